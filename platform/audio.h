@@ -1,0 +1,69 @@
+// Sound effects and vibration. open(true) plays through SDL_mixer when an audio
+// device opens; otherwise (sound disabled, no device, headless runs) a silent
+// backend takes its place that plays nothing but counts, so tests can check
+// what would have been heard. Clips are WAV files, by default from the assets'
+// "sounds/" folder. A missing clip is logged once and then plays nothing.
+// Vibration: desktops have no vibrator, so vibrate() writes a log line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Log;
+
+using ClipId = int32_t;
+constexpr ClipId kNoClip = -1;
+
+class Audio {
+ public:
+  // `soundFolder` is where clip(name) looks; empty = assetsDir() / "sounds".
+  explicit Audio(Log& log, std::filesystem::path soundFolder = {});
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // True when a real device is playing; false means the silent backend.
+  bool open(bool enabled);
+  void close();
+  bool audible() const { return mixerOpen_; }
+
+  // Loads a WAV file. The same path twice gives the same id. A file that is
+  // missing or unreadable still gets an id (logged once); playing it does nothing.
+  ClipId load(const std::filesystem::path& path);
+  // soundFolder / (name + ".wav"); `name` may also carry its own extension.
+  ClipId clip(std::string_view name);
+
+  // Plays the clip once over whatever else is playing.
+  void play(ClipId id);
+  void vibrate(int ms);
+
+  // Plays of loadable clips since open (both backends count the same way).
+  int64_t playedCount() const { return playedCount_; }
+  ClipId lastPlayed() const { return lastPlayed_; }
+  std::string lastPlayedName() const;
+  int64_t vibrateCount() const { return vibrateCount_; }
+  int lastVibrateMs() const { return lastVibrateMs_; }
+
+ private:
+  struct Clip;
+  void loadInto(Clip& clip);
+  void releaseChunks();
+
+  Log& log_;
+  std::filesystem::path soundFolder_;
+  std::vector<std::unique_ptr<Clip>> clips_;
+  bool sdlAudioInit_ = false;
+  bool mixerOpen_ = false;
+  int64_t playedCount_ = 0;
+  ClipId lastPlayed_ = kNoClip;
+  int64_t vibrateCount_ = 0;
+  int lastVibrateMs_ = 0;
+};
+
+}  // namespace platform
