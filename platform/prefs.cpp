@@ -1,0 +1,205 @@
+#include "platform/prefs.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path withSuffix(const fs::path& file, std::string_view suffix) {
+  fs::path result = file;
+  result += std::string(suffix);
+  return result;
+}
+
+bool fileExists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+}  // namespace
+
+Prefs::Prefs(Log& log) : log_(log) {}
+
+fs::path Prefs::backupPath(const fs::path& file) { return withSuffix(file, ".bak"); }
+
+fs::path Prefs::damagedPath(const fs::path& file, int n) {
+  return withSuffix(file, ".damaged-" + std::to_string(n));
+}
+
+bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int32_t Prefs::getInt(std::string_view key, int32_t def) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  if (const auto* value = std::get_if<int32_t>(&it->second)) return *value;
+  return def;
+}
+
+std::string Prefs::getString(std::string_view key, std::string def) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+  return def;
+}
+
+void Prefs::setInt(std::string_view key, int32_t value) {
+  values_.insert_or_assign(std::string(key), Value(value));
+  unsaved_ = true;
+}
+
+void Prefs::setString(std::string_view key, std::string value) {
+  values_.insert_or_assign(std::string(key), Value(std::move(value)));
+  unsaved_ = true;
+}
+
+void Prefs::deleteKey(std::string_view key) {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  unsaved_ = true;
+}
+
+void Prefs::clear() {
+  if (values_.empty()) return;
+  values_.clear();
+  unsaved_ = true;
+}
+
+std::vector<std::string> Prefs::keys() const {
+  std::vector<std::string> result;
+  result.reserve(values_.size());
+  for (const auto& [key, value] : values_) result.push_back(key);
+  return result;
+}
+
+Json Prefs::toJson() const {
+  Json json = Json::object();
+  for (const auto& [key, value] : values_) {
+    if (const auto* number = std::get_if<int32_t>(&value)) {
+      json[key] = *number;
+    } else {
+      json[key] = std::get<std::string>(value);
+    }
+  }
+  return json;
+}
+
+bool Prefs::parseStore(std::string_view text, const fs::path& from,
+                       std::map<std::string, Value, std::less<>>& out) {
+  const auto json = parseJson(text);
+  if (!json || !json->is_object()) return false;
+  out.clear();
+  for (const auto& [key, value] : json->items()) {
+    if (value.is_number_integer()) {
+      const bool fits = value.is_number_unsigned()
+                            ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                            : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                  value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+      if (fits) {
+        out.insert_or_assign(key, Value(value.get<int32_t>()));
+        continue;
+      }
+    } else if (value.is_string()) {
+      out.insert_or_assign(key, Value(value.get<std::string>()));
+      continue;
+    }
+    log_.warn("settings: ignoring key \"" + key + "\" in " + from.string() +
+              ": not a 32-bit integer or a text: " + toText(value));
+  }
+  return true;
+}
+
+void Prefs::keepDamaged(const fs::path& path) {
+  int n = 1;
+  while (fileExists(damagedPath(file_, n))) ++n;
+  const fs::path aside = damagedPath(file_, n);
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) {
+    log_.error("settings: cannot move damaged " + path.string() + " aside: " + ec.message());
+  } else {
+    log_.warn("settings: damaged " + path.string() + " kept as " + aside.string());
+  }
+}
+
+void Prefs::load(const fs::path& file) {
+  file_ = file;
+  values_.clear();
+  unsaved_ = false;
+
+  // A temp file is what an interrupted save left; the store beside it is complete.
+  for (const fs::path& leftover : {atomicTempPath(file), atomicTempPath(backupPath(file))}) {
+    std::error_code ec;
+    if (fs::remove(leftover, ec)) log_.info("settings: removed unfinished " + leftover.string());
+  }
+
+  if (fileExists(file)) {
+    if (const auto text = readFile(file); text && parseStore(*text, file, values_)) return;
+    log_.error("settings: " + file.string() + " is damaged or unreadable");
+    keepDamaged(file);
+  }
+
+  const fs::path backup = backupPath(file);
+  if (!fileExists(backup)) {
+    if (fileExists(file)) log_.error("settings: no last good copy; starting with empty settings");
+    return;
+  }
+  if (const auto text = readFile(backup); text && parseStore(*text, backup, values_)) {
+    log_.warn("settings: using the last good copy " + backup.string());
+    unsaved_ = true;
+    return;
+  }
+  log_.error("settings: the last good copy is damaged too; starting with empty settings");
+  keepDamaged(backup);
+  values_.clear();
+}
+
+// Keeps the current file as the last good copy, without copying its bytes:
+// the .bak becomes a second name of the same file, and the coming rename gives
+// prefs.json a new one. A current file that no longer parses is not kept, so a
+// good .bak is never replaced by a damaged one.
+bool Prefs::refreshBackup() {
+  if (!fileExists(file_)) return true;
+  const auto current = readFile(file_);
+  if (!current || !parseJson(*current).has_value()) {
+    log_.error("settings: " + file_.string() + " went bad since it was read");
+    keepDamaged(file_);
+    return true;
+  }
+  const fs::path backup = backupPath(file_);
+  const fs::path temp = atomicTempPath(backup);
+  ::unlink(temp.c_str());
+  if (::link(file_.c_str(), temp.c_str()) == 0) {
+    if (::rename(temp.c_str(), backup.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+  }
+  // No hard links on this file system: copy instead.
+  return writeFileAtomic(backup, *current, &log_);
+}
+
+bool Prefs::save() {
+  if (file_.empty()) {
+    log_.warn("settings: save() without a file; values stay in memory");
+    return false;
+  }
+  const std::string text = toText(toJson(), 2) + "\n";
+  if (!refreshBackup()) log_.warn("settings: could not refresh " + backupPath(file_).string());
+  if (!writeFileAtomic(file_, text, &log_)) {
+    log_.error("settings: save to " + file_.string() + " failed; the previous store is kept");
+    return false;
+  }
+  unsaved_ = false;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,214 @@
+#include "platform/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "test_temp_folder.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  PrefsTest() { log.setQuiet(true); }
+
+  // A store loaded from the folder, as the game does at start.
+  Prefs reopen() {
+    Prefs prefs(log);
+    prefs.load(file);
+    return prefs;
+  }
+
+  Log log;
+  testing::TempFolder folder;
+  fs::path file = folder / Prefs::kFileName;
+};
+
+TEST_F(PrefsTest, RoundTripKeepsEveryKeyWithItsKind) {
+  {
+    Prefs prefs = reopen();
+    EXPECT_TRUE(prefs.keys().empty());
+    prefs.setInt("sound", 1);
+    prefs.setInt("showCount", -2147483647 - 1);
+    prefs.setString("playerInfo", R"({"myInfo":{"username":"Zoë \"Z\""}})");
+    prefs.setString("CurrentLevelChips", "42");
+    prefs.setString("empty", "");
+    ASSERT_TRUE(prefs.save());
+    EXPECT_FALSE(prefs.unsaved());
+  }
+  Prefs prefs = reopen();
+  EXPECT_EQ(prefs.keys(), (std::vector<std::string>{"CurrentLevelChips", "empty", "playerInfo", "showCount", "sound"}));
+  EXPECT_EQ(prefs.getInt("sound"), 1);
+  EXPECT_EQ(prefs.getInt("showCount"), -2147483647 - 1);
+  EXPECT_EQ(prefs.getString("playerInfo"), R"({"myInfo":{"username":"Zoë \"Z\""}})");
+  // A decimal text stays a text: it is not read back as an integer.
+  EXPECT_EQ(prefs.getString("CurrentLevelChips"), "42");
+  EXPECT_EQ(prefs.getInt("CurrentLevelChips", 7), 7);
+  EXPECT_TRUE(prefs.hasKey("empty"));
+  EXPECT_FALSE(log.contains("WARN"));
+  EXPECT_FALSE(log.contains("ERROR"));
+}
+
+TEST_F(PrefsTest, FileIsSortedReadableJson) {
+  Prefs prefs = reopen();
+  prefs.setString("b", "text");
+  prefs.setInt("a", 3);
+  ASSERT_TRUE(prefs.save());
+  EXPECT_EQ(readFile(file).value(), "{\n  \"a\": 3,\n  \"b\": \"text\"\n}\n");
+  EXPECT_EQ(toText(prefs.toJson()), R"({"a":3,"b":"text"})");
+}
+
+TEST_F(PrefsTest, KindsAndDefaults) {
+  Prefs prefs = reopen();
+  EXPECT_EQ(prefs.getInt("missing"), 0);
+  EXPECT_EQ(prefs.getInt("missing", 5), 5);
+  EXPECT_EQ(prefs.getString("missing"), "");
+  EXPECT_EQ(prefs.getString("missing", "x"), "x");
+
+  prefs.setInt("k", 9);
+  EXPECT_EQ(prefs.getString("k", "def"), "def");
+  prefs.setString("k", "now text");  // a set replaces the kind as well
+  EXPECT_EQ(prefs.getInt("k", -1), -1);
+  EXPECT_EQ(prefs.getString("k"), "now text");
+
+  prefs.deleteKey("k");
+  prefs.deleteKey("never there");
+  EXPECT_FALSE(prefs.hasKey("k"));
+  EXPECT_EQ(prefs.getString("k", "gone"), "gone");
+}
+
+TEST_F(PrefsTest, ValuesStayInMemoryUntilSave) {
+  {
+    Prefs prefs = reopen();
+    prefs.setInt("a", 1);
+    ASSERT_TRUE(prefs.save());
+    prefs.setInt("a", 2);
+    prefs.setInt("b", 3);
+    EXPECT_TRUE(prefs.unsaved());
+  }  // dropped without saving, like a killed process
+  Prefs prefs = reopen();
+  EXPECT_EQ(prefs.getInt("a"), 1);
+  EXPECT_FALSE(prefs.hasKey("b"));
+}
+
+TEST_F(PrefsTest, SaveKeepsThePreviousStoreAsBackup) {
+  Prefs prefs = reopen();
+  prefs.setInt("a", 1);
+  ASSERT_TRUE(prefs.save());
+  prefs.setInt("a", 2);
+  ASSERT_TRUE(prefs.save());
+  EXPECT_EQ(readFile(Prefs::backupPath(file)).value(), "{\n  \"a\": 1\n}\n");
+  EXPECT_EQ(readFile(file).value(), "{\n  \"a\": 2\n}\n");
+  EXPECT_FALSE(fs::exists(atomicTempPath(file)));
+}
+
+TEST_F(PrefsTest, DamagedStoreFallsBackToBackupAndIsKeptAside) {
+  {
+    Prefs prefs = reopen();
+    prefs.setInt("a", 1);
+    prefs.setString("playerInfo", "good");
+    ASSERT_TRUE(prefs.save());
+    prefs.setInt("a", 2);
+    ASSERT_TRUE(prefs.save());  // .bak now holds a = 1
+  }
+  writeText(file, "{\"a\": 2, \"playerInfo\": \"tru");  // cut short
+
+  Prefs prefs = reopen();
+  EXPECT_EQ(prefs.getInt("a"), 1);
+  EXPECT_EQ(prefs.getString("playerInfo"), "good");
+  EXPECT_TRUE(log.contains("damaged"));
+  EXPECT_EQ(readFile(Prefs::damagedPath(file, 1)).value(), "{\"a\": 2, \"playerInfo\": \"tru");
+
+  // The next save writes a whole store again and leaves the damaged copy alone.
+  prefs.setInt("a", 3);
+  ASSERT_TRUE(prefs.save());
+  EXPECT_EQ(reopen().getInt("a"), 3);
+  EXPECT_TRUE(fs::exists(Prefs::damagedPath(file, 1)));
+
+  // A second damage gets its own name; nothing is overwritten.
+  writeText(file, "not json");
+  EXPECT_EQ(reopen().getInt("a"), 1);
+  EXPECT_EQ(readFile(Prefs::damagedPath(file, 2)).value(), "not json");
+  EXPECT_TRUE(fs::exists(Prefs::damagedPath(file, 1)));
+}
+
+TEST_F(PrefsTest, InterruptedSaveLoadsCleanly) {
+  // What a crash in the middle of a save can leave: a temp file cut short, and
+  // (on a file system that reordered writes) a truncated store with its .bak.
+  writeText(Prefs::backupPath(file), R"({"a": 1, "s": "old"})");
+  writeText(file, R"({"a": 2, "s": "ne)");
+  writeText(atomicTempPath(file), R"({"a": 3)");
+
+  Prefs prefs = reopen();
+  EXPECT_EQ(prefs.getInt("a"), 1);
+  EXPECT_EQ(prefs.getString("s"), "old");
+  EXPECT_FALSE(fs::exists(atomicTempPath(file)));
+  ASSERT_TRUE(prefs.save());
+  EXPECT_EQ(reopen().getString("s"), "old");
+}
+
+TEST_F(PrefsTest, MissingStoreWithBackupUsesBackup) {
+  writeText(Prefs::backupPath(file), R"({"a": 4})");
+  EXPECT_EQ(reopen().getInt("a"), 4);
+}
+
+TEST_F(PrefsTest, BothCopiesDamagedGivesEmptyStoreAndKeepsBoth) {
+  writeText(file, "[1,2");
+  writeText(Prefs::backupPath(file), "{oops");
+  Prefs prefs = reopen();
+  EXPECT_TRUE(prefs.keys().empty());
+  EXPECT_EQ(readFile(Prefs::damagedPath(file, 1)).value(), "[1,2");
+  EXPECT_EQ(readFile(Prefs::damagedPath(file, 2)).value(), "{oops");
+}
+
+TEST_F(PrefsTest, StoreThatIsNotAnObjectCountsAsDamaged) {
+  writeText(file, "[]");
+  EXPECT_TRUE(reopen().keys().empty());
+  EXPECT_TRUE(fs::exists(Prefs::damagedPath(file, 1)));
+}
+
+TEST_F(PrefsTest, WrongKindEntriesAreIgnoredWithALogLine) {
+  writeText(file, R"({"ok": 5, "text": "t", "flag": true, "frac": 1.5, "big": 4294967296,
+                      "neg": -2147483649, "list": [1], "obj": {}, "nothing": null})");
+  Prefs prefs = reopen();
+  EXPECT_EQ(prefs.keys(), (std::vector<std::string>{"ok", "text"}));
+  for (const char* key : {"flag", "frac", "big", "neg", "list", "obj", "nothing"}) {
+    EXPECT_TRUE(log.contains(std::string("\"") + key + "\"")) << key;
+  }
+  EXPECT_FALSE(fs::exists(Prefs::damagedPath(file, 1)));  // the file itself is fine
+}
+
+TEST_F(PrefsTest, SaveWithoutFileFailsAndSaysSo) {
+  Prefs prefs(log);
+  prefs.setInt("a", 1);
+  EXPECT_FALSE(prefs.save());
+  EXPECT_TRUE(log.contains("without a file"));
+  EXPECT_EQ(prefs.getInt("a"), 1);
+}
+
+TEST_F(PrefsTest, FailedSaveLeavesOldStore) {
+  Prefs prefs = reopen();
+  prefs.setInt("a", 1);
+  ASSERT_TRUE(prefs.save());
+  // A folder where the temp file would go makes the write fail.
+  fs::create_directory(atomicTempPath(file));
+  prefs.setInt("a", 2);
+  EXPECT_FALSE(prefs.save());
+  EXPECT_TRUE(prefs.unsaved());
+  fs::remove(atomicTempPath(file));
+  EXPECT_EQ(reopen().getInt("a"), 1);
+}
+
+}  // namespace
+}  // namespace platform
