@@ -1,0 +1,145 @@
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cassert>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+struct ChunkFree {
+  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+constexpr int kChannels = 16;
+}  // namespace
+
+struct Audio::Clip {
+  fs::path path;
+  std::string name;
+  bool available = false;  // the file exists and (with a device) decoded
+  bool reported = false;   // its failure was logged
+  std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+};
+
+Audio::Audio(Log& log, fs::path soundFolder)
+    : log_(log), soundFolder_(soundFolder.empty() ? assetsDir() / "sounds" : std::move(soundFolder)) {}
+
+Audio::~Audio() { close(); }
+
+bool Audio::open(bool enabled) {
+  close();
+  playedCount_ = 0;
+  lastPlayed_ = kNoClip;
+  if (enabled) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      log_.warn(std::string("sound: no audio: ") + SDL_GetError());
+    } else {
+      sdlAudioInit_ = true;
+      if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log_.warn(std::string("sound: no audio device: ") + Mix_GetError());
+      } else {
+        mixerOpen_ = true;
+        Mix_AllocateChannels(kChannels);
+      }
+    }
+  }
+  if (!mixerOpen_) log_.info("sound: silent backend");
+  for (auto& clip : clips_) loadInto(*clip);
+  return mixerOpen_;
+}
+
+void Audio::releaseChunks() {
+  for (auto& clip : clips_) clip->chunk.reset();
+}
+
+void Audio::close() {
+  if (mixerOpen_) {
+    Mix_HaltChannel(-1);
+    releaseChunks();
+    Mix_CloseAudio();
+    mixerOpen_ = false;
+  }
+  releaseChunks();
+  if (sdlAudioInit_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudioInit_ = false;
+  }
+}
+
+void Audio::loadInto(Clip& clip) {
+  clip.chunk.reset();
+  std::error_code ec;
+  if (!fs::is_regular_file(clip.path, ec)) {
+    clip.available = false;
+    if (!clip.reported) log_.warn("sound: clip " + clip.path.string() + " is missing; it will not play");
+    clip.reported = true;
+    return;
+  }
+  if (mixerOpen_) {
+    // We close the file ourselves: SDL_mixer leaks it when asked to and the
+    // data turns out not to be a sound.
+    if (SDL_RWops* file = SDL_RWFromFile(clip.path.c_str(), "rb")) {
+      clip.chunk.reset(Mix_LoadWAV_RW(file, 0));
+      SDL_RWclose(file);
+    }
+    if (!clip.chunk) {
+      clip.available = false;
+      if (!clip.reported)
+        log_.warn("sound: clip " + clip.path.string() + " cannot be decoded: " + Mix_GetError());
+      clip.reported = true;
+      return;
+    }
+  }
+  clip.available = true;
+}
+
+ClipId Audio::load(const fs::path& path) {
+  for (size_t i = 0; i < clips_.size(); ++i) {
+    if (clips_[i]->path == path) return static_cast<ClipId>(i);
+  }
+  auto clip = std::make_unique<Clip>();
+  clip->path = path;
+  clip->name = path.stem().string();
+  loadInto(*clip);
+  clips_.push_back(std::move(clip));
+  return static_cast<ClipId>(clips_.size() - 1);
+}
+
+ClipId Audio::clip(std::string_view name) {
+  fs::path file = soundFolder_ / std::string(name);
+  if (!file.has_extension()) file += ".wav";
+  return load(file);
+}
+
+void Audio::play(ClipId id) {
+  if (id == kNoClip) return;
+  assert(id >= 0 && static_cast<size_t>(id) < clips_.size() && "Audio::play: id not made by this Audio");
+  if (id < 0 || static_cast<size_t>(id) >= clips_.size()) return;
+  Clip& clip = *clips_[static_cast<size_t>(id)];
+  if (!clip.available) return;  // logged once when it was loaded
+  if (mixerOpen_ && clip.chunk && Mix_PlayChannel(-1, clip.chunk.get(), 0) < 0) {
+    // All channels busy: a dropped effect is not worth more than a note.
+    log_.info(std::string("sound: ") + clip.name + " not played: " + Mix_GetError());
+  }
+  ++playedCount_;
+  lastPlayed_ = id;
+}
+
+std::string Audio::lastPlayedName() const {
+  if (lastPlayed_ == kNoClip) return {};
+  return clips_[static_cast<size_t>(lastPlayed_)]->name;
+}
+
+void Audio::vibrate(int ms) {
+  ++vibrateCount_;
+  lastVibrateMs_ = ms;
+  log_.info("vibrate " + std::to_string(ms) + " ms");
+}
+
+}  // namespace platform
