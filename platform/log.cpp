@@ -37,7 +37,14 @@ void Log::write(Level level, std::string_view message) {
   std::string body;
   body.reserve(message.size() + 8);
   body.append(levelName(level)).append(" ").append(message);
-  const std::string line = "[" + timeText() + "] " + body + "\n";
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "[" + text.
+  std::string line;
+  line.reserve(body.size() + 24);
+  line.push_back('[');
+  line.append(timeText());
+  line.append("] ");
+  line.append(body);
+  line.push_back('\n');
   if (!quiet_) {
     std::fwrite(line.data(), 1, line.size(), stderr);
   }

@@ -1,0 +1,103 @@
+// Cost of one full save of the stored settings, as the game does it on pause:
+// every key set again, then Prefs::save() (backup link, temp file, fsync,
+// rename, folder fsync). The store is sized like a real one: a 6 KB profile
+// text, the quest lists, and the small keys.
+// Usage: bench_save [folder] [saves]   (folder default: a temp folder under
+// the current directory, so the real disk is measured, not a memory file system)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace {
+
+using platform::Json;
+
+std::string profileText(int64_t chips) {
+  Json robots = Json::array();
+  const char* names[] = {"Asha", "Bongani", "Chidi", "Dineo", "Esi", "Farai", "Gugu", "Hamza"};
+  for (int i = 1; robots.dump().size() < 5600; ++i) {
+    robots.push_back({{"id", i}, {"username", std::string(names[i % 8]) + " " + std::to_string(i)},
+                      {"chip", 250000LL * i}, {"highChip", 0}, {"isFBLogin", false}, {"FBUrl", ""},
+                      {"profileUrl", ""}});
+  }
+  Json profile = {
+      {"myInfo", {{"id", 0}, {"username", "Guest"}, {"chip", chips}, {"highChip", chips}, {"isFBLogin", false},
+                  {"FBUrl", ""}, {"profileUrl", "/home/player/.local/share/thola/Thola/profilepic.png"}}},
+      {"userStatistic", {{"totalGamePlay", 412}, {"totalGameWon", 131}, {"highestChipsLevel", 9200000},
+                         {"highestHandWon", 750000},
+                         {"currentLevel", {{"Level", 0}, {"BonusChips", 0}, {"TargetBet", 0}, {"Bets", Json::array()}}}}},
+      {"RoboPlayerDetails", robots}};
+  return platform::toText(profile);
+}
+
+std::string questText() {
+  Json daily = Json::array(), milestone = Json::array();
+  for (int i = 0; i < 5; ++i) {
+    daily.push_back({{"type", i}, {"title", "Play 10 matches at any table"}, {"target", 10}, {"progress", i},
+                     {"reward", 5000}, {"isClaimed", false}});
+  }
+  for (int i = 0; i < 10; ++i) {
+    milestone.push_back({{"type", i}, {"title", "Win 100 matches in Pro mode"}, {"target", 100}, {"progress", i * 3},
+                         {"reward", 250000}, {"isClaimed", i % 2 == 0}});
+  }
+  return platform::toText(Json{{"DailyQuest", daily}, {"MilestoneQuest", milestone}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::current_path() / "bench-save-data";
+  const int saves = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+
+  platform::Log log;
+  log.setQuiet(true);
+  platform::Prefs prefs(log);
+  prefs.load(folder / platform::Prefs::kFileName);
+  const std::string quests = questText();
+
+  std::vector<double> ms;
+  ms.reserve(static_cast<size_t>(saves));
+  size_t bytes = 0;
+  for (int i = 0; i < saves; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    prefs.setString("version", "1.0");
+    prefs.setString("CurrentLevelChips", std::to_string(1000 + i));
+    prefs.setString("currentLevel", "12");
+    prefs.setString("Quest", quests);
+    prefs.setInt("vibrate", 1);
+    prefs.setInt("sound", 1);
+    prefs.setString("playerInfo", profileText(100000 + i));
+    prefs.setInt("session", 2);
+    prefs.setInt("isRoboUpdate", 1);
+    prefs.setString("LaunchDate", "2024-05-01 10:00:00");
+    prefs.setInt("GplusCount", 3);
+    prefs.setInt("showCount", 2);
+    if (!prefs.save()) {
+      std::fprintf(stderr, "save failed\n");
+      return 1;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    if (i == 0) bytes = fs::file_size(folder / platform::Prefs::kFileName);
+  }
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  double total = 0;
+  for (double v : ms) total += v;
+  std::printf("save of %zu-byte store (profile %zu bytes, quests %zu bytes), %d saves on %s\n", bytes,
+              profileText(100000).size(), quests.size(), saves, folder.c_str());
+  std::printf("  mean %.3f ms  median %.3f ms  p90 %.3f ms  max %.3f ms  (goal: under 5 ms)\n", total / saves,
+              sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back());
+  fs::remove_all(folder);
+  return 0;
+}
