@@ -1,0 +1,82 @@
+#include "tools/assets/output.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+namespace assets {
+
+namespace {
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+}  // namespace
+
+void writePng(const std::filesystem::path& file, const Canvas& canvas) {
+  std::filesystem::create_directories(file.parent_path());
+  const std::vector<uint8_t> rgba = canvas.rgba8();
+  std::unique_ptr<FILE, FileCloser> f(std::fopen(file.c_str(), "wb"));
+  if (!f) throw std::runtime_error("cannot write " + file.string());
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("libpng failed to start for " + file.string());
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("libpng failed writing " + file.string());
+  }
+  png_init_io(png, f.get());
+  png_set_compression_level(png, 6);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
+               static_cast<png_uint_32>(canvas.height()), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const size_t stride = static_cast<size_t>(canvas.width()) * 4;
+  for (int y = 0; y < canvas.height(); ++y) {
+    png_write_row(png, const_cast<png_bytep>(rgba.data() + stride * static_cast<size_t>(y)));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+}
+
+void writeWav(const std::filesystem::path& file, const std::vector<float>& samples, int rate) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  auto u32 = [&](uint32_t v) {
+    const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+    out.write(b, 4);
+  };
+  auto u16 = [&](uint16_t v) {
+    const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+    out.write(b, 2);
+  };
+  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(static_cast<uint32_t>(rate));
+  u32(static_cast<uint32_t>(rate) * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  for (float s : samples) {
+    const long v = std::lround(std::clamp(s, -1.f, 1.f) * 32767.f);
+    u16(static_cast<uint16_t>(static_cast<int16_t>(v)));
+  }
+  if (!out) throw std::runtime_error("failed writing " + file.string());
+}
+
+}  // namespace assets

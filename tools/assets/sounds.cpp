@@ -1,0 +1,5 @@
+#include "tools/assets/jobs.h"
+
+namespace assets {
+void addSoundJobs(std::vector<Job>&) {}
+}  // namespace assets
