@@ -1,0 +1,83 @@
+#include "state/player_records.h"
+
+#include "state/json_lists.h"
+
+using platform::getField;
+using platform::Json;
+
+void to_json(Json& json, const PlayerDetail& player) {
+  json = Json::object();
+  json["id"] = player.id;
+  json["username"] = player.username;
+  json["chip"] = player.chip;
+  json["highChip"] = player.highChip;
+  json["isFBLogin"] = player.isFBLogin;
+  json["FBUrl"] = player.FBUrl;
+  json["profileUrl"] = player.profileUrl;
+}
+
+void from_json(const Json& json, PlayerDetail& player) {
+  if (!json.is_object()) return;
+  getField(json, "id", player.id);
+  getField(json, "username", player.username);
+  getField(json, "chip", player.chip);
+  getField(json, "highChip", player.highChip);
+  getField(json, "isFBLogin", player.isFBLogin);
+  getField(json, "FBUrl", player.FBUrl);
+  getField(json, "profileUrl", player.profileUrl);
+}
+
+void to_json(Json& json, const UserStatistics& stats) {
+  json = Json::object();
+  json["totalGamePlay"] = stats.totalGamePlay;
+  json["totalGameWon"] = stats.totalGameWon;
+  json["highestChipsLevel"] = stats.highestChipsLevel;
+  json["highestHandWon"] = stats.highestHandWon;
+  json["currentLevel"] = stats.currentLevel;
+}
+
+void from_json(const Json& json, UserStatistics& stats) {
+  if (!json.is_object()) return;
+  getField(json, "totalGamePlay", stats.totalGamePlay);
+  getField(json, "totalGameWon", stats.totalGameWon);
+  getField(json, "highestChipsLevel", stats.highestChipsLevel);
+  getField(json, "highestHandWon", stats.highestHandWon);
+  getField(json, "currentLevel", stats.currentLevel);
+}
+
+void to_json(Json& json, const ProfileData& profile) {
+  json = Json::object();
+  json["myInfo"] = profile.myInfo ? Json(*profile.myInfo) : Json(PlayerDetail{});
+  json["userStatistic"] = profile.userStatistic;
+  Json robots = Json::array();
+  for (const auto& robot : profile.RoboPlayerDetails) {
+    if (robot) robots.push_back(*robot);
+  }
+  json["RoboPlayerDetails"] = std::move(robots);
+}
+
+void from_json(const Json& json, ProfileData& profile) {
+  if (!json.is_object()) return;
+  const auto me = json.find("myInfo");
+  if (me != json.end() && me->is_object()) {
+    auto player = std::make_shared<PlayerDetail>();
+    from_json(*me, *player);
+    profile.myInfo = std::move(player);
+  }
+  getField(json, "userStatistic", profile.userStatistic);
+  readRecordList(json, "RoboPlayerDetails", profile.RoboPlayerDetails, [](const Json& element) {
+    auto robot = std::make_shared<PlayerDetail>();
+    from_json(element, *robot);
+    return robot;
+  });
+}
+
+std::string profileToText(const ProfileData& profile) { return platform::toText(Json(profile)); }
+
+std::optional<ProfileData> profileFromText(std::string_view text) {
+  const auto json = platform::parseJson(text);
+  if (!json || !json->is_object()) return std::nullopt;
+  ProfileData profile;
+  from_json(*json, profile);
+  return profile;
+}
