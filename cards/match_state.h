@@ -1,0 +1,55 @@
+// The plain data of one match: the 52 cards, every seat's hand, the trick on
+// the table, the Thola flag, who leads next and the finishing order.
+//
+// The cards live in a fixed pool in canonical order (see CardNames); hands and
+// the trick hold pointers into it, so a card moves between lists and is never
+// copied. Copying a state rebases those pointers onto the copy's own pool.
+// Nothing here draws, waits or allocates once the lists have grown to size.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "cards/card.h"
+
+struct TablePlayerInfo {
+  int32_t desideCardCount = 0;
+  int32_t seatIndex = -1;
+  // Set when this seat has just picked up a trick because of a Thola; read and
+  // cleared by the robot the next time this seat leads.
+  bool isLastTurnTholaBreak = false;
+  CardType tholaCardType = N;          // suit of the Thola card that ended that trick
+  std::vector<CARD*> player_cards;     // always in hand order
+};
+
+namespace rules {
+
+struct MatchState {
+  std::array<CARD, kDeckSize> cards;          // the pool; cards[i] is CardNames()[i]
+  std::vector<TablePlayerInfo> PlayersData;   // index = seat; seat 0 is the human
+  std::vector<CARD*> _DeckCardlist;           // the trick, in throw order
+  bool isThola = false;                       // a Thola was thrown into the trick
+  int32_t First_Turn = -1;                    // the seat that leads the next trick
+  std::vector<int32_t> WinnerData;            // finishing order, as seats
+
+  MatchState();
+  explicit MatchState(int32_t seats);
+  MatchState(const MatchState& other);
+  MatchState& operator=(const MatchState& other);
+
+  int32_t numOfPlayer() const { return static_cast<int32_t>(PlayersData.size()); }
+  std::vector<CARD*>& hand(int32_t seat);
+  const std::vector<CARD*>& hand(int32_t seat) const;
+  CARD& card(std::string_view name);  // the pool card of a face name; asserts it exists
+  int32_t indexOf(const CARD& card) const { return static_cast<int32_t>(&card - cards.data()); }
+
+  // Fresh seats (empty hands, default play fields), empty trick and finishing
+  // order, every card back to its dealt defaults. Keeps the cards' faces.
+  void Reset(int32_t seats);
+
+ private:
+  void rebaseFrom(const MatchState& other);
+};
+
+}  // namespace rules

@@ -1,0 +1,103 @@
+#include "cards/robot_move.h"
+
+#include <array>
+#include <cassert>
+
+CARD* RobotMove::RobotChooseCard(rules::MatchState& state, int32_t id) {
+  CurrentRoboId = id;
+  const auto& hand = state.hand(id);
+  if (hand.empty()) return nullptr;
+  return state._DeckCardlist.empty() ? GetPlayerCardWhenFirstTurn(state, hand)
+                                     : GetPlayerCardWhenOtherTurn(state, hand);
+}
+
+CARD* RobotMove::GetPlayerCardWhenFirstTurn(rules::MatchState& state, std::span<CARD* const> hand) {
+  auto& info = state.PlayersData[static_cast<size_t>(CurrentRoboId)];
+  const bool afterPickUp = info.isLastTurnTholaBreak;
+  const CardType tholaSuit = info.tholaCardType;
+  info.isLastTurnTholaBreak = false;
+
+  CARD* candidate = nullptr;
+  if (afterPickUp) {
+    for (CARD* card : hand) {
+      if (card->card_type == tholaSuit && (!candidate || card->card_value <= candidate->card_value)) candidate = card;
+    }
+    if (candidate) return candidate;
+  }
+  for (CARD* card : hand) {
+    if (!candidate || card->card_value >= candidate->card_value) candidate = card;
+  }
+  return candidate;
+}
+
+CARD* RobotMove::GetPlayerCardWhenOtherTurn(rules::MatchState& state, std::span<CARD* const> hand) {
+  const CARD* led = state._DeckCardlist.front();
+  const CARD* high = getTableHighCard(state);
+  if (isCardExist(hand, led->card_type)) {
+    state.isThola = false;
+    return HighCardOfSameSuit(high ? *high : *led, hand);
+  }
+  CARD* card = GetTholaCard(hand);
+  state.isThola = true;
+  if (SetHukam) SetHukam(CurrentRoboId);
+  return card;
+}
+
+CardType RobotMove::TholaSuit(std::span<CARD* const> hand) {
+  std::array<int32_t, rules::kSuitCount> bySuit{};  // indexed by CardType
+  for (const CARD* card : hand) {
+    if (card->card_type >= S && card->card_type <= K) ++bySuit[static_cast<size_t>(card->card_type)];
+  }
+  static constexpr std::array<CardType, rules::kSuitCount> kOrder = {F, S, L, K};
+  std::array<int32_t, rules::kSuitCount> counts{};
+  for (size_t i = 0; i < kOrder.size(); ++i) counts[i] = bySuit[static_cast<size_t>(kOrder[i])];
+  const int32_t fewest = GetMinimumCount(counts);
+  for (size_t i = 0; i < kOrder.size(); ++i) {
+    if (fewest > 0 && counts[i] == fewest) return kOrder[i];
+  }
+  return N;
+}
+
+std::span<CARD* const> RobotMove::GetTholaCardList(std::span<CARD* const> hand) {
+  const CardType suit = TholaSuit(hand);
+  size_t first = 0;
+  while (first < hand.size() && hand[first]->card_type != suit) ++first;
+  size_t last = first;
+  while (last < hand.size() && hand[last]->card_type == suit) ++last;
+  return hand.subspan(first, last - first);
+}
+
+CARD* RobotMove::GetTholaCard(std::span<CARD* const> hand) {
+  const auto suitCards = GetTholaCardList(hand);
+  if (suitCards.empty()) return nullptr;
+  return HighCardOfSameSuit(*suitCards.front(), suitCards);
+}
+
+int32_t RobotMove::GetMinimumCount(std::span<const int32_t> numberList) {
+  int32_t minimum = 0;
+  for (const int32_t x : numberList) {
+    if (minimum == 0 || (x != 0 && x <= minimum)) minimum = x;
+  }
+  return minimum;
+}
+
+CARD* RobotMove::HighCardOfSameSuit(const CARD& obj, std::span<CARD* const> suitList) {
+  for (auto it = suitList.rbegin(); it != suitList.rend(); ++it) {
+    if ((*it)->card_type == obj.card_type && (*it)->card_value > 0) return *it;
+  }
+  return nullptr;
+}
+
+bool RobotMove::isCardExist(std::span<CARD* const> suitList, CardType type) {
+  for (const CARD* card : suitList) {
+    if (card->card_type == type) return true;
+  }
+  return false;
+}
+
+CARD* RobotMove::getTableHighCard(const rules::MatchState& state) {
+  for (CARD* card : state._DeckCardlist) {
+    if (card->isHigh) return card;
+  }
+  return nullptr;
+}

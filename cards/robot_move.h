@@ -1,0 +1,49 @@
+// The robots' strategy: one deterministic choice from the seat's own hand, the
+// trick on the table and what the seat remembers of its last pick-up. It never
+// looks at other hands, and relies on hands being in hand order.
+//
+// Leading: on the first lead after a Thola pick-up, the lowest card of the
+// Thola's suit (the hand always holds one: at least the Thola card itself);
+// otherwise the highest card, the later one on equal values (the higher suit).
+// The pick-up memory is cleared by that lead, whichever rule applied.
+//
+// Following: holding the led suit, the highest card of it, whether or not it
+// beats the table. Holding none, a Thola: the highest card of the suit held
+// fewest (suits not held are ignored; ties go F, then S, then L, then K).
+//
+// A choice that finds nothing returns null (the "value not positive" card).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "cards/match_state.h"
+
+class RobotMove {
+ public:
+  int32_t CurrentRoboId = -1;  // the seat being decided for
+  // The Thola badge at a seat is a view matter; the engine hooks it here.
+  std::function<void(int32_t seat)> SetHukam;
+
+  // The card seat `id` throws now, or null for an empty hand. Sets the Thola
+  // flag of the state as the choice decides. The caller throws the card.
+  CARD* RobotChooseCard(rules::MatchState& state, int32_t id);
+
+  CARD* GetPlayerCardWhenFirstTurn(rules::MatchState& state, std::span<CARD* const> hand);
+  CARD* GetPlayerCardWhenOtherTurn(rules::MatchState& state, std::span<CARD* const> hand);
+
+  // The highest card of the suit the hand holds fewest of.
+  static CARD* GetTholaCard(std::span<CARD* const> hand);
+  // The cards of that suit (one run, since the hand is sorted).
+  static std::span<CARD* const> GetTholaCardList(std::span<CARD* const> hand);
+  // The smallest non-zero number, 0 when all are 0 or the list is empty.
+  static int32_t GetMinimumCount(std::span<const int32_t> numberList);
+  // The last card of `suitList` with obj's suit and a positive value.
+  static CARD* HighCardOfSameSuit(const CARD& obj, std::span<CARD* const> suitList);
+  static bool isCardExist(std::span<CARD* const> suitList, CardType type);
+  static CARD* getTableHighCard(const rules::MatchState& state);
+
+ private:
+  static CardType TholaSuit(std::span<CARD* const> hand);
+};
