@@ -1,0 +1,16 @@
+// `thola sim`: plays many robot-only matches on the pure rules and prints what
+// the table mode does to each seat's chances.
+//
+//   thola sim --seats N --mode Classic|Challenging|Pro --matches M
+//             [--seed S] [--json] [--trace FILE]
+//
+// Without --seed the seed is 1, so two runs print the same statistics.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// `args` are the words after "thola sim". Returns 0 on success and 2, with a
+// message on `err`, for a missing or bad option.
+int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,86 @@
+#include "cards/simulator.h"
+
+#include <cassert>
+
+#include "cards/deal.h"
+#include "cards/shuffle.h"
+#include "data/hand_sizes.h"
+
+namespace rules {
+
+void SimStats::add(const MatchResult& result) {
+  ++matches;
+  plays += result.plays;
+  tricks += result.tricks;
+  pickups += result.pickups;
+  if (result.end == MatchEnd::HumanEmptied) ++humanEmptied;
+  if (result.end == MatchEnd::Stalled) ++stalled;
+  if (result.first) ++first[static_cast<size_t>(*result.first)];
+  if (result.second) ++second[static_cast<size_t>(*result.second)];
+  if (result.loser) ++last[static_cast<size_t>(*result.loser)];
+}
+
+Simulator::Simulator(int32_t seats, Varient mode, uint64_t seed)
+    : seats_(seats), mode_(mode), random_(seed), deck_(FreshDeckOrder()), state_(seats) {
+  assert(IsValidSeatCount(seats) && "a table has 3 to 6 seats");
+}
+
+MatchResult Simulator::PlayMatch(SimObserver* observer) {
+  // The deck keeps its order from match to match and is shuffled again, as the game's is.
+  Shuffle(deck_, random_);
+  const auto counts = DesideCardCounts(mode_, seats_, random_);
+  Deal(state_, counts, deck_);
+  if (observer) observer->onDeal(state_);
+
+  MatchResult result;
+  bool opening = true;
+  int32_t turn = NextTurnSeat(state_, state_.First_Turn);
+  for (;;) {
+    if (IsTrickOver(state_, turn)) {
+      const TrickOutcome outcome = ResolveTrick(state_, GetHandWinnerIndex(state_));
+      ++result.tricks;
+      if (outcome.pickedUp) ++result.pickups;
+      if (observer) observer->onTrickResolved(state_, outcome);
+      ClearTrick(state_);
+      if (IsMatchOver(state_)) {
+        result.end = state_.hand(0).empty() ? MatchEnd::HumanEmptied : MatchEnd::OneSeatLeft;
+        break;
+      }
+      turn = NextTurnSeat(state_, state_.First_Turn);
+      continue;
+    }
+    if (result.plays >= kMaxPlaysPerMatch) {
+      result.end = MatchEnd::Stalled;
+      break;
+    }
+    // The human holding "K-14" throws it without being asked; everyone else is asked.
+    CARD* card = opening && turn == 0 ? &state_.cards[kOpeningCardIndex] : robot_.RobotChooseCard(state_, turn);
+    opening = false;
+    if (!card) {
+      result.end = MatchEnd::EmptyHandAsked;
+      break;
+    }
+    if (observer) observer->onThrow(state_, turn, *card);
+    const ThrowResult thrown = ThrowCard(state_, turn, *card);
+    ++result.plays;
+    if (observer) observer->onThrown(state_, turn, thrown);
+    turn = NextTurnSeat(state_, turn + 1);
+  }
+
+  // Rows before completion are the finishers; completion adds at most the
+  // closest seat and the loser.
+  result.loser = CompleteFinishingOrder(state_);
+  const auto& order = state_.WinnerData;
+  const size_t paidRows = order.size() - (result.loser ? 1 : 0);
+  if (paidRows >= 1) result.first = order[0];
+  if (paidRows >= 2) result.second = order[1];
+  stats_.add(result);
+  if (observer) observer->onMatchEnd(state_, result);
+  return result;
+}
+
+void Simulator::PlayMatches(int64_t count, SimObserver* observer) {
+  for (int64_t i = 0; i < count; ++i) PlayMatch(observer);
+}
+
+}  // namespace rules
