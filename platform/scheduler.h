@@ -139,7 +139,7 @@ class Scheduler {
   void stepRepeat(uint32_t index);
   void stepTween(uint32_t index);
   void pumpSequence(uint32_t index);
-  void resumeSequence(uint32_t index);
+  void resumeSequence(uint32_t index, Moment at);
   bool sequenceWaitMet(uint32_t index, Moment& at) const;
   void finishTween(uint32_t index, Moment at, bool runCompletion);
   void wakeWaiters(uint32_t tweenIndex, Moment at);
@@ -164,7 +164,6 @@ class Scheduler {
   uint64_t fixedSteps_ = 0;
   int fixedStepsThisFrame_ = 0;
   bool inFrame_ = false;
-  bool sweepNeeded_ = false;
   std::vector<Moment> nowStack_;  // moments of the callbacks on the stack
 };
 
