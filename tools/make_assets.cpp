@@ -77,9 +77,10 @@ int main(int argc, char** argv) {
     assets::Context ctx{out, fonts, robots};
 
     std::vector<assets::Job> jobs;
+    // The big backgrounds go first so the small jobs fill the threads around them.
+    assets::addBackgroundJobs(jobs);
     assets::addCardJobs(jobs);
     assets::addAvatarJobs(jobs, robots);
-    assets::addBackgroundJobs(jobs);
     assets::addWidgetJobs(jobs);
     assets::addIconJobs(jobs);
     assets::addTableJobs(jobs);

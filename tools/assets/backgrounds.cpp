@@ -74,8 +74,9 @@ void bokeh(Canvas& c, uint32_t seed, int count, Color color) {
     const float bx = hashNoise(i, 1, seed) * kW, by = hashNoise(i, 2, seed) * kH;
     const float r = 6 + hashNoise(i, 3, seed) * 34;
     const float a = 0.03f + hashNoise(i, 4, seed) * 0.07f;
-    Mask m = rasterize(Path().circle(bx, by, r), kW, kH);
-    c.fill(blur(m, 2 + r * 0.15f), solid(withAlpha(color, a)));
+    // A disc with a soft rim, painted directly: blurring full-screen masks is slow.
+    c.fill(Path().circle(bx, by, r * 1.1f),
+           radial({bx, by}, r * 1.1f, {{0, withAlpha(color, a * 0.8f)}, {0.8f, withAlpha(color, a)}, {1, withAlpha(color, 0)}}));
   }
 }
 

@@ -150,8 +150,9 @@ void Canvas::draw(const Canvas& src, const Affine& t, float opacity) {
   // Shrinking by more than 2x needs a pre-filter, so sample a box of taps.
   const float shrink = 1 / std::max(1e-3f, t.meanScale());
   const int taps = std::clamp(static_cast<int>(std::ceil(shrink)), 1, 6);
-  for (int y = 0; y < h_; ++y) {
-    for (int x = 0; x < w_; ++x) {
+  const Box box = destinationBox(src.w_, src.h_, t, w_, h_);
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
       Px acc{0, 0, 0, 0};
       for (int j = 0; j < taps; ++j) {
         for (int i = 0; i < taps; ++i) {

@@ -171,11 +171,11 @@ Canvas drawGameIcon(Context& ctx) {
   r.multiply(tileMask);
   c.fill(r, radial({256, 250}, 300, {{0, hex(0xFFF2B0, 0.22f)}, {1, hex(0xFFF2B0, 0)}}));
   const int fan[3][2] = {{2, 13}, {0, 12}, {3, 14}};
-  const float angles[3] = {-0.42f, 0.42f, 0};
+  const float angles[3] = {-0.36f, 0.36f, 0};
   for (int k = 0; k < 3; ++k) {
     const Canvas face = cardFace(ctx, fan[k][0], fan[k][1]);
-    const Affine place = Affine::translate(256, 420) * Affine::rotate(angles[k]) * Affine::scale(1.35f) *
-                         Affine::translate(-kCardW / 2.f, -kCardH - 10.f);
+    const Affine place = Affine::translate(256, 440) * Affine::rotate(angles[k]) * Affine::scale(1.12f) *
+                         Affine::translate(-kCardW / 2.f, -kCardH - 30.f);
     c.shadow(transformed(face.alpha(), s, s, place), hex(0x000000, 0.5f), 16, {6, 12});
     c.draw(face, place);
   }

@@ -222,19 +222,38 @@ Mask blur(const Mask& m, float radius) {
   if (radius <= 0.5f) return m;
   // Three box passes of this width approximate a Gaussian of sigma ~ radius / 2.
   const int r = std::max(1, static_cast<int>(std::lround(radius / 2)));
-  Mask a = m, b(w, h);
-  auto pass = [&](const Mask& src, Mask& dst, bool horizontal) {
-    const int n = horizontal ? w : h, lines = horizontal ? h : w;
-    const float inv = 1.f / static_cast<float>(2 * r + 1);
+  // Only the covered area and the spread around it need work.
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (m.at(x, y) > 0) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return m;
+  const int spread = 3 * r + 1;
+  x0 = std::max(0, x0 - spread);
+  y0 = std::max(0, y0 - spread);
+  x1 = std::min(w - 1, x1 + spread);
+  y1 = std::min(h - 1, y1 + spread);
+  const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+  std::vector<float> a(static_cast<size_t>(bw) * bh), b(a.size());
+  for (int y = 0; y < bh; ++y)
+    for (int x = 0; x < bw; ++x) a[static_cast<size_t>(y) * bw + x] = m.at(x0 + x, y0 + y);
+  const float inv = 1.f / static_cast<float>(2 * r + 1);
+  // One box pass along rows (step 1) or columns (step bw) of the box.
+  auto pass = [&](const std::vector<float>& src, std::vector<float>& dst, bool horizontal) {
+    const int n = horizontal ? bw : bh, lines = horizontal ? bh : bw;
+    const size_t step = horizontal ? 1 : static_cast<size_t>(bw);
     for (int l = 0; l < lines; ++l) {
-      auto get = [&](int i) {
-        if (i < 0 || i >= n) return 0.f;
-        return horizontal ? src.at(i, l) : src.at(l, i);
-      };
+      const size_t base = horizontal ? static_cast<size_t>(l) * bw : static_cast<size_t>(l);
+      auto get = [&](int i) { return i < 0 || i >= n ? 0.f : src[base + static_cast<size_t>(i) * step]; };
       float sum = 0;
       for (int i = -r; i <= r; ++i) sum += get(i);
       for (int i = 0; i < n; ++i) {
-        (horizontal ? dst.at(i, l) : dst.at(l, i)) = sum * inv;
+        dst[base + static_cast<size_t>(i) * step] = sum * inv;
         sum += get(i + r + 1) - get(i - r);
       }
     }
@@ -243,14 +262,32 @@ Mask blur(const Mask& m, float radius) {
     pass(a, b, true);
     pass(b, a, false);
   }
-  return a;
+  Mask out(w, h);
+  for (int y = 0; y < bh; ++y)
+    for (int x = 0; x < bw; ++x) out.at(x0 + x, y0 + y) = a[static_cast<size_t>(y) * bw + x];
+  return out;
+}
+
+Box destinationBox(int srcW, int srcH, const Affine& t, int w, int h) {
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (Vec p : {Vec{0, 0}, Vec{static_cast<float>(srcW), 0}, Vec{0, static_cast<float>(srcH)},
+                Vec{static_cast<float>(srcW), static_cast<float>(srcH)}}) {
+    const Vec q = t.apply(p);
+    minX = std::min(minX, q.x);
+    minY = std::min(minY, q.y);
+    maxX = std::max(maxX, q.x);
+    maxY = std::max(maxY, q.y);
+  }
+  return {std::max(0, static_cast<int>(std::floor(minX)) - 1), std::max(0, static_cast<int>(std::floor(minY)) - 1),
+          std::min(w, static_cast<int>(std::ceil(maxX)) + 1), std::min(h, static_cast<int>(std::ceil(maxY)) + 1)};
 }
 
 Mask transformed(const Mask& src, int w, int h, const Affine& t) {
   Mask out(w, h);
   const Affine inv = t.inverse();
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
+  const Box box = destinationBox(src.width(), src.height(), t, w, h);
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
       const Vec s = inv.apply({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
       out.at(x, y) = src.sample(s.x, s.y);
     }

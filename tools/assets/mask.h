@@ -46,6 +46,11 @@ Mask strokeMask(const Path& path, float width, int w, int h, const Affine& t = {
                 float dash = 0, float gap = 0);
 // Gaussian-like blur (three box passes).
 Mask blur(const Mask& m, float radius);
+// The part of a w x h image that a srcW x srcH picture covers when drawn through `t`.
+struct Box {
+  int x0, y0, x1, y1;
+};
+Box destinationBox(int srcW, int srcH, const Affine& t, int w, int h);
 // `src` drawn through `t` (source to destination) into a mask of w x h.
 Mask transformed(const Mask& src, int w, int h, const Affine& t);
 // Same-size copy moved by (dx, dy) pixels.

@@ -93,8 +93,8 @@ Canvas pot() {
     float x, y;
     int n;
     uint32_t col;
-  } stacks[] = {{70, 124, 3, 0x2F56B0}, {186, 124, 4, 0x1F8A4C}, {128, 136, 2, 0x1B1C24}, {110, 112, 5, 0xC8283A},
-                {152, 116, 3, 0xE0A020}};
+  } stacks[] = {{110, 112, 5, 0xC8283A}, {152, 116, 3, 0xE0A020}, {70, 124, 3, 0x2F56B0}, {186, 124, 4, 0x1F8A4C},
+                {128, 136, 2, 0x1B1C24}};  // back to front
   for (const auto& s : stacks) {
     for (int i = 0; i < s.n; ++i) drawChip(c, s.x, s.y - static_cast<float>(i) * 11, 34, hex(s.col));
   }
