@@ -1,0 +1,52 @@
+// Fonts by role ("regular", "bold"): the TTF files of <assets>/fonts, else any
+// DejaVu of /usr/share/fonts. Without any font (or in headless runs that ask
+// for none) text is measured by a fixed estimate and never drawn, so layout
+// still works. Fonts are opened per pixel size on first use.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/math.h"
+#include "platform/renderer.h"
+
+struct _TTF_Font;
+
+namespace platform {
+
+class Log;
+
+class Fonts {
+ public:
+  // `useFiles` false: estimate only (headless).
+  Fonts(Log& log, const std::filesystem::path& assetsDir, bool useFiles = true);
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+
+  bool available() const { return ttfReady_ && !files_.empty(); }
+  std::filesystem::path fileFor(std::string_view role) const;
+
+  // Size of a text block in design units (wrapped to style.wrapWidth when > 0).
+  Vec2 measure(const TextStyle& style, std::string_view text);
+  // The font for a role at a pixel size; null without fonts.
+  _TTF_Font* font(std::string_view role, int pixelSize, int outline = 0);
+
+ private:
+  Log& log_;
+  bool ttfReady_ = false;
+  std::map<std::string, std::filesystem::path, std::less<>> files_;
+  struct Key {
+    std::string role;
+    int size;
+    int outline;
+    auto operator<=>(const Key&) const = default;
+  };
+  std::map<Key, _TTF_Font*> open_;
+};
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+// One input path for mouse and touch. SDL reports every touch a second time
+// as a mouse event (which == SDL_TOUCH_MOUSEID) and may report mouse presses
+// as touches (touchId == SDL_MOUSE_TOUCHID); both echoes are dropped, so a tap
+// never counts twice. Only the first finger drives the pointer.
+//
+// Pointer rules:
+//   - A press goes to the topmost active element (drawing order) that accepts
+//     pointer input and contains the point; an element flagged blocksInput
+//     above it swallows the press.
+//   - Release on the same element after moving no more than kTapSlop design
+//     units is a tap (with the scheduler's real time). Moving further starts a
+//     drag: it goes to the pressed element, or its nearest ancestor, that
+//     handles drags, and ends with onDragEnd carrying the total delta.
+//   - Press, move and release are also reported to every active element with
+//     a pointer-anywhere handler (swipe paging).
+//   - The back key goes to the topmost active element with a back handler;
+//     other keys to key handlers, topmost first, until one takes it.
+// Everything can be injected from code (tests, the script runner).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/element.h"
+#include "platform/renderer.h"
+
+union SDL_Event;
+
+namespace platform {
+
+class Scene;
+class TextInput;
+
+class Input {
+ public:
+  static constexpr float kTapSlop = 12;  // design units
+
+  explicit Input(Scene& scene);
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // Feeds an SDL event; true when it was an input event (used or dropped).
+  bool handleSdlEvent(const SDL_Event& event, const Viewport& viewport);
+
+  // Pointer in world (design) units.
+  void pointerDown(Vec2 world);
+  void pointerMove(Vec2 world);
+  void pointerUp(Vec2 world);
+  void pointerCancel();
+  bool pointerHeld() const { return held_; }
+
+  void key(Key key);
+  void back() { key(Key::Back); }
+  void text(std::string_view typed);
+
+  // Injection for tests and scripts.
+  void injectTap(Vec2 world);
+  void injectDrag(Vec2 from, Vec2 to, int steps = 4);
+  void injectKey(Key k) { key(k); }
+  void injectBack() { back(); }
+  void injectText(std::string_view typed) { text(typed); }
+  // Taps an element directly at its centre, whatever covers it.
+  void tapElement(Element& element);
+
+  // The topmost element a press at this point would reach (null: none or blocked).
+  Element* hitTest(Vec2 world) const;
+  // Topmost visible element of that name that accepts pointer input and is interactable.
+  Element* findTappable(std::string_view name) const;
+
+  void setFocus(TextInput* input);
+  TextInput* focus() const { return focus_; }
+
+  // Called by ~Element so no event reaches a dead element.
+  void forget(const Element& element);
+
+  // Counters for tests.
+  int tapsDelivered() const { return taps_; }
+
+ private:
+  PointerEvent makeEvent(PointerEvent::Phase phase, Vec2 world) const;
+  void notifyAnywhere(const PointerEvent& event);
+  double now() const;
+
+  Scene& scene_;
+  bool held_ = false;
+  Vec2 pressAt_;
+  Vec2 lastAt_;
+  bool dragging_ = false;
+  Element* pressed_ = nullptr;
+  Element* dragTarget_ = nullptr;
+  TextInput* focus_ = nullptr;
+  long long activeFinger_ = -1;
+  int taps_ = 0;
+};
+
+}  // namespace platform

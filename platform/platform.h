@@ -1,0 +1,141 @@
+// The platform object: owns every service the game reaches through the
+// platform, in this order (destroyed in reverse): log, scheduler, random
+// generator, date clock, stored settings, sound, network, fonts, the scene
+// (root, screens, persistent layer, toasts, input) and the drawing backend.
+//
+// One frame, step(realDt): SDL events (window backend) -> input ->
+// scheduler.advance -> removal of destroyed elements and screen loads ->
+// drawing if anything changed. Headless and offscreen runs are on a virtual
+// clock: the caller steps frames (1/60 s) as fast as it likes. run() is the
+// real loop of the window: it measures frame time and, when nothing is due,
+// sleeps in SDL_WaitEventTimeout until the next event or timer (no busy
+// waiting), at most ~60 frames a second while something animates.
+//
+// Lifecycle: the window minimised or hidden and SDL_APP_WILLENTERBACKGROUND
+// raise the pause listeners (the game saves there); the window coming back
+// raises resume; closing the window or SDL_QUIT raises quit.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/datetime.h"
+#include "platform/fonts.h"
+#include "platform/log.h"
+#include "platform/network.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/renderer.h"
+#include "platform/scene.h"
+#include "platform/scheduler.h"
+
+namespace platform {
+
+struct PlatformOptions {
+  enum class Backend { Window, Offscreen, Headless };
+  Backend backend = Backend::Headless;
+  std::filesystem::path dataDir;  // empty: the per-user folder
+  std::optional<uint64_t> seed;
+  std::optional<std::string> now;  // "YYYY-MM-DD HH:MM:SS"
+  bool offline = false;
+  std::filesystem::path assetsDir;  // empty: assetsDir()
+  bool sound = true;
+  bool quietLog = false;  // no log lines on standard error (tests)
+};
+
+struct FrameStats {
+  double updateMs = 0;  // last frame: input, scheduler, end of frame
+  double drawMs = 0;    // last frame's drawing (0 when nothing changed)
+  uint64_t frames = 0;
+  uint64_t framesDrawn = 0;
+};
+
+class Platform {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  explicit Platform(PlatformOptions options);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  const PlatformOptions& options() const { return options_; }
+  Log& log() { return log_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Random& random() { return random_; }
+  DateClock& clock() { return clock_; }
+  Prefs& prefs() { return prefs_; }
+  Audio& audio() { return audio_; }
+  Network& network() { return network_; }
+  Fonts& fonts() { return *fonts_; }
+  Scene& scene() { return *scene_; }
+  Input& input() { return scene_->input(); }
+  ScreenManager& screens() { return scene_->screens(); }
+  Renderer& renderer() { return *renderer_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+  const std::filesystem::path& assetsDir() const { return assetsDir_; }
+
+  void showToast(std::string text, int duration) { scene_->showToast(std::move(text), duration); }
+
+  // One frame of realDt seconds.
+  void step(double realDt = kFrameSeconds);
+  // Steps 1/60 s frames until `seconds` of real time have passed (virtual clock).
+  void advance(double seconds);
+  // The window's loop; returns the exit status when keepGoing says no or quit was asked.
+  int run(const std::function<bool()>& keepGoing = {});
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Lifecycle listeners; the id removes one.
+  int addPauseListener(std::function<void()> fn);
+  int addResumeListener(std::function<void()> fn);
+  int addQuitListener(std::function<void()> fn);
+  void removeListener(int id);
+  // Raise the events (also used by the script runner's pause/resume/quit).
+  void pause();
+  void resume();
+  void quit();
+  bool paused() const { return paused_; }
+
+  bool screenshot(const std::filesystem::path& path);
+  FrameStats frameStats() const { return stats_; }
+
+ private:
+  struct Listener {
+    int id;
+    int kind;  // 0 pause, 1 resume, 2 quit
+    std::function<void()> fn;
+  };
+  int addListener(int kind, std::function<void()> fn);
+  void raise(int kind);
+  void pumpEvents(double waitSeconds);
+  void handleEvent(const void* sdlEvent);
+
+  PlatformOptions options_;
+  Log log_;
+  std::filesystem::path dataDir_;
+  std::filesystem::path assetsDir_;
+  Scheduler scheduler_;
+  Random random_;
+  DateClock clock_;
+  Prefs prefs_;
+  Audio audio_;
+  Network network_;
+  std::unique_ptr<Fonts> fonts_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Renderer> renderer_;
+  std::vector<Listener> listeners_;
+  int nextListener_ = 1;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool quitRaised_ = false;
+  FrameStats stats_;
+};
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+// The SDL_Renderer backend, in two modes:
+//   - Window: a resizable, high-DPI aware window; the design canvas is scaled
+//     and letterboxed to the drawable size (drawn at full pixel resolution).
+//   - Offscreen: SDL's software renderer on a 1280 x 720 surface; screenshot()
+//     writes the last frame as PNG.
+// Renderer choice for the window: SDL_RENDER_DRIVER, when set, is obeyed;
+// otherwise SDL's software renderer with SDL_FRAMEBUFFER_ACCELERATION=0 (on
+// machines whose only OpenGL is a software rasteriser it costs a third of the
+// CPU and ~100 MB less than the default), unless THOLA_RENDERER=accelerated.
+// Textures are cached per picture (id, generation) and text per (font, size,
+// string, wrap, outline), drawn white and tinted; entries unused for a while are evicted.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace platform {
+
+class Fonts;
+class Log;
+
+class SdlRenderer final : public Renderer {
+ public:
+  enum class Mode { Window, Offscreen };
+  static constexpr uint64_t kEvictAfterFrames = 600;
+
+  // Null (logged) when SDL cannot make the window or renderer.
+  static std::unique_ptr<SdlRenderer> create(Mode mode, Fonts& fonts, Log& log,
+                                             const std::string& title = "Thola");
+  ~SdlRenderer() override;
+
+  Mode mode() const { return mode_; }
+  SDL_Window* window() const { return window_; }
+  std::string driverName() const;
+  // Call after the window changed size.
+  void updateViewport();
+
+  bool drawsPixels() const override { return true; }
+  Viewport viewport() const override { return viewport_; }
+  void beginFrame(Color clear) override;
+  void endFrame() override;
+  void drawPicture(const Affine& toPixels, const Picture& picture, Rect local, PixelRect source,
+                   Color color) override;
+  void fillRect(const Affine& toPixels, Rect local, Color color) override;
+  void fillRoundRect(const Affine& toPixels, Rect local, float radius, Color color) override;
+  void drawMesh(const Affine& toPixels, const Picture* picture,
+                std::span<const MeshVertex> triangles, Color color) override;
+  void drawText(const Affine& toPixels, const TextDraw& text) override;
+  void pushClip(const Affine& toPixels, Rect local) override;
+  void popClip() override;
+  bool screenshot(const std::filesystem::path& path) override;
+  uint64_t framesDrawn() const override { return frames_; }
+
+  size_t cachedTextures() const { return textures_.size() + texts_.size(); }
+
+ private:
+  SdlRenderer(Mode mode, Fonts& fonts, Log& log);
+  struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    uint64_t generation = 0;
+    uint64_t lastUsed = 0;
+    int width = 0, height = 0;
+  };
+  SDL_Texture* textureFor(const Picture& picture);
+  const CachedTexture* textTexture(const TextDraw& text, int pixelSize, int outline, float& lineScale);
+  SDL_Texture* circleTexture();
+  void copy(SDL_Texture* texture, const Affine& toPixels, Rect local, PixelRect source, Color color);
+  void evict();
+
+  Mode mode_;
+  Fonts& fonts_;
+  Log& log_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen target
+  Viewport viewport_;
+  uint64_t frames_ = 0;
+  std::unordered_map<uint64_t, CachedTexture> textures_;
+  std::unordered_map<std::string, CachedTexture> texts_;
+  SDL_Texture* circle_ = nullptr;
+  int circleRadius_ = 64;
+  struct ClipRect { int x, y, w, h; };
+  std::vector<ClipRect> clips_;
+};
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// A text element: one string in a font role and pixel size (design units),
+// aligned left, centre or right in the element's rect and vertically centred,
+// optionally wrapped, with an optional outline and drop shadow.
+// text() is what the script runner reads.
+#pragma once
+
+#include <string>
+
+#include "platform/element.h"
+#include "platform/renderer.h"
+
+namespace platform {
+
+class Text : public Element {
+ public:
+  explicit Text(Scene& scene, std::string name = {}, std::string text = {}, float pixelSize = 28,
+                Color color = {});
+
+  const std::string& text() const { return text_; }
+  void setText(std::string text);
+  const TextStyle& style() const { return style_; }
+  void setStyle(const TextStyle& style);
+  void setFont(std::string role);  // "regular" or "bold"
+  void setPixelSize(float size);
+  void setAlign(TextAlign align);
+  // 0: one line; otherwise wraps at this width (design units).
+  void setWrapWidth(float width);
+  Color color() const { return color_; }
+  void setColor(Color color);
+  void setOutline(Color color);
+  void setShadow(Color color);
+  // The block's size in design units, for layout.
+  Vec2 measuredSize() const;
+
+  void draw(DrawContext& ctx) const override;
+
+ private:
+  std::string text_;
+  TextStyle style_;
+  Color color_;
+  Color outline_{0, 0, 0, 0};
+  Color shadow_{0, 0, 0, 0};
+};
+
+}  // namespace platform
