@@ -1,9 +1,10 @@
 #include "cards/deal.h"
 
+#include <algorithm>
 #include <cassert>
+#include <functional>
 #include <numeric>
 
-#include "cards/hand_sort.h"
 
 namespace rules {
 
@@ -28,7 +29,8 @@ void Deal(MatchState& state, std::span<const int32_t> counts, std::span<const in
     target.player_cards.push_back(&card);
     if (index == kOpeningCardIndex) state.First_Turn = target.seatIndex;
   }
-  for (auto& info : state.PlayersData) SortCardList1(info.player_cards);
+  // Pool order is hand order, so sorting the pointers sorts the hands as SortCardList1 would.
+  for (auto& info : state.PlayersData) std::sort(info.player_cards.begin(), info.player_cards.end(), std::less<CARD*>());
 }
 
 std::array<int32_t, kDeckSize> FreshDeckOrder() {

@@ -1,6 +1,8 @@
 #include "cards/match_state.h"
 
+#include <algorithm>
 #include <cassert>
+#include <functional>
 
 #include "data/hand_sizes.h"
 
@@ -45,14 +47,10 @@ void MatchState::rebaseFrom(const MatchState& other) {
   WinnerData.reserve(kMaxSeats);
 }
 
-std::vector<CARD*>& MatchState::hand(int32_t seat) {
-  assert(seat >= 0 && seat < numOfPlayer() && "seat outside the table");
-  return PlayersData[static_cast<size_t>(seat)].player_cards;
-}
-
-const std::vector<CARD*>& MatchState::hand(int32_t seat) const {
-  assert(seat >= 0 && seat < numOfPlayer() && "seat outside the table");
-  return PlayersData[static_cast<size_t>(seat)].player_cards;
+void MatchState::insertIntoHand(int32_t seat, CARD& card) {
+  assert(&card >= cards.data() && &card < cards.data() + kDeckSize && "not a card of this match");
+  auto& list = hand(seat);
+  list.insert(std::upper_bound(list.begin(), list.end(), &card, std::less<const CARD*>()), &card);
 }
 
 CARD& MatchState::card(std::string_view name) {

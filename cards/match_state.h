@@ -3,11 +3,12 @@
 //
 // The cards live in a fixed pool in canonical order (see CardNames); hands and
 // the trick hold pointers into it, so a card moves between lists and is never
-// copied. Copying a state rebases those pointers onto the copy's own pool.
+// copied. Canonical order is hand order, so pool pointers sort like the cards. Copying a state rebases those pointers onto the copy's own pool.
 // Nothing here draws, waits or allocates once the lists have grown to size.
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -39,10 +40,19 @@ struct MatchState {
   MatchState& operator=(const MatchState& other);
 
   int32_t numOfPlayer() const { return static_cast<int32_t>(PlayersData.size()); }
-  std::vector<CARD*>& hand(int32_t seat);
-  const std::vector<CARD*>& hand(int32_t seat) const;
+  std::vector<CARD*>& hand(int32_t seat) {
+    assert(seat >= 0 && seat < numOfPlayer() && "seat outside the table");
+    return PlayersData[static_cast<size_t>(seat)].player_cards;
+  }
+  const std::vector<CARD*>& hand(int32_t seat) const {
+    assert(seat >= 0 && seat < numOfPlayer() && "seat outside the table");
+    return PlayersData[static_cast<size_t>(seat)].player_cards;
+  }
   CARD& card(std::string_view name);  // the pool card of a face name; asserts it exists
   int32_t indexOf(const CARD& card) const { return static_cast<int32_t>(&card - cards.data()); }
+
+  // Puts `card` (a pool card) into the seat's hand at its place in hand order.
+  void insertIntoHand(int32_t seat, CARD& card);
 
   // Fresh seats (empty hands, default play fields), empty trick and finishing
   // order, every card back to its dealt defaults. Keeps the cards' faces.

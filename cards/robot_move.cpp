@@ -32,10 +32,12 @@ CARD* RobotMove::GetPlayerCardWhenFirstTurn(rules::MatchState& state, std::span<
 
 CARD* RobotMove::GetPlayerCardWhenOtherTurn(rules::MatchState& state, std::span<CARD* const> hand) {
   const CARD* led = state._DeckCardlist.front();
-  const CARD* high = getTableHighCard(state);
-  if (isCardExist(hand, led->card_type)) {
+  const CARD* high = getTableHighCard(state);  // always of the led suit
+  // The highest card of the led suit; found exactly when the hand holds that
+  // suit (isCardExist), so one scan answers both questions.
+  if (CARD* follow = HighCardOfSameSuit(high ? *high : *led, hand)) {
     state.isThola = false;
-    return HighCardOfSameSuit(high ? *high : *led, hand);
+    return follow;
   }
   CARD* card = GetTholaCard(hand);
   state.isThola = true;
@@ -43,28 +45,27 @@ CARD* RobotMove::GetPlayerCardWhenOtherTurn(rules::MatchState& state, std::span<
   return card;
 }
 
-CardType RobotMove::TholaSuit(std::span<CARD* const> hand) {
-  std::array<int32_t, rules::kSuitCount> bySuit{};  // indexed by CardType
-  for (const CARD* card : hand) {
-    if (card->card_type >= S && card->card_type <= K) ++bySuit[static_cast<size_t>(card->card_type)];
+std::span<CARD* const> RobotMove::GetTholaCardList(std::span<CARD* const> hand) {
+  // A sorted hand holds each suit as one run: count the runs in one pass.
+  std::array<size_t, rules::kSuitCount> begin{}, count{};  // indexed by CardType
+  for (size_t i = 0; i < hand.size(); ++i) {
+    const CardType suit = hand[i]->card_type;
+    if (suit < S || suit > K) continue;
+    const auto s = static_cast<size_t>(suit);
+    if (count[s]++ == 0) begin[s] = i;
   }
   static constexpr std::array<CardType, rules::kSuitCount> kOrder = {F, S, L, K};
   std::array<int32_t, rules::kSuitCount> counts{};
-  for (size_t i = 0; i < kOrder.size(); ++i) counts[i] = bySuit[static_cast<size_t>(kOrder[i])];
+  for (size_t i = 0; i < kOrder.size(); ++i) counts[i] = static_cast<int32_t>(count[static_cast<size_t>(kOrder[i])]);
   const int32_t fewest = GetMinimumCount(counts);
+  if (fewest == 0) return {};
   for (size_t i = 0; i < kOrder.size(); ++i) {
-    if (fewest > 0 && counts[i] == fewest) return kOrder[i];
+    if (counts[i] == fewest) {
+      const auto s = static_cast<size_t>(kOrder[i]);
+      return hand.subspan(begin[s], count[s]);
+    }
   }
-  return N;
-}
-
-std::span<CARD* const> RobotMove::GetTholaCardList(std::span<CARD* const> hand) {
-  const CardType suit = TholaSuit(hand);
-  size_t first = 0;
-  while (first < hand.size() && hand[first]->card_type != suit) ++first;
-  size_t last = first;
-  while (last < hand.size() && hand[last]->card_type == suit) ++last;
-  return hand.subspan(first, last - first);
+  return {};
 }
 
 CARD* RobotMove::GetTholaCard(std::span<CARD* const> hand) {

@@ -43,7 +43,4 @@ class RobotMove {
   static CARD* HighCardOfSameSuit(const CARD& obj, std::span<CARD* const> suitList);
   static bool isCardExist(std::span<CARD* const> suitList, CardType type);
   static CARD* getTableHighCard(const rules::MatchState& state);
-
- private:
-  static CardType TholaSuit(std::span<CARD* const> hand);
 };

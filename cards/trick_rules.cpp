@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "cards/hand_sort.h"
 
 namespace rules {
 
@@ -74,7 +73,7 @@ ThrowResult ThrowCard(MatchState& state, int32_t seat, CARD& card) {
   hand.erase(std::find(hand.begin(), hand.end(), &card));
   ThrowResult result;
   result.emptied = hand.empty();
-  RecordEmptiedHand(state, seat);
+  if (result.emptied) RecordEmptiedHand(state, seat);
 
   card._deckindex = seat;
   updateHighCardList(state, card);
@@ -105,13 +104,13 @@ TrickOutcome ResolveTrick(MatchState& state, int32_t winner) {
   outcome.pickedUp = true;
   outcome.tholaSuit = trick.back()->card_type;
   auto& info = state.PlayersData[static_cast<size_t>(winner)];
+  // Inserting each card at its place gives the order SortCardList1 would.
   for (CARD* card : trick) {
     if (winner == 0) card->_deckindex = 0;
-    info.player_cards.push_back(card);
+    state.insertIntoHand(winner, *card);
   }
   info.isLastTurnTholaBreak = true;
   info.tholaCardType = outcome.tholaSuit;
-  SortCardList1(info.player_cards);
   return outcome;
 }
 
