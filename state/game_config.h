@@ -3,6 +3,7 @@
 // (a store build or a test may bring its own).
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #ifndef THOLA_VERSION_TEXT
@@ -21,4 +22,6 @@ struct GameConfig {
   std::string shareText = "Come and play Thola with me! ";
   // Name sent to the promotions service.
   std::string gameName = "Thola";
+  // The robot roster resource; empty = "robots.json" in the assets folder.
+  std::filesystem::path rosterFile;
 };

@@ -1,0 +1,96 @@
+// GS start-up and its reach into the platform.
+#include "state/gs.h"
+
+#include <cassert>
+
+#include "platform/files.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/picture.h"
+#include "platform/prefs.h"
+
+GS* GS::Inst = nullptr;
+
+GS::GS(GSHost host, GameConfig config)
+    : platform::TaskOwner(host.scheduler),
+      Card_Color(&host.log),
+      host_(std::move(host)),
+      config_(std::move(config)),
+      dataFolder_(host_.dataDir),
+      assetsFolder_(host_.assetsDir) {
+  assert(Inst == nullptr && "there is one GS per run");
+  Inst = this;
+  androidAppLink = config_.androidAppLink;
+  _shareTxt = config_.shareText;
+  gameName = config_.gameName;
+  storeLink = config_.storeLink;
+  startUp();
+}
+
+GS::~GS() {
+  if (Inst == this) Inst = nullptr;
+}
+
+platform::Log& GS::log() const { return host_.log; }
+platform::Prefs& GS::prefs() const { return host_.prefs; }
+platform::Random& GS::random() const { return host_.random; }
+
+std::filesystem::path GS::rosterPath() const {
+  return config_.rosterFile.empty() ? assetsFolder_ / "robots.json" : config_.rosterFile;
+}
+
+void GS::startUp() {
+  isSound = prefs().getInt("sound", 1) == 1;
+  isVibrate = prefs().getInt("vibrate", 1) == 1;
+  loadPictures();
+  GameIconPath = (dataFolder_ / "icon.png").string();
+  writeIcon();
+  tempProfilePath = (dataFolder_ / "profilepic.png").string();
+  session = static_cast<GameSession>(prefs().getInt("session", 0));
+  LoadData();
+  // Once the first screen exists the deck starts as the loaded faces.
+  OneDeckCard = OriginalCard;
+}
+
+void GS::loadPictures() {
+  auto& audio = host_.audio;
+  _Clips = {audio.clip("sfx_0"), audio.clip("sfx_1"), audio.clip("sfx_2")};
+  OriginalCard.clear();
+  for (auto& picture : platform::loadPictureFolder(assetsFolder_ / "Cards", &log())) OriginalCard.push_back(picture);
+  AvatrList.clear();
+  for (auto& picture : platform::loadPictureFolder(assetsFolder_ / "Avatar", &log())) AvatrList.push_back(picture);
+  gameIcon = platform::loadPicture(assetsFolder_ / "ui" / "icon.png", &log());
+  defaultPic = platform::loadPicture(assetsFolder_ / "ui" / "default_profile.png", &log());
+  if (OriginalCard.size() != 52)
+    log().warn("expected 52 card faces in " + (assetsFolder_ / "Cards").string() + ", found " +
+               std::to_string(OriginalCard.size()));
+}
+
+void GS::writeIcon() {
+  if (!gameIcon) {
+    log().warn("no game icon to write to " + GameIconPath);
+    return;
+  }
+  platform::writePng(*gameIcon, GameIconPath, &log());
+}
+
+PictureRef GS::avatarFor(int32_t id) const {
+  const std::string name = "U_" + std::to_string(id);
+  for (const auto& picture : AvatrList) {
+    if (picture && picture->name() == name) return picture;
+  }
+  return nullptr;
+}
+
+float GS::appVersion() const {
+  try {
+    return std::stof(config_.versionText);
+  } catch (const std::exception&) {
+    assert(false && "the application version text must be a decimal number");
+    return 0;
+  }
+}
+
+std::shared_ptr<const platform::Picture> PlayerDetail::getUserProfilePicture() const {
+  return GS::Inst ? GS::Inst->profile_pic : nullptr;
+}

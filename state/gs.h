@@ -1,0 +1,192 @@
+// GS, the global game state: one object for the whole run, reached as
+// GS::Inst. It holds the fixed tables, the saved profile with the robot
+// roster, the table choice and its seats, the sound switches, level progress,
+// quest lists and the pictures loaded at start, and offers the small services
+// every screen uses (sounds, toasts, scene changes, number formatting).
+//
+// Persistence: everything is loaded from the stored settings when GS is made
+// (LoadData) and written back by SaveData on pause and on quit, and after each
+// settlement. SaveData sets every key in memory and then saves the store once:
+// the store replaces its file atomically, so the disk holds either the whole
+// old save or the whole new one, never a mix.
+//
+// A stored profile that cannot be read is replaced by a fresh guest profile
+// (and the event "SearilizationException"), but its text is first kept in a
+// file "playerInfo.damaged-<date>.json" beside the store (one per occurrence,
+// none ever deleted) and the path is logged, so it can be recovered by hand.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cards/shuffle.h"
+#include "cards/varient.h"
+#include "platform/audio.h"
+#include "platform/json.h"
+#include "platform/math.h"
+#include "platform/task_owner.h"
+#include "state/colors.h"
+#include "state/game_config.h"
+#include "state/gs_host.h"
+#include "state/player_records.h"
+#include "state/quest_records.h"
+#include "state/table_records.h"
+
+namespace platform {
+class Element;
+class Log;
+class Picture;
+class Prefs;
+class Random;
+}  // namespace platform
+
+using PictureRef = std::shared_ptr<const platform::Picture>;
+
+class GS : public platform::TaskOwner {
+ public:
+  static GS* Inst;
+
+  // A screen or element layout: builds its subtree under `parent` and returns
+  // its root. Registered by the screen layer; empty until then.
+  using Template = std::function<platform::Element&(platform::Element& parent)>;
+
+  // Runs the whole start-up (stored switches, pictures, icon file, session,
+  // LoadData). What the host refers to must outlive GS.
+  explicit GS(GSHost host, GameConfig config = {});
+  // Where the roster resource is read: config.rosterFile, else <assets>/robots.json.
+  std::filesystem::path rosterPath() const;
+  ~GS() override;
+
+  const GSHost& host() const { return host_; }
+  const GameConfig& config() const { return config_; }
+
+  // ---- persistence (gs_persistence.cpp)
+  void LoadData();
+  void SaveData();
+  // Appends every robot of the roster resource, in file order, with its
+  // starting chips. False (logged) when the resource is missing or bad.
+  bool AddRobot(ProfileData& data);
+  void OnApplicationPause(bool paused);
+  void OnApplicationQuit();
+  // The guest again: default picture written and reloaded, name "Guest".
+  void FBLogOutGuestLogin();
+  // Folder of the stored settings, the profile picture and the icon.
+  const std::filesystem::path& dataFolder() const { return dataFolder_; }
+  const std::filesystem::path& assetsFolder() const { return assetsFolder_; }
+
+  // ---- services (gs_services.cpp)
+  void PlaySFX(int id);
+  PictureRef GetProfileImage();
+  void LoadNextScene(const std::string& scene);
+  void ShowToastMsg(const std::string& str, int duration);
+  // After `wait` real seconds: sound 2 and "<chips> chips added to your account."
+  void ShowCustomToastMessage(int64_t chips, float wait);
+  bool internetAvail() const;
+  void FabricCustomeEvents(const std::string& ename);
+  void FabricCustomeEvents(const std::string& ename, const platform::Json& obj);
+  const std::string& getShareRateUrl() const { return androidAppLink; }
+  const std::string& getSTORELink() const { return storeLink; }
+
+  // ---- shared helpers (gs_helpers.cpp)
+  static std::string FormatNumber(int64_t num);
+  platform::Color HexToColor(std::string_view hex) const;
+  static platform::Vec3 CalculateBezierPoint(float t, platform::Vec3 p0, platform::Vec3 p1,
+                                             platform::Vec3 p2, platform::Vec3 p3);
+  static std::vector<platform::Vec3> AddCurve(const std::vector<platform::Vec3>& points,
+                                              int segmentsCount);
+  // In place, with the platform's shared random generator.
+  template <class Range>
+  void Shuffle(Range&& array) {
+    rules::Shuffle(std::forward<Range>(array), random());
+  }
+
+  // ---- fixed tables
+  static constexpr std::array<int64_t, 14> betOptions = {100,   500,   1000,  2000,   3000,   5000,    10000,
+                                                         15000, 20000, 25000, 50000, 100000, 500000, 1000000};
+  static constexpr std::array<int32_t, 4> magic_time = {60, 180, 360, 480};
+  static constexpr std::array<int32_t, 4> respective_chips = {1000, 2000, 3500, 5000};
+  static constexpr int32_t HiLoRewardXChips = 5;
+
+  // ---- templates, set by the screen layer
+  Template RulesPrefeb, SettingPrefeb, ChipsStorePrefeb, ProfilePrefeb, BetSelectionPopup, ChipsMc,
+      HiLoGamePrefeb, moreGamePrefeb, offerPrefeb, rateUsPrefeb, LevelUpPrefeb, QuestPopup;
+  Template alertPrefeb;
+
+  // ---- pictures and sounds
+  PictureRef gameIcon;
+  PictureRef defaultPic;
+  std::vector<platform::ClipId> _Clips;  // sound effects by number
+  std::vector<PictureRef> OriginalCard;  // the 52 faces of "Cards/"
+  std::vector<PictureRef> OneDeckCard;   // the deck the deal shuffles in place
+  std::vector<PictureRef> AvatrList;     // "Avatar/": "U_" + robot id
+  PictureRef profile_pic;
+  // The avatar named "U_" + id, or null.
+  PictureRef avatarFor(int32_t id) const;
+
+  // ---- state
+  std::string NextScene;
+  TableInfo _tableInfo;
+  std::vector<TablePlayerUIInfo> _playersUIInfo;
+  CardColor Card_Color;
+  ProfileData _profileInfo;
+  bool isSound = true;
+  bool isVibrate = true;
+  int32_t deck = 0;
+  int32_t numOfPlayer = 0;
+  Varient Mode = Varient::Classic;
+  std::string GameIconPath;
+  GameSession session = GameSession::None;
+  bool isFromSplash = true;
+  std::string tempProfilePath;
+  int32_t specialOfferIndex = 0;
+  int32_t _Count = 0;
+  int32_t currentLevel = 0;
+  int64_t CurrentLevelChips = 0;
+  std::vector<QuestVo> DailyQuests;
+  std::vector<QuestVo> mileStoneQuests;
+  bool isFirstInQuest = true;
+  float version = 0;
+
+  // ---- configuration values
+  std::string androidAppLink;
+  std::string _shareTxt;
+  std::string gameName;
+  std::string storeLink;
+
+  // Where the analytics service, once it exists, receives the events.
+  std::function<void(const std::string& ename, const platform::Json& obj)> analyticsSink;
+  // Set by the lobby: refreshes its data (Dashboard.SetDashBoardData).
+  std::function<void()> onProfileChanged;
+
+  // The application's version text read as a number (for the quest merge).
+  float appVersion() const;
+
+ private:
+  platform::Log& log() const;
+  platform::Prefs& prefs() const;
+  platform::Random& random() const;
+
+  void startUp();
+  void loadPictures();
+  void writeIcon();
+  void loadProfile();
+  void useFreshProfile(const std::string& storedText, const std::string& why);
+  void keepDamagedProfile(const std::string& storedText);
+  void loadLevel();
+  void loadQuests();
+  bool writeDefaultPicture();
+  void loadProfilePicture();
+
+  GSHost host_;
+  GameConfig config_;
+  std::filesystem::path dataFolder_;
+  std::filesystem::path assetsFolder_;
+};

@@ -1,0 +1,207 @@
+// GS: loading and saving the stored settings, the roster, the profile picture.
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/datetime.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/picture.h"
+#include "platform/prefs.h"
+#include "state/gs.h"
+#include "state/robot_roster.h"
+
+namespace {
+
+template <class T>
+std::optional<T> parseNumber(const std::string& text) {
+  T value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void GS::LoadData() {
+  _profileInfo = ProfileData{};
+  _tableInfo = TableInfo{};
+  loadProfile();
+  if (!std::filesystem::exists(tempProfilePath)) writeDefaultPicture();
+  _profileInfo.myInfo->profileUrl = tempProfilePath;
+  loadProfilePicture();
+  loadLevel();
+  loadQuests();
+  const std::string versionText = prefs().getString("version", "0");
+  if (const auto stored = parseNumber<float>(versionText)) {
+    version = *stored;
+  } else {
+    version = 0;
+    log().warn("stored version \"" + versionText + "\" is not a number; read as 0");
+  }
+  if (currentLevel < 2) currentLevel = 1;
+}
+
+void GS::loadProfile() {
+  if (!prefs().hasKey("playerInfo")) {
+    // First run. The roster is fresh, so it counts as rebuilt: otherwise the
+    // second start would throw away the robots' chips of the first session.
+    _profileInfo.userStatistic = UserStatistics{};
+    if (AddRobot(_profileInfo)) prefs().setInt("isRoboUpdate", 1);
+    writeDefaultPicture();
+    return;
+  }
+  const std::string stored = prefs().getString("playerInfo");
+  auto parsed = profileFromText(stored);
+  if (!parsed) {
+    useFreshProfile(stored, "the stored profile is not readable JSON");
+    return;
+  }
+  _profileInfo = std::move(*parsed);
+  if (prefs().getInt("isRoboUpdate", 0) == 0) {
+    // A profile saved before the roster was versioned gets a fresh roster once.
+    _profileInfo.RoboPlayerDetails.clear();
+    if (!AddRobot(_profileInfo)) {
+      useFreshProfile(stored, "the robot roster could not be rebuilt");
+      return;
+    }
+    prefs().setInt("isRoboUpdate", 1);
+  }
+}
+
+void GS::useFreshProfile(const std::string& storedText, const std::string& why) {
+  log().error("playerInfo: " + why + "; starting a fresh guest profile");
+  keepDamagedProfile(storedText);
+  // The message is rarely JSON; then the event goes without parameters.
+  const auto data = platform::parseJson(why);
+  FabricCustomeEvents("SearilizationException",
+                      data && data->is_object() ? *data : platform::Json::object());
+  _profileInfo = ProfileData{};
+  _profileInfo.userStatistic = UserStatistics{};
+  _profileInfo.myInfo->username = "Guest";
+  AddRobot(_profileInfo);
+}
+
+void GS::keepDamagedProfile(const std::string& storedText) {
+  // One file per occurrence beside the store; an earlier one is never replaced.
+  std::string stamp = host_.clock.now().format();
+  for (char& c : stamp) {
+    if (c == ' ') c = '_';
+    if (c == ':') c = '-';
+  }
+  std::filesystem::path path = dataFolder_ / ("playerInfo.damaged-" + stamp + ".json");
+  for (int n = 2; std::filesystem::exists(path); ++n)
+    path = dataFolder_ / ("playerInfo.damaged-" + stamp + "-" + std::to_string(n) + ".json");
+  if (platform::writeFileAtomic(path, std::string_view(storedText), &log())) {
+    log().warn("the unreadable playerInfo was kept in " + path.string());
+  } else {
+    // Last resort: keep it in the store itself, written with the next save.
+    prefs().setString("playerInfo.damaged", storedText);
+    log().error("could not write " + path.string() + "; the unreadable playerInfo was kept in the key playerInfo.damaged");
+  }
+}
+
+bool GS::AddRobot(ProfileData& data) {
+  const auto path = rosterPath();
+  const auto text = platform::readFile(path);
+  if (!text) {
+    log().error("robot roster missing: " + path.string());
+    return false;
+  }
+  RosterParse roster = parseRoster(*text);
+  if (!roster.ok()) {
+    log().error(path.string() + ": " + roster.error);
+    return false;
+  }
+  for (auto& robot : roster.robots) data.RoboPlayerDetails.push_back(std::move(robot));
+  return true;
+}
+
+bool GS::writeDefaultPicture() {
+  if (!defaultPic) {
+    log().error("no default profile picture to write to " + tempProfilePath);
+    return false;
+  }
+  return platform::writePng(*defaultPic, tempProfilePath, &log());
+}
+
+void GS::loadProfilePicture() {
+  const auto& path = _profileInfo.myInfo->profileUrl;
+  const auto bytes = platform::readFile(path);
+  platform::PicturePtr picture;
+  if (bytes) {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
+    picture = platform::decodeImage(std::span<const uint8_t>(data, bytes->size()), "profile_pic", &log());
+  }
+  if (picture) {
+    picture->setPivot({0.5f, 0.5f});
+    profile_pic = std::move(picture);
+  } else {
+    // The file stays as it is (it may be recoverable); show the default meanwhile.
+    log().warn("profile picture " + path + " could not be read; showing the default");
+    profile_pic = defaultPic;
+  }
+}
+
+void GS::loadLevel() {
+  CurrentLevelChips = 0;
+  if (!prefs().hasKey("currentLevel")) return;
+  const std::string levelText = prefs().getString("currentLevel");
+  if (const auto level = parseNumber<int32_t>(levelText)) {
+    currentLevel = *level;
+  } else {
+    log().warn("stored currentLevel \"" + levelText + "\" is not a number");
+  }
+  const std::string chipsText = prefs().getString("CurrentLevelChips", "0");
+  if (const auto chips = parseNumber<int64_t>(chipsText)) {
+    CurrentLevelChips = *chips;
+  } else {
+    log().warn("stored CurrentLevelChips \"" + chipsText + "\" is not a number; read as 0");
+  }
+}
+
+void GS::loadQuests() {
+  DailyQuests.clear();
+  mileStoneQuests.clear();
+  if (!prefs().hasKey("Quest")) return;
+  isFirstInQuest = false;
+  auto data = questDataFromText(prefs().getString("Quest"));
+  if (!data) {
+    log().warn("stored Quest is not readable; fresh quests follow shortly");
+    return;
+  }
+  DailyQuests = std::move(data->DailyQuest);
+  mileStoneQuests = std::move(data->MilestoneQuest);
+}
+
+void GS::SaveData() {
+  // Every key in memory first, then one save: the store replaces its file in
+  // one atomic step, so no half-updated set ever reaches the disk.
+  auto& store = prefs();
+  store.setString("version", config_.versionText);
+  store.setString("CurrentLevelChips", std::to_string(CurrentLevelChips));
+  store.setString("currentLevel", std::to_string(currentLevel));
+  QuestData quests;
+  quests.DailyQuest = DailyQuests;
+  quests.MilestoneQuest = mileStoneQuests;
+  store.setString("Quest", questDataToText(quests));
+  store.setInt("vibrate", isVibrate ? 1 : 0);
+  store.setInt("sound", isSound ? 1 : 0);
+  store.setString("playerInfo", profileToText(_profileInfo));
+  if (!store.save()) log().error("saving the game failed; the previous save is kept");
+}
+
+void GS::OnApplicationPause(bool paused) {
+  if (paused) SaveData();
+}
+
+void GS::OnApplicationQuit() { SaveData(); }
+
+void GS::FBLogOutGuestLogin() {
+  session = GameSession::Guest;
+  _profileInfo.myInfo->username = "Guest";
+  writeDefaultPicture();
+  _profileInfo.myInfo->profileUrl = tempProfilePath;
+  loadProfilePicture();
+  if (onProfileChanged) onProfileChanged();
+}

@@ -1,0 +1,49 @@
+// GS: the small services every screen uses.
+#include "platform/log.h"
+#include "platform/network.h"
+#include "platform/audio.h"
+#include "platform/random.h"
+#include "state/gs.h"
+
+void GS::PlaySFX(int id) {
+  if (!isSound) return;
+  if (id < 0 || static_cast<size_t>(id) >= _Clips.size()) {
+    log().warn("no sound effect " + std::to_string(id));
+    return;
+  }
+  host_.audio.play(_Clips[static_cast<size_t>(id)]);
+}
+
+PictureRef GS::GetProfileImage() {
+  if (AvatrList.empty()) return nullptr;
+  return AvatrList[static_cast<size_t>(random().intRange(0, static_cast<int32_t>(AvatrList.size())))];
+}
+
+void GS::LoadNextScene(const std::string& scene) {
+  NextScene = scene;
+  if (host_.loadScreen) host_.loadScreen(scene);
+}
+
+void GS::ShowToastMsg(const std::string& str, int duration) {
+  if (host_.showToast) host_.showToast(str, duration);
+}
+
+void GS::ShowCustomToastMessage(int64_t chips, float wait) {
+  after(
+      wait,
+      [this, chips] {
+        PlaySFX(2);
+        ShowToastMsg(std::to_string(chips) + " chips added to your account.", 2);
+      },
+      platform::TimeKind::Real, "ShowCustomToastMessage");
+}
+
+bool GS::internetAvail() const { return host_.network.reachable(); }
+
+void GS::FabricCustomeEvents(const std::string& ename) { FabricCustomeEvents(ename, platform::Json::object()); }
+
+void GS::FabricCustomeEvents(const std::string& ename, const platform::Json& obj) {
+  log().info("analytics event " + ename);
+  if (!internetAvail() || !analyticsSink) return;
+  analyticsSink(ename, obj);
+}
