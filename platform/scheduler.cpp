@@ -555,3 +555,64 @@ void Scheduler::resumeSequence(uint32_t index, Moment at) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::optional<double> Scheduler::nextDueIn() const {
+  std::optional<double> soonest;
+  auto consider = [&](double realSeconds) {
+    realSeconds = std::max(realSeconds, 0.0);
+    if (!soonest || realSeconds < *soonest) soonest = realSeconds;
+  };
+  // A clock value of the given kind, turned into real seconds from now.
+  auto until = [&](TimeKind kind, double due) {
+    if (kind == TimeKind::Real) {
+      consider(due - realTime_);
+    } else if (timeScale_ > 0) {
+      consider((due - gameTime_) / timeScale_);
+    }
+  };
+  auto visit = [&](uint32_t index) {
+    const Slot& slot = slots_[index];
+    if (!isLiveState(static_cast<uint8_t>(slot.state)) || !slot.body) return;
+    const Body& body = *slot.body;
+    switch (slot.kind) {
+      case Kind::Delay:
+        until(body.time, body.due);
+        break;
+      case Kind::Repeat:
+        if (body.interval <= 0) {
+          consider(0);
+        } else {
+          until(body.time, body.due);
+        }
+        break;
+      case Kind::Tween:
+        if (!body.started || time(body.time) < body.start) {
+          until(body.time, body.start);
+        } else if (body.time == TimeKind::Real || timeScale_ > 0) {
+          consider(0);
+        }
+        break;
+      case Kind::Sequence:
+        switch (body.wait.kind) {
+          case SequenceWait::Kind::Seconds:
+          case SequenceWait::Kind::FixedStep:
+            until(body.wait.time, body.waitDue);
+            break;
+          case SequenceWait::Kind::NextFrame:
+            consider(0);
+            break;
+          case SequenceWait::Kind::Tween:
+            if (body.woken) consider(0);  // otherwise the tween itself counts
+            break;
+        }
+        break;
+    }
+  };
+  for (uint32_t index : order_) visit(index);
+  for (uint32_t index : added_) visit(index);
+  return soonest;
+}
+
+}  // namespace platform

@@ -67,7 +67,7 @@ class Scheduler {
 
   // Real seconds until something is due: 0 when a tween, per-frame task or a
   // sequence waiting for the next frame is active; nullopt when nothing is
-  // scheduled (or only game-time work while the time scale is 0).
+  // scheduled (or only timed game-time work while the time scale is 0).
   std::optional<double> nextDueIn() const;
   bool busy() const { return liveTasks_ > 0; }
   // Live (not yet ended) tasks; for leak tests.
