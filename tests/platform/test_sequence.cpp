@@ -241,6 +241,26 @@ TEST_F(Sequences, NestedSequencesRunUnderTheSameOwner) {
   EXPECT_EQ(log.back(), "child starts");
 }
 
+Sequence instantChild(std::vector<std::string>& log) {
+  log.push_back("instant child");
+  co_return;
+}
+
+Sequence startedLate(Scheduler& s, std::vector<std::string>& log) {
+  co_await instantChild(log);  // finishes without waiting: the parent goes straight on
+  log.push_back("body at frame " + std::to_string(s.frame()));
+  co_await nextFrame();
+  log.push_back("resumed at frame " + std::to_string(s.frame()));
+}
+
+TEST_F(Sequences, StartedDuringAFrameRunsItsBodyAtOnceAndResumesNextFrame) {
+  std::vector<std::string> log;
+  owner->after(0, [&] { owner->start(startedLate(scheduler, log)); });
+  runFrames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"instant child", "body at frame 1", "resumed at frame 2"}));
+  EXPECT_EQ(scheduler.taskCount(), 0u);
+}
+
 Sequence holds(LiveCounter counter) {
   co_await waitGame(1);
   (void)counter;
