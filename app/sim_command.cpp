@@ -124,7 +124,7 @@ void PrintText(std::ostream& out, const SimOptions& options, const rules::SimSta
       << std::setprecision(2) << "  tricks per match        " << perMatch(stats.tricks) << "\n"
       << "  Thola pick-ups / match  " << perMatch(stats.pickups) << "\n"
       << "  card plays per match    " << perMatch(stats.plays) << "\n"
-      << std::setprecision(1) << "  human emptied first     " << 100.0 * perMatch(stats.humanEmptied) << " %\n"
+      << std::setprecision(1) << "  ended by human emptying " << 100.0 * perMatch(stats.humanEmptied) << " %\n"
       << "  seat        first   second     last\n";
   for (int32_t seat = 0; seat < options.seats; ++seat) {
     const auto i = static_cast<size_t>(seat);

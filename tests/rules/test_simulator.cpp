@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bitset>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/sim_command.h"
+#include "cards/deal.h"
+#include "cards/shuffle.h"
+#include "cards/sim_trace.h"
+#include "cards/simulator.h"
+#include "platform/random.h"
+#include "rules_fixture.h"
+
+namespace {
+
+using rules::MatchState;
+
+// Checks the rules' invariants at every step of every match it watches.
+class InvariantChecker : public rules::SimObserver {
+ public:
+  void onDeal(const MatchState& dealt) override {
+    discarded_.reset();
+    checkCards(dealt);
+    EXPECT_EQ(dealt.hand(dealt.First_Turn).end() !=
+                  std::find(dealt.hand(dealt.First_Turn).begin(), dealt.hand(dealt.First_Turn).end(),
+                            &dealt.cards[rules::kOpeningCardIndex]),
+              true);
+    firstThrow_ = true;
+  }
+  void onThrow(const MatchState& before, int32_t seat, const CARD& card) override {
+    EXPECT_TRUE(rules::CanThrow(before, seat, card)) << "illegal throw " << card.card_name << " by " << seat;
+    if (firstThrow_) {
+      EXPECT_EQ(card.card_name, "K-14");
+    }
+    firstThrow_ = false;
+    EXPECT_LT(before._DeckCardlist.size(), static_cast<size_t>(before.numOfPlayer()));
+  }
+  void onThrown(const MatchState& after, int32_t, const rules::ThrowResult&) override {
+    checkCards(after);
+    int highs = 0;
+    for (const CARD* card : after._DeckCardlist) highs += card->isHigh ? 1 : 0;
+    EXPECT_EQ(highs, 1) << "one high card per trick";
+    ++plays_;
+  }
+  void onTrickResolved(const MatchState& resolved, const rules::TrickOutcome& outcome) override {
+    EXPECT_EQ(outcome.winner, RobotMove::getTableHighCard(resolved)->_deckindex);
+    EXPECT_EQ(outcome.pickedUp, resolved.isThola);
+    if (!outcome.pickedUp) {
+      for (const CARD* card : outcome.trick()) discarded_.set(static_cast<size_t>(resolved.indexOf(*card)));
+    }
+  }
+  void onMatchEnd(const MatchState& finished, const rules::MatchResult& result) override {
+    EXPECT_NE(result.end, rules::MatchEnd::Stalled);
+    EXPECT_EQ(result.plays, plays_);
+    plays_ = 0;
+    const auto& order = finished.WinnerData;
+    const size_t paid = order.size() - (result.loser ? 1 : 0);
+    ASSERT_GE(paid, 1u);
+    ASSERT_LE(paid, 2u);
+    if (paid == 2) {
+      EXPECT_NE(order[0], order[1]) << "a seat is paid once";
+    }
+    if (result.loser) {
+      size_t most = 0;
+      for (int32_t seat = 0; seat < finished.numOfPlayer(); ++seat) most = std::max(most, finished.hand(seat).size());
+      EXPECT_EQ(finished.hand(*result.loser).size(), most);
+    }
+    EXPECT_TRUE(rules::IsMatchOver(finished) || result.end == rules::MatchEnd::EmptyHandAsked);
+    ++matches_;
+  }
+  int64_t matches() const { return matches_; }
+
+ private:
+  // 52 cards accounted for: each is in exactly one hand, the trick or the discards.
+  void checkCards(const MatchState& state) {
+    std::bitset<rules::kDeckSize> seen = discarded_;
+    size_t total = discarded_.count();
+    const auto place = [&](const CARD* card) {
+      const auto index = static_cast<size_t>(state.indexOf(*card));
+      EXPECT_FALSE(seen.test(index)) << card->card_name << " is in two places";
+      seen.set(index);
+      ++total;
+    };
+    for (int32_t seat = 0; seat < state.numOfPlayer(); ++seat) {
+      const auto& hand = state.hand(seat);
+      EXPECT_TRUE(std::is_sorted(hand.begin(), hand.end(), [](const CARD* a, const CARD* b) {
+        return rules::HandSortKey(*a) < rules::HandSortKey(*b);
+      }));
+      for (const CARD* card : hand) place(card);
+    }
+    for (const CARD* card : state._DeckCardlist) place(card);
+    EXPECT_EQ(total, static_cast<size_t>(rules::kDeckSize));
+    EXPECT_LE(state.WinnerData.size(), 2u);
+    std::vector<int32_t> order = state.WinnerData;
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end()) << "finishing order repeats a seat";
+  }
+
+  std::bitset<rules::kDeckSize> discarded_;
+  bool firstThrow_ = true;
+  int32_t plays_ = 0;
+  int64_t matches_ = 0;
+};
+
+TEST(SimulatorHarness, EveryTableKeepsTheRules) {
+  for (int32_t m = 0; m < kVarientCount; ++m) {
+    for (int32_t seats = rules::kMinSeats; seats <= rules::kMaxSeats; ++seats) {
+      for (const uint64_t seed : {1ULL, 77ULL, 4242ULL}) {
+        SCOPED_TRACE(std::string(VarientName(static_cast<Varient>(m))) + " " + std::to_string(seats) + " seed " +
+                     std::to_string(seed));
+        rules::Simulator simulator(seats, static_cast<Varient>(m), seed);
+        InvariantChecker checker;
+        simulator.PlayMatches(40, &checker);
+        EXPECT_EQ(checker.matches(), 40);
+        EXPECT_EQ(simulator.stats().stalled, 0);
+        if (::testing::Test::HasFailure()) return;  // one broken table is enough to read
+      }
+    }
+  }
+}
+
+TEST(SimulatorHarness, TheHumanHoldingTheAceOpensWithIt) {
+  // Seeds until seat 0 is dealt "K-14": its first throw is that card, unasked.
+  for (uint64_t seed = 1; seed < 50; ++seed) {
+    rules::Simulator simulator(4, Varient::Classic, seed);
+    rules::MatchTraceRecorder trace(4, Varient::Classic);
+    simulator.PlayMatch(&trace);
+    const auto& match = trace.lastMatch();
+    const auto& hand = match["hands"][0];
+    if (std::find(hand.begin(), hand.end(), "K-14") == hand.end()) continue;
+    EXPECT_EQ(match["plays"][0], nlohmann::ordered_json::array({0, "K-14"}));
+    EXPECT_EQ(match["plays"][1][0], 1);
+    return;
+  }
+  FAIL() << "no seed dealt the ace of spades to the human";
+}
+
+TEST(SimulatorKnownAnswer, SeedGivesAKnownDealAndMatch) {
+  // Recorded once; a change here means every seeded match the players see changed.
+  platform::Random random(2024);
+  auto deck = rules::FreshDeckOrder();
+  rules::Shuffle(deck, random);
+  MatchState state;
+  rules::Deal(state, std::vector<int32_t>{13, 13, 13, 13}, deck);
+  EXPECT_EQ(rules::testing::NamesOf(state.hand(0)), (rules::testing::Names{"S-3", "S-4", "S-7", "S-12", "S-13", "F-5", "F-7", "F-13", "L-8", "K-3", "K-4", "K-10", "K-12"}));
+  EXPECT_EQ(state.First_Turn, 2);
+
+  rules::Simulator simulator(4, Varient::Classic, 42);
+  rules::MatchTraceRecorder trace(4, Varient::Classic);
+  const auto result = simulator.PlayMatch(&trace);
+  EXPECT_EQ(result.plays, 90);
+  EXPECT_EQ(result.tricks, 32);
+  EXPECT_EQ(result.pickups, 21);
+  EXPECT_EQ(trace.lastMatch()["finish"].dump(), "[3,2,1]");
+}
+
+TEST(SimulatorKnownAnswer, SameSeedSameStatistics) {
+  rules::Simulator a(5, Varient::Pro, 9), b(5, Varient::Pro, 9), c(5, Varient::Pro, 10);
+  a.PlayMatches(300);
+  b.PlayMatches(300);
+  c.PlayMatches(300);
+  EXPECT_EQ(a.stats().plays, b.stats().plays);
+  EXPECT_EQ(a.stats().first, b.stats().first);
+  EXPECT_EQ(a.stats().last, b.stats().last);
+  EXPECT_NE(a.stats().plays, c.stats().plays);
+}
+
+TEST(SimTrace, OneObjectPerMatchWithTheFields) {
+  rules::Simulator simulator(3, Varient::Challenging, 5);
+  rules::MatchTraceRecorder trace(3, Varient::Challenging);
+  const auto result = simulator.PlayMatch(&trace);
+  const auto& match = trace.lastMatch();
+  std::vector<std::string> keys;
+  for (const auto& item : match.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"seats", "mode", "hands", "plays", "tricks", "finish", "loser"}));
+  EXPECT_EQ(match["seats"], 3);
+  EXPECT_EQ(match["mode"], "Challenging");
+  EXPECT_EQ(match["hands"][0].size(), 20u);
+  EXPECT_EQ(match["hands"][1].size(), 16u);
+  EXPECT_EQ(match["plays"].size(), static_cast<size_t>(result.plays));
+  EXPECT_EQ(match["tricks"].size(), static_cast<size_t>(result.tricks));
+  EXPECT_EQ(match["plays"][0][1], "K-14");
+  EXPECT_EQ(match["finish"], nlohmann::ordered_json(simulator.state().WinnerData));
+  if (result.loser) {
+    EXPECT_EQ(match["loser"], *result.loser);
+  } else {
+    EXPECT_TRUE(match["loser"].is_null());
+  }
+}
+
+int RunSim(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  std::ostringstream o, e;
+  const int code = RunSimCommand(args, o, e);
+  out = o.str();
+  err = e.str();
+  return code;
+}
+
+TEST(SimCommand, BadOrMissingValuesAreRefused) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--seats", "4", "--mode", "Classic"},
+      {"--seats", "7", "--mode", "Classic", "--matches", "5"},
+      {"--seats", "four", "--mode", "Classic", "--matches", "5"},
+      {"--seats", "4", "--mode", "classic", "--matches", "5"},
+      {"--seats", "4", "--mode", "Classic", "--matches", "0"},
+      {"--seats", "4", "--mode", "Classic", "--matches", "5", "--seed", "-3"},
+      {"--seats", "4", "--mode", "Classic", "--matches"},
+      {"--seats", "4", "--mode", "Classic", "--matches", "5", "--fast"},
+      {"--seats", "4", "--mode", "Classic", "--matches", "5", "--trace", "/nonexistent-dir/trace.jsonl"},
+  };
+  for (const auto& args : cases) {
+    std::string out, err;
+    EXPECT_EQ(RunSim(args, out, err), 2) << ::testing::PrintToString(args);
+    EXPECT_FALSE(err.empty());
+    EXPECT_TRUE(out.empty());
+  }
+}
+
+TEST(SimCommand, JsonLine) {
+  std::string out, err;
+  ASSERT_EQ(RunSim({"--seats", "6", "--mode", "Pro", "--matches", "200", "--seed", "3", "--json"}, out, err), 0) << err;
+  ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+  const auto line = nlohmann::ordered_json::parse(out);
+  std::vector<std::string> keys;
+  for (const auto& item : line.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"matches", "matchesPerSecond", "cardPlaysPerSecond", "tricksPerMatch",
+                                            "tholaPickupsPerMatch", "cardPlaysPerMatch", "first", "second", "last",
+                                            "humanEmptiedShare"}));
+  EXPECT_EQ(line["matches"], 200);
+  EXPECT_GT(line["cardPlaysPerSecond"].get<double>(), 0.0);
+  EXPECT_GE(line["cardPlaysPerMatch"].get<double>(), 52.0 - 15.0);
+  for (const char* row : {"first", "second", "last"}) {
+    ASSERT_EQ(line[row].size(), 6u);
+    double sum = 0;
+    for (const auto& share : line[row]) sum += share.get<double>();
+    EXPECT_LE(sum, 1.0 + 1e-9) << row;
+    if (std::string(row) == "first") {
+      EXPECT_NEAR(sum, 1.0, 1e-9);
+    }
+  }
+  const double human = line["humanEmptiedShare"].get<double>();
+  EXPECT_GE(human, 0.0);
+  EXPECT_LE(human, 1.0);
+
+  // Same seed, same figures (timings aside).
+  std::string again;
+  ASSERT_EQ(RunSim({"--seats", "6", "--mode", "Pro", "--matches", "200", "--seed", "3", "--json"}, again, err), 0);
+  auto other = nlohmann::ordered_json::parse(again);
+  for (const char* timing : {"matchesPerSecond", "cardPlaysPerSecond"}) {
+    other.erase(timing);
+  }
+  auto first = line;
+  first.erase("matchesPerSecond");
+  first.erase("cardPlaysPerSecond");
+  EXPECT_EQ(first, other);
+}
+
+TEST(SimCommand, TextReportAndTraceFile) {
+  const auto path = std::filesystem::temp_directory_path() / ("thola_sim_trace_" + std::to_string(::getpid()) + ".jsonl");
+  std::string out, err;
+  ASSERT_EQ(RunSim({"--seats", "3", "--mode", "Classic", "--matches", "25", "--trace", path.string()}, out, err), 0)
+      << err;
+  EXPECT_NE(out.find("matches per second"), std::string::npos);
+  EXPECT_NE(out.find("(human)"), std::string::npos);
+  std::ifstream file(path);
+  std::string line;
+  int lines = 0;
+  while (std::getline(file, line)) {
+    const auto match = nlohmann::ordered_json::parse(line);
+    EXPECT_EQ(match["seats"], 3);
+    EXPECT_EQ(match["mode"], "Classic");
+    ++lines;
+  }
+  EXPECT_EQ(lines, 25);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
