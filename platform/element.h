@@ -154,6 +154,8 @@ class Element : public TaskOwner {
   // Called by Input; widgets override, the defaults run the handlers above.
   virtual void onPointerDown(const PointerEvent&) {}
   virtual void onPointerUp(const PointerEvent&) {}
+  // A drag begins here (it may have started on a child that takes no drags).
+  virtual void onDragStart(const PointerEvent&) {}
   virtual void onDrag(const PointerEvent&) {}
   virtual void onTap(const PointerEvent& event);
   virtual void onDragEnd(const PointerEvent& event);

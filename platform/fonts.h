@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/renderer.h"
@@ -48,5 +49,9 @@ class Fonts {
   };
   std::map<Key, _TTF_Font*> open_;
 };
+
+// Lines of `text` (split at newlines, then greedily at spaces to fit
+// wrapPixels when > 0). Measuring and drawing share it so both agree.
+std::vector<std::string> wrapText(_TTF_Font* font, std::string_view text, int wrapPixels);
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 
 #include "platform/element.h"
 #include "platform/picture.h"
+#include "platform/renderer.h"
 
 namespace platform {
 

@@ -90,7 +90,8 @@ class Input {
   Element* pressed_ = nullptr;
   Element* dragTarget_ = nullptr;
   TextInput* focus_ = nullptr;
-  long long activeFinger_ = -1;
+  bool fingerActive_ = false;
+  long long activeFinger_ = 0;
   int taps_ = 0;
 };
 

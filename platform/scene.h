@@ -61,6 +61,9 @@ class Scene {
   // Every element of the tree in drawing order (parents first).
   std::vector<Element*> inDrawOrder();
 
+  // Deletes every element destroy() was called on (end of frame only).
+  void removeDestroyed();
+
   // Internal: Element bookkeeping.
   void noteDestroyed() { destroyPending_ = true; }
   void forget(const Element& element);

@@ -37,6 +37,8 @@ class ScreenManager {
 
   // Runs a pending load now (the scene calls this at the end of each frame).
   void applyPending();
+  // Called when an element dies, so a destroyed screen root is not kept.
+  void forget(const Element& element);
 
  private:
   Scene& scene_;

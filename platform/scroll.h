@@ -61,7 +61,7 @@ class ScrollView : public Element {
 
   bool clipsChildren() const override { return true; }
   bool handlesDrag() const override { return true; }
-  void onPointerDown(const PointerEvent& event) override;
+  void onDragStart(const PointerEvent& event) override;
   void onDrag(const PointerEvent& event) override;
 
  private:

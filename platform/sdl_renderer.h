@@ -73,7 +73,8 @@ class SdlRenderer final : public Renderer {
     int width = 0, height = 0;
   };
   SDL_Texture* textureFor(const Picture& picture);
-  const CachedTexture* textTexture(const TextDraw& text, int pixelSize, int outline, float& lineScale);
+  // Pointers stay valid while the entry lives (node-based map).
+  const CachedTexture* textTexture(const TextDraw& text, int pixelSize, int outline);
   SDL_Texture* circleTexture();
   void copy(SDL_Texture* texture, const Affine& toPixels, Rect local, PixelRect source, Color color);
   void evict();

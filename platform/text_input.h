@@ -10,8 +10,6 @@
 
 namespace platform {
 
-class Text;
-
 class TextInput : public Element {
  public:
   explicit TextInput(Scene& scene, std::string name = {}, float pixelSize = 28);
@@ -40,9 +38,7 @@ class TextInput : public Element {
   void draw(DrawContext& ctx) const override;
 
  private:
-  void refresh();
-
-  Text* label_ = nullptr;
+  float pixelSize_;
   std::string value_;
   std::string placeholder_;
   int maxLength_ = 0;  // 0: no limit

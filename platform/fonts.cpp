@@ -1,0 +1,174 @@
+#include "platform/fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <system_error>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace platform {
+
+namespace {
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+// Character count of UTF-8 text.
+int codePoints(std::string_view text) {
+  int n = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (true) {
+    const size_t nl = text.find('\n', start);
+    lines.emplace_back(text.substr(start, nl == std::string_view::npos ? text.npos : nl - start));
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+Fonts::Fonts(Log& log, const std::filesystem::path& assetsDir, bool useFiles) : log_(log) {
+  if (!useFiles) return;
+  if (TTF_Init() != 0) {
+    log_.warn(std::string("fonts: SDL_ttf failed to start: ") + TTF_GetError());
+    return;
+  }
+  ttfReady_ = true;
+  std::error_code ec;
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(assetsDir / "fonts", ec)) {
+    if (lower(entry.path().extension().string()) == ".ttf") found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  for (const auto& path : found) {
+    const std::string stem = lower(path.stem().string());
+    if (stem.find("bold") != std::string::npos && !files_.contains("bold")) {
+      files_["bold"] = path;
+    } else if (stem.find("regular") != std::string::npos && !files_.contains("regular")) {
+      files_["regular"] = path;
+    }
+  }
+  if (!files_.contains("regular") && !found.empty()) files_["regular"] = found.front();
+  if (!files_.contains("regular")) {
+    // No font of our own: any DejaVu of the system.
+    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/fonts", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name == "DejaVuSans.ttf") files_["regular"] = it->path();
+      if (name == "DejaVuSans-Bold.ttf") files_["bold"] = it->path();
+    }
+  }
+  if (!files_.contains("bold") && files_.contains("regular")) files_["bold"] = files_["regular"];
+  if (files_.empty()) {
+    log_.warn("fonts: no TTF file found; text is measured by estimate and not drawn");
+  }
+}
+
+Fonts::~Fonts() {
+  for (auto& [key, font] : open_) {
+    if (font) TTF_CloseFont(font);
+  }
+  open_.clear();
+  if (ttfReady_) TTF_Quit();
+}
+
+std::filesystem::path Fonts::fileFor(std::string_view role) const {
+  auto it = files_.find(role);
+  if (it != files_.end()) return it->second;
+  it = files_.find("regular");
+  return it != files_.end() ? it->second : std::filesystem::path();
+}
+
+TTF_Font* Fonts::font(std::string_view role, int pixelSize, int outline) {
+  if (!available()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 4, 400);
+  Key key{std::string(role), pixelSize, outline};
+  auto it = open_.find(key);
+  if (it != open_.end()) return it->second;
+  const std::filesystem::path file = fileFor(role);
+  TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+  if (!f) {
+    log_.warn("fonts: cannot open " + file.string() + ": " + TTF_GetError());
+  } else {
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+  }
+  open_.emplace(std::move(key), f);
+  return f;
+}
+
+Vec2 Fonts::measure(const TextStyle& style, std::string_view text) {
+  const float size = style.pixelSize;
+  TTF_Font* f = font(style.font, static_cast<int>(std::lround(size)));
+  if (!f) {
+    // The estimate of a font-less run: about half an em per character.
+    float width = 0;
+    int lines = 0;
+    for (const auto& line : splitLines(text)) {
+      float w = 0.52f * size * static_cast<float>(codePoints(line));
+      if (style.wrapWidth > 0 && w > style.wrapWidth) {
+        lines += static_cast<int>(std::ceil(w / style.wrapWidth));
+        w = style.wrapWidth;
+      } else {
+        ++lines;
+      }
+      width = std::max(width, w);
+    }
+    return {width, static_cast<float>(lines) * size * 1.2f};
+  }
+  const auto lines = wrapText(f, text, style.wrapWidth > 0 ? static_cast<int>(style.wrapWidth) : 0);
+  int width = 0;
+  for (const auto& line : lines) {
+    int w = 0, h = 0;
+    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) width = std::max(width, w);
+  }
+  return {static_cast<float>(width),
+          static_cast<float>(TTF_FontLineSkip(f) * static_cast<int>(lines.size()))};
+}
+
+// A word longer than the line stays whole.
+std::vector<std::string> wrapText(TTF_Font* font, std::string_view text, int wrapPixels) {
+  std::vector<std::string> out;
+  for (const auto& para : splitLines(text)) {
+    if (wrapPixels <= 0) {
+      out.push_back(para);
+      continue;
+    }
+    std::string line;
+    size_t i = 0;
+    while (i <= para.size()) {
+      const size_t sp = para.find(' ', i);
+      const std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+      const std::string candidate = line.empty() ? word : line + " " + word;
+      int w = 0, h = 0;
+      TTF_SizeUTF8(font, candidate.c_str(), &w, &h);
+      if (w > wrapPixels && !line.empty()) {
+        out.push_back(line);
+        line = word;
+      } else {
+        line = candidate;
+      }
+      if (sp == std::string::npos) break;
+      i = sp + 1;
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+}  // namespace platform

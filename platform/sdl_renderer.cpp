@@ -1,0 +1,460 @@
+#include "platform/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/fonts.h"
+#include "platform/log.h"
+#include "platform/picture.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// The element's frame in pixels: origin, axis lengths, rotation (clockwise,
+// degrees, as SDL wants it) and whether it is mirrored.
+struct Frame {
+  float ox, oy, sx, sy, angle;
+  bool mirrored;
+};
+
+Frame frameOf(const Affine& t) {
+  Frame f;
+  f.ox = t.tx;
+  f.oy = t.ty;
+  f.sx = std::sqrt(t.a * t.a + t.b * t.b);
+  f.sy = std::sqrt(t.c * t.c + t.d * t.d);
+  f.angle = std::atan2(t.b, t.a) * kRadToDeg;
+  if (std::fabs(f.angle) < 1e-3f) f.angle = 0;
+  // The world-to-pixel map flips y, so an unmirrored element has a negative determinant.
+  f.mirrored = t.determinant() > 0;
+  return f;
+}
+
+bool wantSoftware() {
+  if (const char* driver = std::getenv("SDL_RENDER_DRIVER"); driver && *driver) return false;
+  const char* choice = std::getenv("THOLA_RENDERER");
+  return !(choice && std::strcmp(choice, "accelerated") == 0);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(Mode mode, Fonts& fonts, Log& log) : mode_(mode), fonts_(fonts), log_(log) {}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& log,
+                                                 const std::string& title) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer(mode, fonts, log));
+  if (mode == Mode::Offscreen) {
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) {
+      log.error(std::string("offscreen renderer: ") + SDL_GetError());
+      return nullptr;
+    }
+  } else {
+    const bool software = wantSoftware();
+    if (software) {
+      // A software window surface (no GL) and SDL's software renderer on it.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      log.error(std::string("video: ") + SDL_GetError());
+      return nullptr;
+    }
+    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
+                                  720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!r->window_) {
+      log.error(std::string("window: ") + SDL_GetError());
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return nullptr;
+    }
+    SDL_SetWindowMinimumSize(r->window_, 320, 180);
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, software ? SDL_RENDERER_SOFTWARE : 0);
+    if (!r->renderer_) {
+      log.warn(std::string("renderer: ") + SDL_GetError() + "; trying the software renderer");
+      r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r->renderer_) {
+      log.error(std::string("renderer: ") + SDL_GetError());
+      return nullptr;
+    }
+    log.info("renderer: " + r->driverName());
+  }
+  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  r->updateViewport();
+  return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+  for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+  if (circle_) SDL_DestroyTexture(circle_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+std::string SdlRenderer::driverName() const {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+  return "none";
+}
+
+void SdlRenderer::updateViewport() {
+  int w = 1280, h = 720;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  float ratio = 1;
+  if (window_) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0) ratio = static_cast<float>(w) / static_cast<float>(ww);
+  }
+  viewport_ = Viewport::fit(w, h, ratio);
+}
+
+void SdlRenderer::beginFrame(Color clear) {
+  if (window_) updateViewport();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  // The canvas; drawing outside it (into the letterbox bars) is clipped.
+  const ClipRect canvas{static_cast<int>(std::lround(viewport_.offsetX)),
+                        static_cast<int>(std::lround(viewport_.offsetY)),
+                        static_cast<int>(std::lround(Viewport::kDesignWidth * viewport_.scale)),
+                        static_cast<int>(std::lround(Viewport::kDesignHeight * viewport_.scale))};
+  clips_.assign(1, canvas);
+  const SDL_Rect rect{canvas.x, canvas.y, canvas.w, canvas.h};
+  SDL_RenderSetClipRect(renderer_, &rect);
+  if (clear.r > 0 || clear.g > 0 || clear.b > 0) {
+    SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), 255);
+    SDL_RenderFillRect(renderer_, &rect);
+  }
+}
+
+void SdlRenderer::endFrame() {
+  SDL_RenderPresent(renderer_);
+  ++frames_;
+  if (frames_ % 120 == 0) evict();
+}
+
+void SdlRenderer::evict() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frames_ - it->second.lastUsed > kEvictAfterFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frames_ - it->second.lastUsed > kEvictAfterFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Picture& picture) {
+  CachedTexture& entry = textures_[picture.id()];
+  entry.lastUsed = frames_;
+  if (entry.texture && entry.generation == picture.generation()) return entry.texture;
+  if (entry.texture && (entry.width != picture.width() || entry.height != picture.height())) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+  }
+  if (picture.width() <= 0 || picture.height() <= 0) return nullptr;
+  if (!entry.texture) {
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      picture.width(), picture.height());
+    if (!entry.texture) {
+      log_.warn("texture for " + picture.name() + ": " + SDL_GetError());
+      textures_.erase(picture.id());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.width = picture.width();
+    entry.height = picture.height();
+  }
+  // The target's native format, converted once here rather than on every copy.
+  std::vector<uint8_t> argb(picture.pixels().size());
+  const int pitch = picture.width() * 4;
+  SDL_ConvertPixels(picture.width(), picture.height(), SDL_PIXELFORMAT_RGBA32,
+                    picture.pixels().data(), pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), pitch);
+  SDL_UpdateTexture(entry.texture, nullptr, argb.data(), pitch);
+  entry.generation = picture.generation();
+  return entry.texture;
+}
+
+void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local, PixelRect source,
+                       Color color) {
+  if (!texture || local.w <= 0 || local.h <= 0 || color.a <= 0.001f) return;
+  const Frame f = frameOf(toPixels);
+  if (f.sx <= 1e-6f || f.sy <= 1e-6f) return;
+  SDL_FRect dst;
+  dst.x = f.ox + local.x * f.sx;
+  dst.w = local.w * f.sx;
+  dst.h = local.h * f.sy;
+  dst.y = f.mirrored ? f.oy + local.y * f.sy : f.oy - (local.y + local.h) * f.sy;
+  const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+                     std::max(1, static_cast<int>(std::lround(source.w))),
+                     std::max(1, static_cast<int>(std::lround(source.h)))};
+  SDL_SetTextureColorMod(texture, byte(color.r), byte(color.g), byte(color.b));
+  SDL_SetTextureAlphaMod(texture, byte(color.a));
+  if (f.angle == 0 && !f.mirrored) {
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+  } else {
+    const SDL_FPoint centre{f.ox - dst.x, f.oy - dst.y};
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, f.angle, &centre,
+                      f.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  }
+}
+
+void SdlRenderer::drawPicture(const Affine& toPixels, const Picture& picture, Rect local,
+                              PixelRect source, Color color) {
+  copy(textureFor(picture), toPixels, local, source, color);
+}
+
+void SdlRenderer::fillRect(const Affine& toPixels, Rect local, Color color) {
+  if (color.a <= 0.001f || local.w <= 0 || local.h <= 0) return;
+  const Frame f = frameOf(toPixels);
+  if (f.angle == 0) {
+    SDL_FRect r{f.ox + local.x * f.sx, 0, local.w * f.sx, local.h * f.sy};
+    r.y = f.mirrored ? f.oy + local.y * f.sy : f.oy - (local.y + local.h) * f.sy;
+    SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
+    SDL_RenderFillRectF(renderer_, &r);
+    return;
+  }
+  const Vec2 a{local.x, local.y}, b{local.x + local.w, local.y};
+  const Vec2 c{local.x + local.w, local.y + local.h}, d{local.x, local.y + local.h};
+  const MeshVertex tris[6] = {{a, {}}, {b, {}}, {c, {}}, {a, {}}, {c, {}}, {d, {}}};
+  drawMesh(toPixels, nullptr, tris, color);
+}
+
+SDL_Texture* SdlRenderer::circleTexture() {
+  if (circle_) return circle_;
+  const int size = circleRadius_ * 2;
+  std::vector<uint32_t> pixels(static_cast<size_t>(size * size));
+  const float r = static_cast<float>(circleRadius_);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+      const float coverage = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+      pixels[static_cast<size_t>(y * size + x)] = (static_cast<uint32_t>(byte(coverage)) << 24) | 0xFFFFFFu;
+    }
+  }
+  circle_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
+  if (!circle_) return nullptr;
+  SDL_UpdateTexture(circle_, nullptr, pixels.data(), size * 4);
+  SDL_SetTextureBlendMode(circle_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(circle_, SDL_ScaleModeLinear);
+  return circle_;
+}
+
+void SdlRenderer::fillRoundRect(const Affine& toPixels, Rect local, float radius, Color color) {
+  radius = std::min({radius, local.w / 2, local.h / 2});
+  if (radius <= 0.5f) {
+    fillRect(toPixels, local, color);
+    return;
+  }
+  SDL_Texture* circle = circleTexture();
+  if (!circle) {
+    fillRect(toPixels, local, color);
+    return;
+  }
+  // Nine pieces: the circle's quarters in the corners, the rest flat.
+  const float R = static_cast<float>(circleRadius_);
+  const float x0 = local.x, x1 = local.x + radius, x2 = local.x + local.w - radius;
+  const float y0 = local.y, y1 = local.y + radius, y2 = local.y + local.h - radius, y3 = local.y + local.h;
+  copy(circle, toPixels, {x0, y2, radius, radius}, {0, 0, R, R}, color);
+  copy(circle, toPixels, {x2, y2, radius, radius}, {R, 0, R, R}, color);
+  copy(circle, toPixels, {x0, y0, radius, radius}, {0, R, R, R}, color);
+  copy(circle, toPixels, {x2, y0, radius, radius}, {R, R, R, R}, color);
+  fillRect(toPixels, {x1, y0, x2 - x1, y3 - y0}, color);
+  fillRect(toPixels, {x0, y1, radius, y2 - y1}, color);
+  fillRect(toPixels, {x2, y1, radius, y2 - y1}, color);
+}
+
+void SdlRenderer::drawMesh(const Affine& toPixels, const Picture* picture,
+                           std::span<const MeshVertex> triangles, Color color) {
+  if (triangles.empty() || color.a <= 0.001f) return;
+  SDL_Texture* texture = picture ? textureFor(*picture) : nullptr;
+  if (picture && !texture) return;
+  if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255), SDL_SetTextureAlphaMod(texture, 255);
+  const SDL_Color c{byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+  std::vector<SDL_Vertex> v(triangles.size());
+  for (size_t i = 0; i < triangles.size(); ++i) {
+    const Vec2 p = toPixels.apply(triangles[i].position);
+    v[i].position = {p.x, p.y};
+    v[i].color = c;
+    v[i].tex_coord = {triangles[i].uv.x, triangles[i].uv.y};
+  }
+  SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+const SdlRenderer::CachedTexture* SdlRenderer::textTexture(const TextDraw& text, int pixelSize,
+                                                          int outline) {
+  const int wrap = text.style.wrapWidth > 0
+                       ? static_cast<int>(std::lround(text.style.wrapWidth * viewport_.scale))
+                       : 0;
+  std::string key = text.style.font;
+  key += '|' + std::to_string(pixelSize) + '|' + std::to_string(outline) + '|' + std::to_string(wrap) +
+         '|' + std::to_string(static_cast<int>(text.style.align)) + '|';
+  key.append(text.text);
+  auto it = texts_.find(key);
+  if (it != texts_.end()) {
+    it->second.lastUsed = frames_;
+    return &it->second;
+  }
+  TTF_Font* font = fonts_.font(text.style.font, pixelSize, outline);
+  if (!font) return nullptr;
+  const auto lines = wrapText(font, text.text, wrap);
+  const int skip = TTF_FontLineSkip(font);
+  std::vector<SDL_Surface*> rendered;
+  int width = 0;
+  for (const auto& line : lines) {
+    SDL_Surface* s = line.empty() ? nullptr
+                                  : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    rendered.push_back(s);
+    if (s) width = std::max(width, s->w);
+  }
+  const int height = std::max(1, skip * static_cast<int>(lines.size()) + 2 * outline);
+  width = std::max(1, width);
+  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  CachedTexture entry;
+  if (block) {
+    SDL_FillRect(block, nullptr, 0);
+    for (size_t i = 0; i < rendered.size(); ++i) {
+      SDL_Surface* s = rendered[i];
+      if (!s) continue;
+      int x = 0;
+      if (text.style.align == TextAlign::Centre) x = (width - s->w) / 2;
+      if (text.style.align == TextAlign::Right) x = width - s->w;
+      SDL_Rect at{x, static_cast<int>(i) * skip, s->w, s->h};
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(s, nullptr, block, &at);
+    }
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, block);
+    entry.width = width;
+    entry.height = height;
+    SDL_FreeSurface(block);
+  }
+  for (SDL_Surface* s : rendered) {
+    if (s) SDL_FreeSurface(s);
+  }
+  if (!entry.texture) return nullptr;
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  entry.lastUsed = frames_;
+  return &texts_.emplace(std::move(key), entry).first->second;
+}
+
+void SdlRenderer::drawText(const Affine& toPixels, const TextDraw& text) {
+  if (text.text.empty()) return;
+  // Rasterised at the canvas scale so it is sharp at rest; element scale
+  // (popups growing in) stretches the cached texture instead of re-rendering.
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(text.style.pixelSize * viewport_.scale)), 4, 400);
+  const CachedTexture* fill = textTexture(text, pixelSize, 0);
+  if (!fill) return;
+  const float unitsPerPixel = 1.0f / viewport_.scale;
+  auto placed = [&](const CachedTexture& t, float dx, float dy) {
+    const float w = static_cast<float>(t.width) * unitsPerPixel;
+    const float h = static_cast<float>(t.height) * unitsPerPixel;
+    Rect r{text.box.x, text.box.y + (text.box.h - h) / 2 + dy, w, h};
+    if (text.style.align == TextAlign::Centre) r.x = text.box.x + (text.box.w - w) / 2;
+    if (text.style.align == TextAlign::Right) r.x = text.box.x + text.box.w - w;
+    r.x += dx;
+    return r;
+  };
+  const PixelRect whole{0, 0, static_cast<float>(fill->width), static_cast<float>(fill->height)};
+  if (text.shadow.a > 0) {
+    const float off = std::max(1.5f, text.style.pixelSize * 0.06f);
+    copy(fill->texture, toPixels, placed(*fill, off, -off), whole, text.shadow);
+  }
+  if (text.outline.a > 0) {
+    const int outline = std::max(1, pixelSize / 14);
+    if (const CachedTexture* o = textTexture(text, pixelSize, outline)) {
+      copy(o->texture, toPixels, placed(*o, 0, 0),
+           {0, 0, static_cast<float>(o->width), static_cast<float>(o->height)}, text.outline);
+    }
+  }
+  copy(fill->texture, toPixels, placed(*fill, 0, 0), whole, text.color);
+}
+
+void SdlRenderer::pushClip(const Affine& toPixels, Rect local) {
+  const Vec2 corners[4] = {toPixels.apply({local.x, local.y}),
+                           toPixels.apply({local.x + local.w, local.y}),
+                           toPixels.apply({local.x, local.y + local.h}),
+                           toPixels.apply({local.x + local.w, local.y + local.h})};
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vec2& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  ClipRect r{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
+  r.w = static_cast<int>(std::ceil(maxX)) - r.x;
+  r.h = static_cast<int>(std::ceil(maxY)) - r.y;
+  if (!clips_.empty()) {
+    const ClipRect& top = clips_.back();
+    const int x0 = std::max(r.x, top.x), y0 = std::max(r.y, top.y);
+    const int x1 = std::min(r.x + r.w, top.x + top.w), y1 = std::min(r.y + r.h, top.y + top.h);
+    r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  clips_.push_back(r);
+  const SDL_Rect rect{r.x, r.y, r.w, r.h};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::popClip() {
+  if (clips_.size() <= 1) return;
+  clips_.pop_back();
+  const ClipRect& r = clips_.back();
+  const SDL_Rect rect{r.x, r.y, r.w, r.h};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+bool SdlRenderer::screenshot(const std::filesystem::path& path) {
+  if (frames_ == 0) {
+    log_.warn("screenshot: nothing drawn yet");
+    return false;
+  }
+  const int w = viewport_.pixelWidth, h = viewport_.pixelHeight;
+  Picture shot(path.stem().string(), w, h);
+  bool ok = false;
+  if (surface_) {
+    SDL_RenderFlush(renderer_);
+    ok = SDL_ConvertPixels(w, h, surface_->format->format, surface_->pixels, surface_->pitch,
+                           SDL_PIXELFORMAT_RGBA32, shot.editPixels().data(), w * 4) == 0;
+  } else {
+    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot.editPixels().data(),
+                              w * 4) == 0;
+  }
+  if (!ok) {
+    log_.warn(std::string("screenshot: ") + SDL_GetError());
+    return false;
+  }
+  // Frames are opaque; some paths leave alpha 0.
+  auto px = shot.editPixels();
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  return writePng(shot, path, &log_);
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/text.h"
+
+#include "platform/fonts.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+Text::Text(Scene& scene, std::string name, std::string text, float pixelSize, Color color)
+    : Element(scene, std::move(name)), text_(std::move(text)), color_(color) {
+  style_.pixelSize = pixelSize;
+  setSize({400, pixelSize * 1.4f});
+}
+
+void Text::setText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  markDirty();
+}
+
+void Text::setStyle(const TextStyle& style) {
+  if (style == style_) return;
+  style_ = style;
+  markDirty();
+}
+
+void Text::setFont(std::string role) {
+  TextStyle s = style_;
+  s.font = std::move(role);
+  setStyle(s);
+}
+
+void Text::setPixelSize(float size) {
+  TextStyle s = style_;
+  s.pixelSize = size;
+  setStyle(s);
+}
+
+void Text::setAlign(TextAlign align) {
+  TextStyle s = style_;
+  s.align = align;
+  setStyle(s);
+}
+
+void Text::setWrapWidth(float width) {
+  TextStyle s = style_;
+  s.wrapWidth = width;
+  setStyle(s);
+}
+
+void Text::setColor(Color color) {
+  if (color == color_) return;
+  color_ = color;
+  markDirty();
+}
+
+void Text::setOutline(Color color) {
+  outline_ = color;
+  markDirty();
+}
+
+void Text::setShadow(Color color) {
+  shadow_ = color;
+  markDirty();
+}
+
+Vec2 Text::measuredSize() const { return scene().fonts().measure(style_, text_); }
+
+void Text::draw(DrawContext& ctx) const {
+  if (text_.empty()) return;
+  TextDraw d;
+  d.text = text_;
+  d.style = style_;
+  d.box = Rect::centred(size());
+  d.color = ctx.apply(color_);
+  if (outline_.a > 0) d.outline = ctx.apply(outline_);
+  if (shadow_.a > 0) d.shadow = ctx.apply(shadow_);
+  if (d.color.a <= 0.001f) return;
+  ctx.renderer.drawText(ctx.toPixels, d);
+}
+
+}  // namespace platform
