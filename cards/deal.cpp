@@ -1,8 +1,8 @@
 #include "cards/deal.h"
 
-#include <algorithm>
+#include "data/hand_sizes.h"
+
 #include <cassert>
-#include <functional>
 #include <numeric>
 
 
@@ -17,20 +17,29 @@ void Deal(MatchState& state, std::span<const int32_t> counts, std::span<const in
   for (int32_t i = 0; i < seats; ++i) state.PlayersData[static_cast<size_t>(i)].desideCardCount = counts[static_cast<size_t>(i)];
   state.First_Turn = 0;
 
+  // Decide each card's seat in deck order, then hand the cards out in pool
+  // order: pool order is hand order, so every hand comes out sorted, exactly as
+  // SortCardList1 would leave it, without a sort.
+  std::array<int8_t, kDeckSize> seatOf{};
+  std::array<int32_t, kMaxSeats> given{};
   int32_t seat = 0;
   for (const int32_t index : deckOrder) {
     assert(index >= 0 && index < kDeckSize && "deck order names a card outside the deck");
-    auto& info = state.PlayersData[static_cast<size_t>(seat)];
-    if (static_cast<int32_t>(info.player_cards.size()) == info.desideCardCount && seat + 1 < seats) ++seat;
-    auto& target = state.PlayersData[static_cast<size_t>(seat)];
-    CARD& card = state.cards[static_cast<size_t>(index)];
-    card._deckindex = seat == 0 ? 0 : -1;
-    card.isHigh = false;
-    target.player_cards.push_back(&card);
-    if (index == kOpeningCardIndex) state.First_Turn = target.seatIndex;
+    if (given[static_cast<size_t>(seat)] == state.PlayersData[static_cast<size_t>(seat)].desideCardCount &&
+        seat + 1 < seats) {
+      ++seat;
+    }
+    ++given[static_cast<size_t>(seat)];
+    seatOf[static_cast<size_t>(index)] = static_cast<int8_t>(seat);
+    if (index == kOpeningCardIndex) state.First_Turn = state.PlayersData[static_cast<size_t>(seat)].seatIndex;
   }
-  // Pool order is hand order, so sorting the pointers sorts the hands as SortCardList1 would.
-  for (auto& info : state.PlayersData) std::sort(info.player_cards.begin(), info.player_cards.end(), std::less<CARD*>());
+  for (int32_t index = 0; index < kDeckSize; ++index) {
+    const int32_t owner = seatOf[static_cast<size_t>(index)];
+    CARD& card = state.cards[static_cast<size_t>(index)];
+    card._deckindex = owner == 0 ? 0 : -1;
+    card.isHigh = false;
+    state.PlayersData[static_cast<size_t>(owner)].player_cards.push_back(&card);
+  }
 }
 
 std::array<int32_t, kDeckSize> FreshDeckOrder() {

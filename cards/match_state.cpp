@@ -47,10 +47,30 @@ void MatchState::rebaseFrom(const MatchState& other) {
   WinnerData.reserve(kMaxSeats);
 }
 
-void MatchState::insertIntoHand(int32_t seat, CARD& card) {
-  assert(&card >= cards.data() && &card < cards.data() + kDeckSize && "not a card of this match");
+void MatchState::insertIntoHand(int32_t seat, std::span<CARD* const> added) {
+  assert(added.size() <= static_cast<size_t>(kMaxSeats) && "more cards than a trick holds");
+  // At most six cards: an insertion sort of them first.
+  std::array<CARD*, kMaxSeats> sorted{};
+  for (size_t i = 0; i < added.size(); ++i) {
+    size_t j = i;
+    for (; j > 0 && std::less<CARD*>()(added[i], sorted[j - 1]); --j) sorted[j] = sorted[j - 1];
+    sorted[j] = added[i];
+  }
+  // Merge from the back, so each card moves once.
   auto& list = hand(seat);
-  list.insert(std::upper_bound(list.begin(), list.end(), &card, std::less<const CARD*>()), &card);
+  const size_t oldSize = list.size();
+  list.resize(oldSize + added.size());
+  auto from = static_cast<std::ptrdiff_t>(oldSize) - 1;
+  auto take = static_cast<std::ptrdiff_t>(added.size()) - 1;
+  for (auto to = static_cast<std::ptrdiff_t>(list.size()) - 1; take >= 0; --to) {
+    assert(sorted[static_cast<size_t>(take)] >= cards.data() &&
+           sorted[static_cast<size_t>(take)] < cards.data() + kDeckSize && "not a card of this match");
+    if (from >= 0 && std::less<CARD*>()(sorted[static_cast<size_t>(take)], list[static_cast<size_t>(from)])) {
+      list[static_cast<size_t>(to)] = list[static_cast<size_t>(from--)];
+    } else {
+      list[static_cast<size_t>(to)] = sorted[static_cast<size_t>(take--)];
+    }
+  }
 }
 
 CARD& MatchState::card(std::string_view name) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "cards/card.h"
@@ -51,8 +52,8 @@ struct MatchState {
   CARD& card(std::string_view name);  // the pool card of a face name; asserts it exists
   int32_t indexOf(const CARD& card) const { return static_cast<int32_t>(&card - cards.data()); }
 
-  // Puts `card` (a pool card) into the seat's hand at its place in hand order.
-  void insertIntoHand(int32_t seat, CARD& card);
+  // Puts pool cards into the seat's hand, each at its place in hand order.
+  void insertIntoHand(int32_t seat, std::span<CARD* const> cards);
 
   // Fresh seats (empty hands, default play fields), empty trick and finishing
   // order, every card back to its dealt defaults. Keeps the cards' faces.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 
 
 namespace rules {
@@ -70,7 +71,8 @@ bool CanThrow(const MatchState& state, int32_t seat, const CARD& card) {
 ThrowResult ThrowCard(MatchState& state, int32_t seat, CARD& card) {
   assert(CanThrow(state, seat, card) && "an illegal throw reached the rules");
   auto& hand = state.hand(seat);
-  hand.erase(std::find(hand.begin(), hand.end(), &card));
+  // Hands are in pool order, so the card is found by halving.
+  hand.erase(std::lower_bound(hand.begin(), hand.end(), &card, std::less<CARD*>()));
   ThrowResult result;
   result.emptied = hand.empty();
   if (result.emptied) RecordEmptiedHand(state, seat);
@@ -104,11 +106,11 @@ TrickOutcome ResolveTrick(MatchState& state, int32_t winner) {
   outcome.pickedUp = true;
   outcome.tholaSuit = trick.back()->card_type;
   auto& info = state.PlayersData[static_cast<size_t>(winner)];
-  // Inserting each card at its place gives the order SortCardList1 would.
-  for (CARD* card : trick) {
-    if (winner == 0) card->_deckindex = 0;
-    state.insertIntoHand(winner, *card);
+  if (winner == 0) {
+    for (CARD* card : trick) card->_deckindex = 0;
   }
+  // Merging each card in at its place gives the order SortCardList1 would.
+  state.insertIntoHand(winner, trick);
   info.isLastTurnTholaBreak = true;
   info.tholaCardType = outcome.tholaSuit;
   return outcome;

@@ -1,0 +1,146 @@
+// The card table engine's view: it holds the pure match (rules::MatchState)
+// and asks the rules for every decision (the deal, whose turn it is, the
+// follow rule, the high card, when a trick is over, who wins or picks up, the
+// robots' choice, when the match is over), and only adds the card views, their
+// flights, the waits and the sounds around those decisions.
+//
+// Timings (game time unless said otherwise):
+//   deal: one card every 0.08 s, seven per seat starting at the "K-14" holder,
+//     each flying 0.2 s; 0.2 s after the last the hand is laid out, 0.5 s
+//     later the first throw (the human's "K-14" is thrown for them).
+//   throw: the card turns from 0.07 s to 0.5 s and flies 0.5 s to its slot.
+//   turn: a Thola pauses the table 2-3 s; a robot thinks 0.2-0.4 s; the
+//     human is waited for without limit.
+//   trick: stays 0.2-0.4 s, flies 0.3 s to the discard pile or the picker,
+//     and the table is cleared 0.5 s after the resolution began.
+//   Thola badge: grows 0.5 s at the thrower's seat, shows 2.5 s of real time.
+// Every timer, tween and sequence belongs to this element or its cards, so
+// leaving the match screen mid-flight stops everything at once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cards/match_state.h"
+#include "cards/robot_move.h"
+#include "cards/ui/card_cell.h"
+#include "match/table_layout.h"
+#include "platform/audio.h"
+#include "platform/element.h"
+#include "platform/image_element.h"
+
+class MatchArt;
+
+namespace platform {
+class Random;
+}
+
+// The end of a throw's flight.
+struct ChangeParentData {
+  CardCell* Cell = nullptr;
+  int32_t Id = -1;
+};
+
+class CardDistribution : public platform::Element {
+ public:
+  static CardDistribution* Inst;
+  static constexpr double kDealStepSeconds = 0.08;
+  static constexpr double kDealFlightSeconds = 0.2;
+  static constexpr double kThrowSeconds = 0.5;
+  static constexpr double kTurnDelaySeconds = 0.07;
+  static constexpr double kResolveFlightSeconds = 0.3;
+  static constexpr double kClearSeconds = 0.5;
+  static constexpr double kBadgeRealSeconds = 2.5;
+  static constexpr int32_t kDealtPerSeat = 7;
+
+  // `seats` fixes the slot layout; `art` must outlive the engine.
+  CardDistribution(platform::Scene& scene, int32_t seats, MatchArt& art);
+  ~CardDistribution() override;
+
+  // ---- the deal
+  void CardassignToPlayer();
+  void CardDistributToPlayer();
+  void setUserDealCard();
+  void SetPosition();
+  void StartFirstTurn();
+  void onFlipAnimation(CardCell& cell);
+
+  // ---- trick play
+  void UserThrowCard(CardCell& cell, int32_t id);
+  void RobotThrowCard(int32_t id);
+  void ChangeParent(ChangeParentData data);
+  void NextCardThrow(int32_t id);
+  int32_t GetHandWinnerIndex(int32_t lastTurnIndex) const;
+  void DestroyFourDeckCardWithAnimation(int32_t win_id);
+  void DestroyCards();
+  void UpdateCardCount(int32_t id);
+  void UpdateUserCards(bool isReset);
+  void SetHukam(int32_t index);
+  void ShowAndDestroyBrokePrefeb(int32_t index);
+  void Reset();
+
+  // ---- the hand's selection event (OnCardMove)
+  void CardMove(const CARD& card);
+  void subscribe(CardCell& cell);
+  void unsubscribe(CardCell& cell);
+
+  // Keyboard: Left/Right raise the previous/next enabled card, Enter/Space throws the raised one.
+  bool handleKey(platform::Key key);
+  CardCell* raisedCard() const;
+  // The hand view showing the card named `name` ("K-14"), or null.
+  CardCell* handCell(std::string_view name) const;
+
+  // ---- state
+  rules::MatchState state;
+  RobotMove _robomove;
+  int32_t _first = 0;
+  int32_t totalcard_dist = 0;
+  bool isThola() const { return state.isThola; }
+  int32_t First_Turn() const { return state.First_Turn; }
+  // Tricks resolved so far (with the picked-up ones).
+  int32_t tricksResolved() const { return tricksResolved_; }
+  bool dealing() const { return dealing_; }
+
+  // ---- anchors and layers
+  std::array<platform::Element*, 1> userCardRef{};
+  std::vector<platform::Element*> threeCardThrowRef, fourCardThrowRef, fiveCardThrowRef, sixCardThrowRef;
+  std::vector<platform::Element*> thrownCardRef;
+  platform::Element* deckCardRef = nullptr;
+  platform::Element* westCardDeckRef = nullptr;
+  std::vector<platform::Element*> backCardRef;
+  platform::Element* DeckcardParent = nullptr;
+  std::array<platform::Element*, 1> AllUserCardParent{};
+  platform::Image* TholaImage = nullptr;
+  platform::Element* tholaLayer = nullptr;
+
+  // ---- card views
+  std::vector<CardCell*> _DeckCARDCELLlist;
+  std::vector<CardCell*> UserCards;
+  std::vector<CardCell*> userTempCard;
+
+  // Called when a Thola lands by the card-break effect's owner (the screen).
+  std::function<void(const CARD& thola, platform::Vec2 world)> onTholaBreak;
+
+  MatchArt& art() const { return art_; }
+  // A card view made from the template (the back showing) under `parent`.
+  CardCell& makeCard(platform::Element& parent);
+
+ private:
+  platform::Sequence turnLoop(int32_t id);
+  platform::Sequence tholaBadge(int32_t index);
+  platform::Random& random() const;
+  void playClip(platform::ClipId clip);
+  void buildSlots(std::vector<platform::Element*>& into, int32_t seats);
+  void spreadHand();
+
+  MatchArt& art_;
+  int32_t seats_;
+  std::vector<CardCell*> listeners_;
+  platform::ClipId dealClip_ = platform::kNoClip;
+  platform::ClipId throwClip_ = platform::kNoClip;
+  int32_t tricksResolved_ = 0;
+  bool dealing_ = false;
+};

@@ -1,0 +1,129 @@
+// The deal: the data deal through the rules, then the dealing animation, the
+// hand's layout and the first throw.
+#include <array>
+
+#include "cards/deal.h"
+#include "cards/ui/card_distribution.h"
+#include "cards/ui/card_history.h"
+#include "match/player_rend.h"
+#include "match/playing_script.h"
+#include "platform/element_tweens.h"
+#include "platform/log.h"
+#include "platform/picture.h"
+#include "state/gs.h"
+
+using platform::Vec2;
+
+void CardDistribution::CardassignToPlayer() {
+  GS& gs = *GS::Inst;
+  thrownCardRef = seats_ == 3 ? threeCardThrowRef : seats_ == 4 ? fourCardThrowRef : seats_ == 5 ? fiveCardThrowRef
+                                                                                                 : sixCardThrowRef;
+  gs.Shuffle(gs.OneDeckCard);
+  std::array<int32_t, rules::kDeckSize> order = rules::FreshDeckOrder();
+  bool wholeDeck = gs.OneDeckCard.size() == order.size();
+  std::array<bool, rules::kDeckSize> seen{};
+  for (size_t i = 0; wholeDeck && i < order.size(); ++i) {
+    const auto index = gs.OneDeckCard[i] ? rules::CardIndexOf(gs.OneDeckCard[i]->name()) : std::nullopt;
+    if (!index || seen[static_cast<size_t>(*index)]) {
+      wholeDeck = false;
+      break;
+    }
+    seen[static_cast<size_t>(*index)] = true;
+    order[i] = *index;
+  }
+  if (!wholeDeck) {
+    // Damaged card art: deal a shuffled deck by name anyway, the faces may be blank.
+    gs.host().log.warn("the card faces are not the 52 cards; dealing a shuffled deck without them");
+    order = rules::FreshDeckOrder();
+    gs.Shuffle(order);
+  }
+
+  std::vector<int32_t> counts;
+  for (const auto& seat : state.PlayersData) counts.push_back(seat.desideCardCount);
+  rules::Deal(state, counts, order);
+
+  UserCards.clear();
+  userTempCard.clear();
+  deckCardRef->setScale(1);
+  _first = state.First_Turn;
+  totalcard_dist = 0;
+  dealing_ = true;
+  if (CardHistory::Inst) CardHistory::Inst->StartGame();
+  CardDistributToPlayer();
+}
+
+void CardDistribution::CardDistributToPlayer() {
+  const int32_t n = seats_;
+  if (totalcard_dist >= n * kDealtPerSeat) {
+    deckCardRef->setScale(0);
+    after(0.2, [this] { setUserDealCard(); }, platform::TimeKind::Game, "setUserDealCard");
+    return;
+  }
+  platform::Element* target = _first == 0 ? userCardRef[0] : backCardRef[static_cast<size_t>(_first)];
+  CardCell& cell = makeCard(*AllUserCardParent[0]);
+  cell.setWorldPosition(deckCardRef->worldPosition());
+  cell.setRotation(target->rotation());
+  platform::moveWorldTo(cell, target->worldPosition(), platform::over(kDealFlightSeconds));
+  platform::rotateTo(cell, 180, platform::over(kDealFlightSeconds));
+  if (_first != 0) {
+    platform::fadeTo(cell, 0, platform::over(kDealFlightSeconds));
+    platform::scaleTo(cell, {0.5f, 0.5f}, platform::over(kDealFlightSeconds));
+    cell.after(kDealFlightSeconds, [&cell] { cell.destroy(); });
+  } else {
+    platform::sizeTo(cell, match_layout::kHandCardSize, platform::over(kDealFlightSeconds));
+    userTempCard.push_back(&cell);
+  }
+  totalcard_dist += 1;
+  _first = _first + 1 >= n ? 0 : _first + 1;
+  after(kDealStepSeconds, [this] { CardDistributToPlayer(); }, platform::TimeKind::Game, "CardDistributToPlayer");
+  if (_first % 2 == 0) playClip(dealClip_);
+}
+
+void CardDistribution::setUserDealCard() {
+  for (CardCell* cell : userTempCard) cell->destroy();
+  userTempCard.clear();
+  for (CARD* card : state.hand(0)) {
+    CardCell& cell = makeCard(*AllUserCardParent[0]);
+    cell.setPosition({0, 0});
+    cell.setSize(match_layout::kHandCardSize);
+    cell.setCard(*card);
+    UserCards.push_back(&cell);
+  }
+  for (int32_t seat = 0; seat < seats_; ++seat) UpdateCardCount(seat);
+  dealing_ = false;
+  SetPosition();
+  after(0.5, [this] { StartFirstTurn(); }, platform::TimeKind::Game, "StartFirstTurn");
+}
+
+void CardDistribution::SetPosition() {
+  const auto n = static_cast<int32_t>(UserCards.size());
+  if (n == 0) return;
+  float spacing = n > 20 ? 35 : n >= 17 ? 40 : n >= 15 ? 50 : n >= 13 ? 55 : n >= 11 ? 65 : 75;
+  spacing *= match_layout::kHandSpacingScale;
+  const float centre = n % 2 == 1 ? static_cast<float>(n - 1) / 2 : static_cast<float>(n) / 2 - 0.5f;
+  for (int32_t i = 0; i < n; ++i) {
+    CardCell& cell = *UserCards[static_cast<size_t>(i)];
+    cell.bringToFront();
+    // A raised card stays raised while the hand closes up round it.
+    const float y = cell.isUp && !cell.isCardThrown ? match_layout::kRaiseHeight : 0;
+    platform::moveTo(cell, {spacing * (static_cast<float>(i) - centre), y}, platform::over(0.4));
+  }
+}
+
+void CardDistribution::StartFirstTurn() {
+  cancel("StartFirstTurn");
+  if (state.First_Turn != 0) {
+    NextCardThrow(state.First_Turn);
+    return;
+  }
+  CardCell* opening = handCell(rules::kOpeningCardName);
+  assert(opening && "the human was dealt K-14 but its view is missing");
+  if (opening) UserThrowCard(*opening, 0);
+}
+
+void CardDistribution::onFlipAnimation(CardCell& cell) {
+  cell.setPicture(cell.card().card_sprite);
+  const float z = cell.rotation();
+  cell.setRotation3({0, 90, z});
+  platform::rotate3To(cell, {0, 0, z}, platform::over(0.2));
+}
