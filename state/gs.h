@@ -44,6 +44,7 @@ namespace platform {
 class Element;
 class Log;
 class Picture;
+class Platform;
 class Prefs;
 class Random;
 }  // namespace platform
@@ -61,6 +62,10 @@ class GS : public platform::TaskOwner {
   // Runs the whole start-up (stored switches, pictures, icon file, session,
   // LoadData). What the host refers to must outlive GS.
   explicit GS(GSHost host, GameConfig config = {});
+  // The game's GS on the platform's parts (gs_platform.cpp). The app shell wires
+  // the platform's pause and quit events to OnApplicationPause / OnApplicationQuit.
+  explicit GS(platform::Platform& platform, GameConfig config = {});
+  static GSHost hostFor(platform::Platform& platform);
   // Where the roster resource is read: config.rosterFile, else <assets>/robots.json.
   std::filesystem::path rosterPath() const;
   ~GS() override;

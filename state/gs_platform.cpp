@@ -1,0 +1,21 @@
+// GS on the real platform object. Kept apart so GS itself only needs the parts.
+#include "platform/platform.h"
+#include "state/gs.h"
+
+GSHost GS::hostFor(platform::Platform& platform) {
+  return GSHost{
+      platform.log(),
+      platform.prefs(),
+      platform.audio(),
+      platform.scheduler(),
+      platform.random(),
+      platform.network(),
+      platform.clock(),
+      platform.dataDir(),
+      platform.assetsDir(),
+      [&platform](const std::string& screen) { platform.screens().load(screen); },
+      [&platform](const std::string& text, int duration) { platform.showToast(text, duration); },
+  };
+}
+
+GS::GS(platform::Platform& platform, GameConfig config) : GS(hostFor(platform), std::move(config)) {}
