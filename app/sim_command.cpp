@@ -1,5 +1,6 @@
 #include "app/sim_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Simulator throughput on one core: whole robot-only matches on the pure rules,
 // for every table kind, reported as matches and card plays per second.
 // Usage: bench_sim [matches-per-table]   (default 200000)
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
