@@ -228,6 +228,21 @@ TEST(MatchEnd, HumanEmptyingFirstEndsTheMatch) {
   EXPECT_TRUE(rules::IsMatchOver(MakeState({{}, {"S-3"}, {"S-4"}})));
 }
 
+TEST(MatchEnd, EmptySeatAskedToThrowEndsTheMatch) {
+  // Seat 3 emptied earlier; the last three cards of the table fall into one
+  // trick. The turn finds no hand with cards and stops at seat 3, whose turn it
+  // is with three of four cards down: it has nothing to throw, so the match ends.
+  MatchState state = WithTrick({{"S-2"}, {"S-3"}, {"S-4"}, {}}, {{0, "S-2"}, {1, "S-3"}, {2, "S-4"}});
+  state.WinnerData = {3, 0};
+  const int32_t turn = rules::NextTurnSeat(state, 3);
+  EXPECT_EQ(turn, 3);
+  EXPECT_FALSE(rules::IsTrickOver(state, turn));
+  RobotMove robot;
+  EXPECT_EQ(robot.RobotChooseCard(state, turn), nullptr);
+  EXPECT_EQ(rules::CompleteFinishingOrder(state), std::nullopt);
+  EXPECT_EQ(state.WinnerData, (std::vector<int32_t>{3, 0}));
+}
+
 TEST(FinishingOrder, CompletionRows) {
   struct Case {
     const char* name;
