@@ -25,7 +25,8 @@ struct Affine {
   Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   Vec2 origin() const { return {tx, ty}; }
   float determinant() const { return a * d - b * c; }
-  bool invertible() const { return std::fabs(determinant()) > 1e-9f; }
+  // A card turned edge-on (cos 90 deg ~ 4e-8) counts as flat.
+  bool invertible() const { return std::fabs(determinant()) > 1e-6f; }
 
   Affine operator*(const Affine& o) const {
     return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,

@@ -1,0 +1,155 @@
+// The offscreen backend: real pixels in a PNG of the canvas size, pictures,
+// rotation, clipping, text, and no drawing while nothing changes.
+#include <gtest/gtest.h>
+
+#include "platform/image_element.h"
+#include "platform/picture.h"
+#include "platform/platform.h"
+#include "platform/scroll.h"
+#include "platform/sdl_renderer.h"
+#include "platform/text.h"
+#include "test_temp_folder.h"
+
+namespace platform {
+namespace {
+
+class Offscreen : public ::testing::Test {
+ protected:
+  static PlatformOptions options(const std::filesystem::path& data) {
+    PlatformOptions o;
+    o.backend = PlatformOptions::Backend::Offscreen;
+    o.dataDir = data;
+    o.assetsDir = THOLA_ASSETS_DIR;
+    o.sound = false;
+    o.quietLog = true;
+    return o;
+  }
+  // The frame as a picture, read back from the PNG written.
+  PicturePtr shot() {
+    const auto file = folder / "shot.png";
+    EXPECT_TRUE(platform.screenshot(file));
+    return loadPicture(file);
+  }
+  Element& screen() { return platform.scene().screenLayer(); }
+
+  testing::TempFolder folder;
+  Platform platform{options(folder.path())};
+};
+
+bool near(Rgba8 p, Rgba8 q, int tolerance = 8) {
+  return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+         std::abs(p.b - q.b) <= tolerance;
+}
+
+constexpr Rgba8 kBlack{0, 0, 0, 255};
+constexpr Rgba8 kRed{255, 0, 0, 255};
+constexpr Rgba8 kBlue{0, 0, 255, 255};
+
+TEST_F(Offscreen, ScreenshotIsAPngOfTheCanvasWithTheDrawnPixels) {
+  ASSERT_TRUE(platform.renderer().drawsPixels());
+  auto& red = screen().add<Image>("red", nullptr, Color{1, 0, 0, 1});
+  red.setSize({200, 100});
+  red.setPosition({-300, 100});  // pixels x 240..440, y 210..310
+  auto picture = std::make_shared<Picture>("blue", 8, 8);
+  picture->fill({0, 0, 255, 255});
+  auto& blue = screen().add<Image>("blue", picture);
+  blue.setSize({200, 40});
+  blue.setPosition({300, 0});
+  blue.setRotation(90);  // 40 wide, 200 tall around pixel (940, 360)
+  platform.step();
+  auto frame = shot();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->width(), 1280);
+  EXPECT_EQ(frame->height(), 720);
+  EXPECT_TRUE(near(frame->pixel(340, 260), kRed));
+  EXPECT_TRUE(near(frame->pixel(10, 10), kBlack));
+  EXPECT_TRUE(near(frame->pixel(940, 360 - 80), kBlue)) << "rotated: now tall";
+  EXPECT_TRUE(near(frame->pixel(940 + 60, 360), kBlack)) << "and narrow";
+}
+
+TEST_F(Offscreen, ScrollViewClipsItsContent) {
+  auto& view = screen().add<ScrollView>("view");
+  view.setSize({200, 200});
+  view.content().setSize({600, 200});
+  auto& wide = view.content().add<Image>("wide", nullptr, Color{1, 0, 0, 1});
+  wide.setSize({600, 200});
+  platform.step();
+  auto frame = shot();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(near(frame->pixel(640, 360), kRed));
+  EXPECT_TRUE(near(frame->pixel(640 + 150, 360), kBlack)) << "outside the view";
+}
+
+TEST_F(Offscreen, TextAndRoundedFillsDraw) {
+  if (!platform.fonts().available()) GTEST_SKIP() << "no font in " << THOLA_ASSETS_DIR;
+  auto& label = screen().add<Text>("label", "Thola", 64, Color{1, 1, 1, 1});
+  label.setSize({400, 100});
+  const Vec2 size = label.measuredSize();
+  EXPECT_GT(size.x, 100);
+  EXPECT_LT(size.x, 400);
+  auto& pill = screen().add<Image>("pill", nullptr, Color{0, 0, 1, 1});
+  pill.setSize({200, 80});
+  pill.setCornerRadius(40);
+  pill.setPosition({0, -200});
+  platform.step();
+  auto frame = shot();
+  ASSERT_TRUE(frame);
+  int lit = 0;
+  for (int y = 310; y < 410; ++y) {
+    for (int x = 440; x < 840; ++x) lit += frame->pixel(x, y).r > 128 ? 1 : 0;
+  }
+  EXPECT_GT(lit, 500) << "the word left white pixels";
+  EXPECT_TRUE(near(frame->pixel(640, 560), kBlue));
+  EXPECT_TRUE(near(frame->pixel(542, 522), kBlack)) << "the corner is round";
+}
+
+TEST_F(Offscreen, NothingIsDrawnWhileNothingChanges) {
+  screen().add<Image>("still", nullptr, Color{1, 0, 0, 1});
+  platform.step();
+  const uint64_t drawn = platform.frameStats().framesDrawn;
+  for (int i = 0; i < 30; ++i) platform.step();
+  EXPECT_EQ(platform.frameStats().framesDrawn, drawn);
+  EXPECT_DOUBLE_EQ(platform.frameStats().drawMs, 0);
+  screen().find("still")->setPosition({1, 0});
+  platform.step();
+  EXPECT_EQ(platform.frameStats().framesDrawn, drawn + 1);
+}
+
+TEST(Headless, DrawsNothingAndHasNoScreenshot) {
+  testing::TempFolder folder;
+  PlatformOptions o;
+  o.dataDir = folder.path();
+  o.quietLog = true;
+  o.sound = false;
+  Platform platform(o);
+  EXPECT_FALSE(platform.renderer().drawsPixels());
+  platform.scene().screenLayer().add<Image>("x", nullptr, Color{1, 0, 0, 1});
+  platform.advance(0.5);
+  EXPECT_EQ(platform.frameStats().frames, 30u);
+  EXPECT_EQ(platform.frameStats().framesDrawn, 0u);
+  EXPECT_FALSE(platform.screenshot(folder / "none.png"));
+}
+
+TEST(Lifecycle, PauseResumeAndQuitReachListenersOnce) {
+  testing::TempFolder folder;
+  PlatformOptions o;
+  o.dataDir = folder.path();
+  o.quietLog = true;
+  Platform platform(o);
+  std::vector<std::string> got;
+  platform.addPauseListener([&] { got.push_back("pause"); });
+  platform.addResumeListener([&] { got.push_back("resume"); });
+  const int quitId = platform.addQuitListener([&] { got.push_back("quit"); });
+  platform.addQuitListener([&] { got.push_back("quit2"); });
+  platform.pause();
+  platform.pause();
+  platform.resume();
+  platform.removeListener(quitId);
+  platform.quit();
+  platform.quit();
+  EXPECT_EQ(got, (std::vector<std::string>{"pause", "resume", "quit2"}));
+  EXPECT_TRUE(platform.quitRequested());
+}
+
+}  // namespace
+}  // namespace platform
