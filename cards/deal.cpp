@@ -20,15 +20,13 @@ void Deal(MatchState& state, std::span<const int32_t> counts, std::span<const in
   // order: pool order is hand order, so every hand comes out sorted, exactly as
   // SortCardList1 would leave it, without a sort.
   std::array<int8_t, kDeckSize> seatOf{};
-  [[maybe_unused]] std::array<bool, kDeckSize> named{};
+  std::array<bool, kDeckSize> named{};
   std::array<int32_t, kMaxSeats> given{};
   int32_t seat = 0;
   for (const int32_t index : deckOrder) {
     assert(index >= 0 && index < kDeckSize && "deck order names a card outside the deck");
     assert(!named[static_cast<size_t>(index)] && "deck order names a card twice");
-#ifndef NDEBUG
     named[static_cast<size_t>(index)] = true;
-#endif
     if (given[static_cast<size_t>(seat)] == state.PlayersData[static_cast<size_t>(seat)].desideCardCount &&
         seat + 1 < seats) {
       ++seat;
