@@ -138,7 +138,8 @@ PhysicsWorld::PhysicsWorld(TaskOwner& owner, Vec2 gravity)
 PhysicsWorld::~PhysicsWorld() {
   core_->owner = nullptr;
   core_->beforeStep.clear();
-  owner_.cancel(stepper_);
+  // A live task means a live owner (an owner's death ends its tasks).
+  if (owner_.scheduler().isLive(stepper_)) owner_.cancel(stepper_);
 }
 
 Vec2 PhysicsWorld::gravity() const { return fromB2(core_->world.GetGravity()); }
@@ -308,6 +309,7 @@ b2FixtureDef fixtureOf(const ShapeDef& shape, const b2Shape& geometry) {
   fd.friction = shape.friction;
   fd.restitution = shape.restitution;
   fd.isSensor = shape.sensor;
+  fd.filter.groupIndex = shape.group;
   return fd;
 }
 }  // namespace

@@ -52,6 +52,7 @@ struct ShapeDef {
   float friction = 0.3f;
   float restitution = 0.1f;
   bool sensor = false;    // reports contacts, pushes nothing
+  int16_t group = 0;      // shapes of one negative group never collide with each other
 };
 
 struct BodyDef {

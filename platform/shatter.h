@@ -65,7 +65,8 @@ class Shard : public Element {
 
 struct ShatterOptions {
   int pieces = 10;
-  ShapeDef material{1.0f, 0.3f, 0.2f, false};
+  // Shards of a shatter pass through each other: they start edge to edge.
+  ShapeDef material{1.0f, 0.3f, 0.2f, false, -1};
   BodyDef body;
   float maxSpin = 8;  // radians per second, either way
 };
