@@ -198,6 +198,7 @@ PopupScreen::PopupScreen(platform::Scene& scene, std::string name, Vec2 bodySize
 }
 
 void PopupScreen::open() {
+  setWorldPosition({0, 0});
   if (anim_ == Anim::Own) return;
   opening_ = true;
   _rect->setScale(0.0f);

@@ -141,7 +141,8 @@ class PopupScreen : public platform::Element {
   // The popup covers the canvas (at world (0, 0)); `bodySize` is `_rect`'s size.
   PopupScreen(platform::Scene& scene, std::string name, platform::Vec2 bodySize, Anim anim = Anim::Common);
 
-  // Starts the opening animation; call once the popup's contents exist.
+  // Places the popup over the canvas and starts the opening animation; call
+  // once the popup's contents exist (own-animation popups run theirs).
   void open();
   // Backdrop opacity.
   void ValueUpdateAlpha(float alpha);

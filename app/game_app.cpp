@@ -1,0 +1,100 @@
+#include "app/game_app.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <utility>
+
+#include "app/match_hooks.h"
+#include "lobby/shell_screens.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "progression/level_manager.h"
+#include "progression/quest_manager.h"
+#include "screens/templates.h"
+#include "screens/ui_kit.h"
+#include "state/gs.h"
+
+extern char** environ;
+
+namespace {
+
+// A desktop has a browser: hand the address to the desktop's opener. Only
+// window runs do this; headless and offscreen runs (tests) only log it.
+void launchBrowser(platform::Log& log, const std::string& url) {
+  log.info("opening " + url);
+  pid_t pid = 0;
+  std::string program = "xdg-open";
+  char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    log.warn("could not start xdg-open for " + url);
+    return;
+  }
+  // xdg-open hands over to the browser and ends at once; reap it so it leaves no zombie.
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+}  // namespace
+
+platform::PlatformOptions GameApp::platformOptions(const AppOptions& options) {
+  platform::PlatformOptions p;
+  p.backend = options.backend;
+  if (options.dataDir) p.dataDir = *options.dataDir;
+  p.seed = options.seed;
+  p.now = options.now;
+  p.offline = options.offline;
+  return p;
+}
+
+GameApp::GameApp(platform::PlatformOptions options, GameConfig config) {
+  const bool window = options.backend == platform::PlatformOptions::Backend::Window;
+  platform_ = std::make_unique<platform::Platform>(std::move(options));
+  auto& p = *platform_;
+  GSHost host = GS::hostFor(p);
+  // A screen that is not built yet is logged instead of asserted: the game stays where it is.
+  host.loadScreen = [&p](const std::string& screen) {
+    if (!p.screens().has(screen)) {
+      p.log().error("no screen named \"" + screen + "\"");
+      return;
+    }
+    p.screens().load(screen);
+  };
+  gs_ = std::make_unique<GS>(std::move(host), std::move(config));
+  levels_ = std::make_unique<LevelManager>(gs_->currentLevel, gs_->CurrentLevelChips);
+  levels_->Start();
+  quests_ = std::make_unique<QuestManager>(gs_->DailyQuests, gs_->mileStoneQuests, p.scheduler());
+  quests_->Start(gs_->isFirstInQuest, gs_->version, gs_->appVersion());
+
+  auto& skin = ui::Skin::of(p.scene());
+  if (window) skin.setUrlOpener([&p](const std::string& url) { launchBrowser(p.log(), url); });
+
+  RegisterTemplates(*gs_);
+  RegisterShellScreens(p.screens());
+  RegisterMatchScreens(p.screens());
+
+  p.addPauseListener([this] { gs_->OnApplicationPause(true); });
+  p.addResumeListener([this] { gs_->OnApplicationPause(false); });
+  p.addQuitListener([this] { gs_->OnApplicationQuit(); });
+
+  p.screens().load(kFirstScreen);
+}
+
+GameApp::~GameApp() {
+  // Screens and popups first: they refer to the services below.
+  if (auto* root = platform_->screens().currentRoot()) root->destroy();
+  platform_->scene().endFrame();
+  quests_.reset();
+  levels_.reset();
+  gs_.reset();
+  platform_.reset();
+}
+
+int GameApp::run() {
+  auto& p = *platform_;
+  if (p.options().backend == platform::PlatformOptions::Backend::Window) return p.run();
+  // A headless start without a script: up to the lobby and out.
+  for (int i = 0; i < 60 * 30 && p.screens().current() != "Dashboard" && !p.quitRequested(); ++i) p.step();
+  p.quit();
+  return 0;
+}

@@ -1,0 +1,46 @@
+// The application: the platform object, GS, the level and quest services, the
+// screens and popup templates, and the run loop.
+//   - Window runs use the platform's real loop (it sleeps while nothing is due).
+//   - Headless and offscreen runs are on a virtual clock; without a script
+//     they run until the lobby shows, then quit.
+//   - The platform's pause and quit events save everything (GS.SaveData).
+// Objects are made in that order and destroyed in reverse; the screens go
+// first so no screen outlives the services it uses.
+#pragma once
+
+#include <memory>
+
+#include "app/options.h"
+#include "platform/platform.h"
+#include "state/game_config.h"
+
+class GS;
+class LevelManager;
+class QuestManager;
+
+class GameApp {
+ public:
+  static constexpr const char* kFirstScreen = "Splash";
+
+  explicit GameApp(platform::PlatformOptions options, GameConfig config = {});
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // The platform options of a command line.
+  static platform::PlatformOptions platformOptions(const AppOptions& options);
+
+  platform::Platform& platform() { return *platform_; }
+  GS& gs() { return *gs_; }
+  LevelManager& levels() { return *levels_; }
+  QuestManager& quests() { return *quests_; }
+
+  // The window's loop, or the short virtual run of a headless start; the exit status.
+  int run();
+
+ private:
+  std::unique_ptr<platform::Platform> platform_;
+  std::unique_ptr<GS> gs_;
+  std::unique_ptr<LevelManager> levels_;
+  std::unique_ptr<QuestManager> quests_;
+};

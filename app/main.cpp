@@ -1,0 +1,49 @@
+// thola: the game, its scriptable headless run and the simulator.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/options.h"
+#include "app/script_runner.h"
+#include "app/sim_command.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const CommandLine cl = ParseCommandLine(args);
+  switch (cl.action) {
+    case CommandLine::Action::Help:
+      std::cout << UsageText();
+      return 0;
+    case CommandLine::Action::Version:
+      std::cout << VersionText();
+      return 0;
+    case CommandLine::Action::Error:
+      std::cerr << "thola: " << cl.error << "\nTry 'thola --help' for more information.\n";
+      return 2;
+    case CommandLine::Action::Sim:
+      return RunSimCommand(cl.simArgs, std::cout, std::cerr);
+    case CommandLine::Action::Run:
+      break;
+  }
+
+  std::ifstream file;
+  if (cl.options.script && *cl.options.script != "-") {
+    file.open(*cl.options.script);
+    if (!file) {
+      std::cerr << "thola: cannot read the script \"" << *cl.options.script << "\"\n";
+      return 2;
+    }
+  }
+
+  GameApp app(GameApp::platformOptions(cl.options));
+  if (!cl.options.script) return app.run();
+
+  ScriptRunner runner(app, std::cout, std::cerr);
+  const bool fromStdin = *cl.options.script == "-";
+  const int status = runner.run(fromStdin ? std::cin : file, fromStdin ? "stdin" : *cl.options.script);
+  // The end of a script ends the run as quitting would (the game saves).
+  app.platform().quit();
+  return status;
+}

@@ -1,0 +1,99 @@
+#include "app/options.h"
+
+#include <charconv>
+
+#include "platform/datetime.h"
+#include "state/game_config.h"
+
+namespace {
+
+bool parseSeed(const std::string& text, uint64_t& out) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  auto fail = [&cl](std::string why) {
+    cl.action = CommandLine::Action::Error;
+    cl.error = std::move(why);
+    return cl;
+  };
+  if (!args.empty() && args[0] == "sim") {
+    cl.action = CommandLine::Action::Sim;
+    cl.simArgs.assign(args.begin() + 1, args.end());
+    return cl;
+  }
+  bool headless = false, offscreen = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      cl.action = CommandLine::Action::Help;
+      return cl;
+    } else if (a == "--version") {
+      cl.action = CommandLine::Action::Version;
+      return cl;
+    } else if (a == "--headless") {
+      headless = true;
+    } else if (a == "--offscreen") {
+      offscreen = true;
+    } else if (a == "--offline") {
+      cl.options.offline = true;
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+      cl.options.dataDir = v;
+    } else if (a == "--seed") {
+      uint64_t seed = 0;
+      if (!value(v)) return fail("--seed needs a number");
+      if (!parseSeed(v, seed)) return fail("--seed: not a whole number: \"" + v + "\"");
+      cl.options.seed = seed;
+    } else if (a == "--now") {
+      if (!value(v)) return fail("--now needs a date and time \"YYYY-MM-DD HH:MM:SS\"");
+      if (!platform::LocalDateTime::parse(v)) return fail("--now: not a date and time \"YYYY-MM-DD HH:MM:SS\": \"" + v + "\"");
+      cl.options.now = v;
+    } else if (a == "--script") {
+      if (!value(v) || v.empty()) return fail("--script needs a file, or - for standard input");
+      cl.options.script = v;
+    } else {
+      return fail("unknown option \"" + a + "\"");
+    }
+  }
+  if (headless && offscreen) return fail("--headless and --offscreen exclude each other");
+  using Backend = platform::PlatformOptions::Backend;
+  if (headless) cl.options.backend = Backend::Headless;
+  if (offscreen) cl.options.backend = Backend::Offscreen;
+  // A script without a backend choice runs headless: a script never needs a window.
+  if (cl.options.script && !headless && !offscreen) cl.options.backend = Backend::Headless;
+  return cl;
+}
+
+std::string UsageText() {
+  return "Usage: thola [options]\n"
+         "       thola sim --seats N --mode Classic|Challenging|Pro --matches M [--seed S] [--json] [--trace FILE]\n"
+         "\n"
+         "Thola, a trick-shedding card game against robots.\n"
+         "\n"
+         "Options:\n"
+         "  --headless          no window, nothing drawn; runs on a virtual clock\n"
+         "  --offscreen         frames drawn to memory (for screenshots); virtual clock\n"
+         "  --data-dir DIR      keep the stored settings and pictures in DIR\n"
+         "  --seed N            make every random draw reproducible\n"
+         "  --now \"YYYY-MM-DD HH:MM:SS\"\n"
+         "                      local date and time start there\n"
+         "  --offline           the network reads as unreachable\n"
+         "  --script FILE|-     run the commands of FILE (- for standard input); see README.md\n"
+         "  --help              print this help and exit\n"
+         "  --version           print the version and exit\n";
+}
+
+std::string VersionText() { return std::string("thola ") + THOLA_VERSION_TEXT + "\n"; }

@@ -1,0 +1,38 @@
+// The command line of `thola`:
+//   thola [--headless | --offscreen] [--data-dir DIR] [--seed N]
+//         [--now "YYYY-MM-DD HH:MM:SS"] [--offline] [--script FILE|-]
+//   thola --help | --version
+//   thola sim ...            (the robot-only simulator)
+// Headless and offscreen runs go on a virtual clock. An unknown option or a
+// bad value is an error with exit status 2; --help and --version print and
+// end with 0.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct AppOptions {
+  platform::PlatformOptions::Backend backend = platform::PlatformOptions::Backend::Window;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<uint64_t> seed;
+  std::optional<std::string> now;
+  bool offline = false;
+  std::optional<std::string> script;  // a file, or "-" for standard input
+};
+
+struct CommandLine {
+  enum class Action { Run, Help, Version, Sim, Error };
+  Action action = Action::Run;
+  AppOptions options;
+  std::vector<std::string> simArgs;  // the words after "sim"
+  std::string error;                 // Action::Error: what was wrong
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+std::string VersionText();

@@ -1,0 +1,318 @@
+#include "app/script_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "app/game_app.h"
+#include "app/match_hooks.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/slider.h"
+#include "platform/text.h"
+#include "platform/toasts.h"
+#include "progression/level_manager.h"
+#include "screens/alert_ui.h"
+#include "screens/ui_kit.h"
+#include "state/gs.h"
+#include "state/player_records.h"
+
+namespace {
+
+std::string trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+std::string unquote(const std::string& s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+// Removes a '#' comment that is not inside double quotes.
+std::string stripComment(const std::string& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == '#' && !quoted) return line.substr(0, i);
+  }
+  return line;
+}
+
+// "TEXT [S]": the last word is the limit when it is a number.
+void textAndLimit(const ScriptLine& line, std::string& text, double& limit) {
+  limit = ScriptRunner::kDefaultLimit;
+  text = line.rest;
+  if (line.words.size() >= 2 && ScriptRunner::parseSeconds(line.words.back(), limit)) {
+    text.clear();
+    for (size_t i = 0; i + 1 < line.words.size(); ++i) text += (i ? " " : "") + line.words[i];
+  } else {
+    limit = ScriptRunner::kDefaultLimit;
+  }
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(GameApp& app, std::ostream& out, std::ostream& err)
+    : app_(app), out_(out), err_(err) {
+  addBuiltins();
+  RegisterMatchScriptCommands(*this);
+}
+
+platform::Platform& ScriptRunner::platform() { return app_.platform(); }
+
+void ScriptRunner::addCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
+
+void ScriptRunner::addStateField(std::string name, StateField field) {
+  for (auto& [n, f] : stateFields_) {
+    if (n == name) {
+      f = std::move(field);
+      return;
+    }
+  }
+  stateFields_.emplace_back(std::move(name), std::move(field));
+}
+
+ScriptLine ScriptRunner::parse(const std::string& text, int number) {
+  ScriptLine line;
+  line.number = number;
+  line.text = trim(stripComment(text));
+  std::string word;
+  bool quoted = false, inWord = false;
+  std::vector<std::string> all;
+  for (char c : line.text) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+      continue;
+    }
+    if ((c == ' ' || c == '\t') && !quoted) {
+      if (inWord) all.push_back(word);
+      word.clear();
+      inWord = false;
+      continue;
+    }
+    word += c;
+    inWord = true;
+  }
+  if (inWord) all.push_back(word);
+  if (all.empty()) return line;
+  line.command = all[0];
+  line.words.assign(all.begin() + 1, all.end());
+  const auto space = line.text.find_first_of(" \t");
+  line.rest = space == std::string::npos ? "" : unquote(trim(line.text.substr(space)));
+  return line;
+}
+
+bool ScriptRunner::parseSeconds(const std::string& word, double& out) {
+  if (word.empty()) return false;
+  const char* end = word.data() + word.size();
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(word.data(), end, v);
+  if (ec != std::errc() || ptr != end || !std::isfinite(v) || v < 0) return false;
+  out = v;
+  return true;
+}
+
+int ScriptRunner::run(std::istream& in, const std::string& sourceName) {
+  std::string text;
+  int number = 0;
+  while (!finished_ && std::getline(in, text)) {
+    ++number;
+    const std::string why = runLine(text, number);
+    if (!why.empty()) {
+      err_ << sourceName << ":" << number << ": " << trim(stripComment(text)) << ": " << why << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+std::string ScriptRunner::runLine(const std::string& text, int number) {
+  const ScriptLine line = parse(text, number);
+  if (line.command.empty()) return {};
+  auto it = commands_.find(line.command);
+  if (it == commands_.end()) return "unknown command \"" + line.command + "\"";
+  return it->second(*this, line);
+}
+
+bool ScriptRunner::advanceUntil(const std::function<bool()>& done, double limitSeconds) {
+  const long frames = std::lround(limitSeconds / kFrame);
+  for (long i = 0; i < frames; ++i) {
+    if (done()) return true;
+    platform().step(kFrame);
+  }
+  return done();
+}
+
+std::vector<std::string> ScriptRunner::visibleTexts() {
+  std::vector<std::string> texts;
+  for (auto* element : platform().scene().inDrawOrder()) {
+    auto* text = dynamic_cast<platform::Text*>(element);
+    if (text && !text->text().empty() && text->visible()) texts.push_back(text->text());
+  }
+  const std::string toast = platform().scene().toasts().showing();
+  if (!toast.empty()) texts.push_back(toast);
+  return texts;
+}
+
+bool ScriptRunner::textVisible(const std::string& fragment) {
+  for (const auto& t : visibleTexts()) {
+    if (t.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+platform::Json ScriptRunner::stateJson() {
+  auto& p = platform();
+  GS& gs = app_.gs();
+  platform::Json state = platform::Json::object();
+  state["screen"] = p.screens().current();
+  platform::Json popups = platform::Json::array();
+  platform::Json alerts = platform::Json::array();
+  for (auto* element : p.scene().inDrawOrder()) {
+    auto* popup = dynamic_cast<ui::PopupScreen*>(element);
+    if (!popup || !popup->activeInHierarchy() || popup->destroyed()) continue;
+    if (auto* alert = dynamic_cast<AlertUI*>(popup)) {
+      platform::Json a = platform::Json::object();
+      a["title"] = alert->title ? alert->title->text() : "";
+      a["message"] = alert->msg ? alert->msg->text() : "";
+      a["buttons"] = alert->visibleButtons();
+      alerts.push_back(std::move(a));
+    } else {
+      popups.push_back(popup->name());
+    }
+  }
+  state["popups"] = std::move(popups);
+  state["alerts"] = std::move(alerts);
+  platform::Json toasts = platform::Json::array();
+  for (const auto& t : p.scene().toasts().history()) toasts.push_back({{"text", t.text}, {"duration", t.duration}});
+  state["toasts"] = std::move(toasts);
+  state["settings"] = p.prefs().toJson();
+  state["profile"] = gs._profileInfo;
+  state["level"] = gs.currentLevel;
+  state["levelChips"] = gs.CurrentLevelChips;
+  state["levelPercent"] = LevelManager::Inst ? LevelManager::Inst->GetLevelPer() : 0;
+  state["isSound"] = gs.isSound;
+  state["isVibrate"] = gs.isVibrate;
+  state["table"] = {{"deck", gs.deck}, {"numOfPlayer", gs.numOfPlayer}, {"Mode", static_cast<int>(gs.Mode)},
+                    {"boot_amount", gs._tableInfo.boot_amount}};
+  platform::Json seats = platform::Json::array();
+  for (const auto& seat : gs._playersUIInfo) {
+    seats.push_back({{"id", seat.info->id}, {"username", seat.info->username}, {"chip", seat.info->chip},
+                     {"picture", seat.pp ? seat.pp->name() : ""}});
+  }
+  state["seats"] = std::move(seats);
+  state["openedUrls"] = ui::Skin::of(p.scene()).openedUrls();
+  state["realTime"] = p.scheduler().realTime();
+  for (auto& [name, field] : stateFields_) state[name] = field();
+  return state;
+}
+
+void ScriptRunner::addBuiltins() {
+  addCommand("wait", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
+    double s = 0;
+    if (line.words.size() != 1 || !parseSeconds(line.words[0], s)) return "needs a number of seconds";
+    r.platform().advance(s);
+    return {};
+  });
+  addCommand("until", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
+    std::string text;
+    double limit = 0;
+    textAndLimit(line, text, limit);
+    if (text.empty()) return "needs a text";
+    if (!r.advanceUntil([&] { return r.textVisible(text); }, limit))
+      return "\"" + text + "\" did not show within " + std::to_string(limit) + " s";
+    return {};
+  });
+  addCommand("until-screen", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
+    if (line.words.empty() || line.words.size() > 2) return "needs a screen name and an optional limit";
+    double limit = kDefaultLimit;
+    if (line.words.size() == 2 && !parseSeconds(line.words[1], limit)) return "bad limit \"" + line.words[1] + "\"";
+    const std::string& name = line.words[0];
+    auto& screens = r.platform().screens();
+    if (!r.advanceUntil([&] { return screens.current() == name && !screens.loadPending(); }, limit))
+      return "screen \"" + name + "\" did not show within " + std::to_string(limit) + " s (showing \"" +
+             screens.current() + "\")";
+    return {};
+  });
+  addCommand("tap", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
+    if (line.rest.empty()) return "needs an element name";
+    auto& input = r.platform().input();
+    platform::Element* target = input.findTappable(line.rest);
+    if (!target) return "no visible, interactable element named \"" + line.rest + "\"";
+    input.tapElement(*target);
+    r.platform().step(kFrame);
+    return {};
+  });
+  addCommand("slide", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
+    double value = 0;
+    if (line.words.size() != 2) return "needs a slider name and a value";
+    float v = 0;
+    const std::string& word = line.words[1];
+    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || ptr != word.data() + word.size()) return "bad value \"" + word + "\"";
+    (void)value;
+    platform::Slider* slider = nullptr;
+    for (auto* e : r.platform().scene().inDrawOrder()) {
+      auto* s = dynamic_cast<platform::Slider*>(e);
+      if (s && s->name() == line.words[0] && s->visible() && s->interactable()) slider = s;
+    }
+    if (!slider) return "no visible slider named \"" + line.words[0] + "\"";
+    slider->setValue(v);
+    r.platform().step(kFrame);
+    return {};
+  });
+  addCommand("back", [](ScriptRunner& r, const ScriptLine&) -> std::string {
+    r.platform().input().back();
+    r.platform().step(kFrame);
+    return {};
+  });
+  addCommand("type", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
+    if (!r.platform().input().focus()) return "no text field has the focus";
+    r.platform().input().text(line.rest);
+    r.platform().step(kFrame);
+    return {};
+  });
+  addCommand("expect-text", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
+    if (line.rest.empty()) return "needs a text";
+    if (!r.textVisible(line.rest)) return "\"" + line.rest + "\" is not on screen";
+    return {};
+  });
+  addCommand("expect-no-text", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
+    if (line.rest.empty()) return "needs a text";
+    if (r.textVisible(line.rest)) return "\"" + line.rest + "\" is on screen";
+    return {};
+  });
+  addCommand("state", [](ScriptRunner& r, const ScriptLine&) -> std::string {
+    r.out() << platform::toText(r.stateJson()) << "\n";
+    r.out().flush();
+    return {};
+  });
+  addCommand("screenshot", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
+    if (line.rest.empty()) return "needs a file name";
+    auto& p = r.platform();
+    if (p.options().backend == platform::PlatformOptions::Backend::Headless)
+      return "nothing is drawn in a headless run (use --offscreen)";
+    p.step(kFrame);
+    if (!p.screenshot(line.rest)) return "could not write \"" + line.rest + "\"";
+    return {};
+  });
+  addCommand("pause", [](ScriptRunner& r, const ScriptLine&) -> std::string {
+    r.platform().pause();
+    return {};
+  });
+  addCommand("resume", [](ScriptRunner& r, const ScriptLine&) -> std::string {
+    r.platform().resume();
+    return {};
+  });
+  addCommand("quit", [](ScriptRunner& r, const ScriptLine&) -> std::string {
+    r.platform().quit();
+    r.finished_ = true;
+    return {};
+  });
+}

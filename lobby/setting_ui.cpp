@@ -1,0 +1,88 @@
+#include "lobby/setting_ui.h"
+
+#include "platform/button.h"
+#include "platform/scene.h"
+#include "screens/alert_ui.h"
+#include "state/gs.h"
+
+using platform::Vec2;
+namespace pal = ui::palette;
+
+SettingUI* SettingUI::Inst = nullptr;
+
+namespace {
+
+constexpr Vec2 kBody{640, 470};
+
+}  // namespace
+
+SettingUI::SettingUI(platform::Scene& scene) : PopupScreen(scene, "SettingUI", kBody) {
+  Inst = this;
+  auto& body = *_rect;
+  ui::MakePanel(body, "panel", kBody);
+  auto& ribbon = ui::MakeTitleRibbon(body, "Settings", 360);
+  ribbon.parent()->setPosition({0, kBody.y / 2 - 8});
+  auto& back = ui::MakeIconButton(body, "back", "close", ui::ButtonStyle::Red, 60);
+  back.setPosition({kBody.x / 2 - 24, kBody.y / 2 - 24});
+  back.setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
+
+  sounds = {ui::UiPicture(*this, "ui/toggle_on"), ui::UiPicture(*this, "ui/toggle_off")};
+  auto row = [&](const char* name, const char* caption, float y, platform::Image*& icon) -> platform::Image& {
+    auto& strip = ui::MakePanel(body, std::string(name) + "Row", {520, 92}, ui::PanelStyle::Dark);
+    strip.setPosition({0, y});
+    icon = &strip.add<platform::Image>("icon");
+    icon->setSize({52, 52});
+    icon->setPosition({-210, 0});
+    auto& label = ui::MakeLabel(strip, caption, 28, pal::kCream, true);
+    label.setAlign(platform::TextAlign::Left);
+    label.setSize({240, 36});
+    label.setPosition({-50, 0});
+    auto& button = strip.add<platform::Button>(name);
+    button.setSize({112, 56});
+    button.setPosition({180, 0});
+    button.setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
+    auto& knob = button.add<platform::Image>("switch");
+    knob.setSize({112, 56});
+    return knob;
+  };
+  soundOnOff = &row("sound", "Sound", 110, soundIcon_);
+  viabrateOnOff = &row("vibrate", "Vibration", 4, vibrateIcon_);
+
+  auto& help = ui::MakeButton(body, "help", "How to Play", ui::ButtonStyle::Blue, {300, 72});
+  help.setPosition({0, -104});
+  help.setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
+
+  version = &ui::MakeLabel(body, "Version: " + GS::Inst->config().versionText, 20, pal::kMuted);
+  version->setName("version");
+  version->setPosition({0, -kBody.y / 2 + 40});
+  setOnBack([this] { OnSettingBtnClick("back"); });
+  refresh();
+}
+
+SettingUI::~SettingUI() {
+  if (Inst == this) Inst = nullptr;
+}
+
+void SettingUI::refresh() {
+  GS& gs = *GS::Inst;
+  soundOnOff->setPicture(sounds[gs.isSound ? 0 : 1]);
+  viabrateOnOff->setPicture(sounds[gs.isVibrate ? 0 : 1]);
+  soundIcon_->setPicture(ui::UiPicture(*this, gs.isSound ? "ui/icon_sound_on" : "ui/icon_sound_off"));
+  vibrateIcon_->setPicture(ui::UiPicture(*this, gs.isVibrate ? "ui/icon_vibrate_on" : "ui/icon_vibrate_off"));
+}
+
+void SettingUI::OnSettingBtnClick(const std::string& name) {
+  GS& gs = *GS::Inst;
+  gs.PlaySFX(0);
+  if (name == "sound") {
+    gs.isSound = !gs.isSound;
+    refresh();
+  } else if (name == "vibrate") {
+    gs.isVibrate = !gs.isVibrate;
+    refresh();
+  } else if (name == "help") {
+    if (gs.RulesPrefeb) gs.RulesPrefeb(PopupParent(scene()));
+  } else if (name == "back") {
+    onCloseScreen();
+  }
+}

@@ -1,0 +1,33 @@
+// The settings popup: sound and vibration switches, the rules pages ("help")
+// and the version. Every button plays the click first, with the sound
+// setting as it was before the press, so switching sound off still clicks and
+// switching it on again does not. The switches change GS at once; the global
+// save stores them. "back" and the back key close it (common animation).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/image_element.h"
+#include "platform/text.h"
+#include "screens/ui_kit.h"
+
+class SettingUI : public ui::PopupScreen {
+ public:
+  static SettingUI* Inst;
+
+  explicit SettingUI(platform::Scene& scene);
+  ~SettingUI() override;
+
+  void OnSettingBtnClick(const std::string& name);
+
+  platform::Image* soundOnOff = nullptr;
+  platform::Image* viabrateOnOff = nullptr;
+  std::array<ui::PictureRef, 2> sounds{};  // 0 on, 1 off
+  platform::Text* version = nullptr;
+
+ private:
+  void refresh();
+  platform::Image* soundIcon_ = nullptr;
+  platform::Image* vibrateIcon_ = nullptr;
+};

@@ -1,0 +1,8 @@
+// The shell's screens: "Splash" and "Dashboard".
+#pragma once
+
+namespace platform {
+class ScreenManager;
+}
+
+void RegisterShellScreens(platform::ScreenManager& screens);

@@ -1,0 +1,126 @@
+#include "screens/alert_ui.h"
+
+#include <cassert>
+
+#include "lobby/dashboard.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "state/gs.h"
+
+AlertUI* AlertUI::Inst = nullptr;
+
+namespace {
+
+platform::Button& alertButton(platform::Element& parent, const char* name, const char* label, ui::ButtonStyle style) {
+  auto& b = ui::MakeButton(parent, name, label, style, {170, 64});
+  b.setPosition({0, -AlertUI::kBodySize.y / 2 + 62});
+  return b;
+}
+
+}  // namespace
+
+AlertUI::AlertUI(platform::Scene& scene) : PopupScreen(scene, "AlertUI", kBodySize, Anim::Alert) {
+  Inst = this;
+  auto& body = *_rect;
+  auto& panel = ui::MakePanel(body, "panel", kBodySize, ui::PanelStyle::Popup);
+  (void)panel;
+  auto& ribbon = ui::MakeTitleRibbon(body, "", 380);
+  ribbon.parent()->setPosition({0, kBodySize.y / 2 - 8});
+  title = ribbon.parent()->findAs<platform::Text>("title");
+  msg = &body.add<platform::Text>("msg", "", 28, ui::palette::kCream);
+  msg->setWrapWidth(kBodySize.x - 90);
+  msg->setSize({kBodySize.x - 90, 170});
+  msg->setPosition({0, 22});
+  msg->setShadow(ui::palette::kShadow);
+
+  OkBtn = &alertButton(body, "ok", "OK", ui::ButtonStyle::Green);
+  CancleBtn = &alertButton(body, "cancel", "Cancel", ui::ButtonStyle::Red);
+  YesBtn = &alertButton(body, "yes", "Yes", ui::ButtonStyle::Green);
+  signIn = &alertButton(body, "gsign", "Sign in", ui::ButtonStyle::Blue);
+  cancelSignBtn = &alertButton(body, "gcancel", "Decline", ui::ButtonStyle::Grey);
+  watchBtn = &alertButton(body, "watch", "Watch", ui::ButtonStyle::Gold);
+  for (auto* b : buttons()) {
+    b->setOnClick([this](const std::string& name) { OnAlertButtonClick(name); });
+    b->setActive(b == OkBtn);
+  }
+  setOnBack([this] { OnAlertButtonClick("cancel"); });
+  after(0, [this] { Layout(); }, platform::TimeKind::Real, "layout");
+}
+
+AlertUI::~AlertUI() {
+  if (Inst == this) Inst = nullptr;
+}
+
+std::vector<platform::Button*> AlertUI::buttons() const {
+  // Affirmative buttons on the right, as players expect.
+  return {CancleBtn, cancelSignBtn, watchBtn, signIn, YesBtn, OkBtn};
+}
+
+void AlertUI::Init(const std::string& t, const std::string& m) {
+  title->setText(t);
+  msg->setText(m);
+}
+
+void AlertUI::Layout() {
+  std::vector<platform::Button*> shown;
+  for (auto* b : buttons()) {
+    if (b->active()) shown.push_back(b);
+  }
+  constexpr float kGap = 26;
+  const float width = 170;
+  float x = -(static_cast<float>(shown.size()) * width + static_cast<float>(shown.size() - 1) * kGap) / 2 + width / 2;
+  for (auto* b : shown) {
+    b->setPosition({x, b->position().y});
+    x += width + kGap;
+  }
+}
+
+std::vector<std::string> AlertUI::visibleButtons() const {
+  std::vector<std::string> names;
+  for (auto* b : buttons()) {
+    if (b->active()) names.push_back(b->name());
+  }
+  return names;
+}
+
+void AlertUI::OnAlertButtonClick(const std::string& str) {
+  GS* gs = GS::Inst;
+  assert(gs && "alerts need GS");
+  gs->PlaySFX(0);
+  if (closing()) return;
+  if (str == "yes") {
+    gs->LoadNextScene("Dashboard");
+  } else if (str == "watch") {
+    // The rewarded video comes with the advert service; until then the request is only logged.
+    scene().log().info("rewarded video requested");
+  } else if (str == "ok" || str == "cancel") {
+    onCloseScreen();
+  } else if (str == "gsign") {
+    if (gs->internetAvail()) {
+      scene().log().info("games service sign-in requested");
+    } else {
+      gs->ShowToastMsg("Please check your internet connection!", 2);
+    }
+    onCloseScreen();
+  } else if (str == "gcancel") {
+    gs->host().prefs.setInt("playgames", 0);
+    gs->host().prefs.save();
+    onCloseScreen();
+  }
+}
+
+AlertUI& ShowAlert(platform::Element& parent, const std::string& title, const std::string& msg) {
+  GS* gs = GS::Inst;
+  assert(gs && gs->alertPrefeb && "the alert template is registered at start");
+  auto& alert = static_cast<AlertUI&>(gs->alertPrefeb(parent));
+  alert.Init(title, msg);
+  return alert;
+}
+
+platform::Element& PopupParent(platform::Scene& scene) {
+  if (Dashboard::Inst && Dashboard::Inst->dashboardPrefebUI && !Dashboard::Inst->destroyed())
+    return *Dashboard::Inst->dashboardPrefebUI;
+  if (auto* root = scene.screens().currentRoot()) return *root;
+  return scene.screenLayer();
+}
