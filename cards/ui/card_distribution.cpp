@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cards/hand_sort.h"
+#include "cards/trick_rules.h"
 #include "cards/ui/round_history.h"
 #include "match/match_art.h"
 #include "match/match_widgets.h"

@@ -1,0 +1,187 @@
+#include "match/winner_popup_script.h"
+
+#include "cards/trick_rules.h"
+#include "cards/ui/card_distribution.h"
+#include "match/match_art.h"
+#include "match/match_widgets.h"
+#include "match/playing_script.h"
+#include "platform/element_tweens.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "progression/level_manager.h"
+#include "progression/quest_manager.h"
+#include "screens/alert_ui.h"
+#include "screens/preloader.h"
+#include "state/gs.h"
+
+using platform::Vec2;
+
+WinnerPopupScript* WinnerPopupScript::Inst = nullptr;
+
+namespace {
+
+constexpr Vec2 kBoxSize{760, 540};
+constexpr std::array<const char*, 3> kMedals = {"medal_1", "medal_2", "medal_loser"};
+constexpr std::array<const char*, 3> kRowTitles = {"Winner", "Runner-up", "Loser"};
+
+}  // namespace
+
+WinnerPopupScript::WinnerPopupScript(platform::Scene& scene, MatchArt& art)
+    : platform::Element(scene, "WinnerPopup") {
+  Inst = this;
+  setSize(platform::Scene::kCanvasSize);
+  _popUp = &add<platform::Element>("_popUp");
+  _popUp->setSize(platform::Scene::kCanvasSize);
+  match_ui::AddDimmer(*_popUp, "_blurBG");
+
+  box = &match_ui::AddPanel(*_popUp, art, "popup_frame", 44, kBoxSize, {0, -4}, "box");
+  auto& ribbon = match_ui::AddPanel(*box, art, "popup_title", 28, {380, 74}, {0, kBoxSize.y / 2 - 4}, "title");
+  match_ui::AddLabel(ribbon, "Match Result", 32, match_ui::kCream, {340, 54}, {0, 4}, true, "titleText");
+
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    const float y = 140 - static_cast<float>(r) * 118;
+    auto& row = match_ui::AddPanel(*box, art, "panel", 32, {640, 104}, {0, y}, "row" + std::to_string(r));
+    if (r == 0) {
+      auto& glow = match_ui::AddImage(row, art, "glow", {220, 220}, {-236, 0}, "glow");
+      glow.setOpacity(0.75f);
+    }
+    match_ui::AddImage(row, art, kMedals[r], {70, 70}, {-270, 0}, "medal");
+    auto& picture = match_ui::AddImage(row, art, "default_profile", {74, 74}, {-182, 0}, "player_profile");
+    match_ui::AddImage(row, art, "seat_frame", {88, 88}, {-182, 0}, "frame");
+    if (r == 0) match_ui::AddImage(row, art, "crown", {58, 44}, {-182, 46}, "crown");
+    auto& caption = match_ui::AddLabel(row, kRowTitles[r], 17, match_ui::kGold, {220, 22}, {-10, 20}, false,
+                                       "caption");
+    caption.setAlign(platform::TextAlign::Left);
+    auto& name = match_ui::AddLabel(row, "", 28, match_ui::kCream, {260, 36}, {10, -10}, true, "player_name");
+    name.setAlign(platform::TextAlign::Left);
+    auto& chips = match_ui::AddLabel(row, "", 34, match_ui::kWin, {170, 44}, {222, 0}, true, "chips_text");
+    chips.setAlign(platform::TextAlign::Right);
+    player_profile[r] = &picture;
+    player_name[r] = &name;
+    chips_text[r] = &chips;
+    rows_[r] = &row;
+    row.setActive(false);
+  }
+  match_ui::AddPillButton(*box, art, "playAgain", "Play Again", "green", {230, 78}, {-140, -222},
+                          [this](const std::string&) { SelectGameOption(0); });
+  match_ui::AddPillButton(*box, art, "lobby", "Lobby", "blue", {230, 78}, {140, -222},
+                          [this](const std::string&) { SelectGameOption(1); });
+  setOnBack([this] { SelectGameOption(1); });
+  setOnKey([this](platform::Key key) {
+    if (key == platform::Key::Enter || key == platform::Key::Space) SelectGameOption(0);
+    return true;
+  });
+  setActive(false);
+}
+
+WinnerPopupScript::~WinnerPopupScript() {
+  // The speed-up's reset belongs to this popup; leaving early must not leave the game fast.
+  if (fast_) scheduler().setTimeScale(1);
+  if (Inst == this) Inst = nullptr;
+}
+
+void WinnerPopupScript::ChangeAlpha(float alpha) { _popUp->setOpacity(alpha); }
+
+void WinnerPopupScript::speedUp() {
+  after(
+      kFastAfterRealSeconds,
+      [this] {
+        fast_ = true;
+        scheduler().setTimeScale(kFastTimeScale);
+      },
+      platform::TimeKind::Real, "speedUp");
+  after(
+      kFastAfterRealSeconds + kFastForRealSeconds,
+      [this] {
+        fast_ = false;
+        scheduler().setTimeScale(1);
+      },
+      platform::TimeKind::Real, "slowDown");
+}
+
+void WinnerPopupScript::SetWinner(bool) {
+  PlayingScript& screen = *PlayingScript::Inst;
+  GS& gs = *GS::Inst;
+  speedUp();
+  setActive(true);
+  bringToFront();
+  ChangeAlpha(0);
+  tween(platform::valueTween<float>(0, 1, [this](float a) { ChangeAlpha(a); }, 0.5));
+  box->setScale({1, 0});
+  platform::scaleTo(*box, {1, 1}, platform::over(0.5));
+
+  const auto& order = screen.WinnerData();
+  const int32_t seats = screen.seats();
+  const int64_t boot = screen.boot();
+  rowsShown_ = 0;
+  for (size_t r = 0; r < order.size() && r < rows_.size(); ++r) {
+    const auto seat = static_cast<size_t>(order[r]);
+    if (seat >= gs._playersUIInfo.size()) continue;
+    const TablePlayerUIInfo& entry = gs._playersUIInfo[seat];
+    rows_[r]->setActive(true);
+    rowsShown_ = static_cast<int32_t>(r) + 1;
+    player_name[r]->setText(entry.info->username);
+    if (entry.pp) player_profile[r]->setPicture(entry.pp);
+    if (r == 2) {
+      chips_text[r]->setText("-" + std::to_string(boot));
+      chips_text[r]->setColor(match_ui::kLoss);
+      continue;
+    }
+    const int64_t v = rules::Payout(seats, boot, static_cast<int32_t>(r));
+    chips_text[r]->setText("+" + std::to_string(v));
+    chips_text[r]->setColor(v > 0 ? match_ui::kWin : match_ui::kCream);
+    if (seat == 0) settleHuman(v);
+  }
+  // Saved at once: the pause and quit saves alone would lose this payout in a crash.
+  gs.SaveData();
+}
+
+void WinnerPopupScript::settleHuman(int64_t v) {
+  GS& gs = *GS::Inst;
+  auto& me = *gs._profileInfo.myInfo;
+  auto& stats = gs._profileInfo.userStatistic;
+  humanPayout_ += v;
+  me.chip += v;
+  if (LevelManager::Inst) LevelManager::Inst->UpdateLevelChips(100);
+  if (QuestManager::Inst) {
+    QuestManager::Inst->UpdateQuest(QuestType::WonGame, 1, Varient::Classic);
+    QuestManager::Inst->UpdateQuest(QuestType::WonGameChips, v, Varient::Classic);
+  }
+  if (v >= 1) {
+    stats.totalGameWon += 1;
+    stats.highestChipsLevel = std::max(stats.highestChipsLevel, me.chip);
+    stats.highestHandWon = std::max(stats.highestHandWon, v);
+  }
+}
+
+void WinnerPopupScript::SelectGameOption(int32_t value) {
+  GS& gs = *GS::Inst;
+  gs.PlaySFX(0);
+  if (leaving_) return;
+  PlayingScript& screen = *PlayingScript::Inst;
+  if (value == 0) {
+    if (gs._profileInfo.myInfo->chip < screen.boot()) {
+      ShowAlert(*screen.PlayingPrefebParent, "Alert", "You don't have enough chips, Please try again later.");
+      return;
+    }
+    leaving_ = true;
+    if (screen.tempSpark) {
+      screen.tempSpark->destroy();
+      screen.tempSpark = nullptr;
+    }
+    if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(true);
+    after(1.0, [this] { LoadPlay(); }, platform::TimeKind::Game, "LoadPlay");
+  } else if (value == 1) {
+    leaving_ = true;
+    if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(true);
+    after(1.0, [this] { LoadDashboard(); }, platform::TimeKind::Game, "LoadDashboard");
+  }
+}
+
+void WinnerPopupScript::LoadPlay() {
+  GS& gs = *GS::Inst;
+  gs.FabricCustomeEvents(std::string(VarientName(gs.Mode)) + "_" + std::to_string(gs.numOfPlayer));
+  gs.LoadNextScene("Playing");
+}
+
+void WinnerPopupScript::LoadDashboard() { GS::Inst->LoadNextScene("Dashboard"); }
