@@ -35,9 +35,8 @@ platform::Button& makeTile(platform::Element& parent, const char* name, const ch
   auto& heading = ui::MakeLabel(tile, title, 34, pal::kGold, true, true);
   heading.setPosition({0, -size.y * 0.17f});
   auto& sub = ui::MakeLabel(tile, subtitle, 19, pal::kMuted);
-  sub.setWrapWidth(size.x - 40);
-  sub.setSize({size.x - 40, 46});
-  sub.setPosition({0, -size.y * 0.17f - 40});
+  sub.setSize({size.x - 20, 26});
+  sub.setPosition({0, -size.y * 0.17f - 36});
   // A pill drawn on the tile (the tile itself is the button).
   auto& pill = ui::MakeButton(tile, std::string(name) + "Pill", action, style, {size.x * 0.62f, 58});
   pill.setAcceptsPointer(false);
@@ -146,14 +145,14 @@ void Dashboard::buildCentre() {
   centerBtn->setSize({1280, 460});
   centerBtn->setPosition({0, -10});
 
-  auto& priv = makeTile(*centerBtn, "private", "Private Table", "Pick the seats, the mode and the boot",
+  auto& priv = makeTile(*centerBtn, "private", "Private Table", "Your seats, your mode, your boot",
                         "CREATE", ui::ButtonStyle::Green, {300, 360});
   priv.setPosition({-370, -10});
   auto& crown = ui::MakePicture(priv, "art", "ui/crown", {128, 96});
   crown.setPosition({0, 70});
   priv.setOnClick([this](const std::string& n) { OnDashboardButtonClick(n); });
 
-  auto& play = makeTile(*centerBtn, "playNow", "Quick Play", "4 seats, Classic, a boot that suits your chips",
+  auto& play = makeTile(*centerBtn, "playNow", "Quick Play", "4 seats, Classic, a boot for your chips",
                         "PLAY NOW", ui::ButtonStyle::Gold, {340, 410});
   play.setPosition({0, 0});
   // A small fan of cards, the ace of spades on top.
@@ -165,7 +164,7 @@ void Dashboard::buildCentre() {
   }
   play.setOnClick([this] { OnPlayNow(); });
 
-  auto& pub = makeTile(*centerBtn, "publicTables", "Public Tables", "Eight tables from 100 to 500K a boot",
+  auto& pub = makeTile(*centerBtn, "publicTables", "Public Tables", "Eight tables, boots 100 to 500K",
                        "JOIN", ui::ButtonStyle::Blue, {300, 360});
   pub.setPosition({370, -10});
   auto& chips = ui::MakePicture(pub, "art", "ui/chip_stack", {120, 120});

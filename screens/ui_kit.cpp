@@ -104,8 +104,7 @@ Button& MakeButton(Element& parent, std::string name, std::string label, ButtonS
   const float s = size.y / kPillHeight;
   auto& face = button.add<Image>("face", UiPicture(parent, std::string("ui/btn_") + colourName(style)));
   face.setBorders(kPillBorders);
-  face.setSize({size.x / s, kPillHeight});
-  face.setScale(s);
+  face.setSize(size);
   auto& text = button.add<Text>("label", std::move(label), size.y * 0.42f, labelColour(style));
   text.setFont("bold");
   text.setShadow(labelShadow(style));

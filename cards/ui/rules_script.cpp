@@ -179,7 +179,9 @@ void RulesScript::onAnimCompleted() { isANim = false; }
 
 void RulesScript::moveRuleScreen(float newVal) {
   if (sb) sb->setValueSilently(newVal);
-  view_->setNormalizedPosition({newVal, 0});
+  // The strip is placed by hand: the view itself does not scroll by dragging.
+  const float range = kPageWidth * (kPages - 1);
+  rendContainer->setPosition({range / 2 - newVal * range, 0});
 }
 
 void RulesScript::animateTo(float position) {
