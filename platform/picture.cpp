@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 // jpeglib.h needs size_t and FILE declared first.
@@ -16,6 +17,7 @@
 #include <jerror.h>
 
 #include "platform/files.h"
+#include "platform/image_header.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -41,27 +43,39 @@ bool sizeAllowed(long width, long height) {
   return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
 }
 
-PicturePtr decodePng(std::span<const uint8_t> bytes, std::string name, Log* log) {
+// Pixels and size of a decode, or the reason it failed.
+struct Decoded {
+  std::vector<uint8_t> rgba;
+  int width = 0;
+  int height = 0;
+  std::string error;  // empty on success
+};
+
+Decoded failed(std::string error) {
+  Decoded d;
+  d.error = std::move(error);
+  return d;
+}
+
+Decoded decodePng(std::span<const uint8_t> bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    logWarn(log, "picture " + name + ": bad PNG: " + image.message);
-    return nullptr;
-  }
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    return failed(std::string("bad PNG: ") + image.message);
   if (!sizeAllowed(image.width, image.height)) {
-    logWarn(log, "picture " + name + ": PNG too large");
     png_image_free(&image);
-    return nullptr;
+    return failed("PNG too large");
   }
   image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    logWarn(log, "picture " + name + ": damaged PNG: " + image.message);
+  Decoded d;
+  d.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, d.rgba.data(), 0, nullptr)) {
     png_image_free(&image);
-    return nullptr;
+    return failed(std::string("damaged PNG: ") + image.message);
   }
-  return std::make_shared<Picture>(std::move(name), static_cast<int>(image.width),
-                                   static_cast<int>(image.height), std::move(rgba));
+  d.width = static_cast<int>(image.width);
+  d.height = static_cast<int>(image.height);
+  return d;
 }
 
 // libjpeg reports fatal errors through a callback that must not return; it
@@ -122,22 +136,45 @@ bool decodeJpegInto(std::span<const uint8_t> bytes, JpegError* error, std::vecto
   return true;
 }
 
-PicturePtr decodeJpeg(std::span<const uint8_t> bytes, std::string name, Log* log) {
+Decoded decodeJpeg(std::span<const uint8_t> bytes) {
   JpegError error{};
   std::vector<uint8_t> rgb;
   int width = 0, height = 0;
-  if (!decodeJpegInto(bytes, &error, rgb, width, height)) {
-    logWarn(log, "picture " + name + ": bad JPEG: " + error.message);
-    return nullptr;
-  }
-  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  if (!decodeJpegInto(bytes, &error, rgb, width, height)) return failed(std::string("bad JPEG: ") + error.message);
+  Decoded d;
+  d.width = width;
+  d.height = height;
+  d.rgba.resize(static_cast<size_t>(width) * height * 4);
   for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
-    rgba[i * 4 + 0] = rgb[i * 3 + 0];
-    rgba[i * 4 + 1] = rgb[i * 3 + 1];
-    rgba[i * 4 + 2] = rgb[i * 3 + 2];
-    rgba[i * 4 + 3] = 255;
+    d.rgba[i * 4 + 0] = rgb[i * 3 + 0];
+    d.rgba[i * 4 + 1] = rgb[i * 3 + 1];
+    d.rgba[i * 4 + 2] = rgb[i * 3 + 2];
+    d.rgba[i * 4 + 3] = 255;
   }
-  return std::make_shared<Picture>(std::move(name), width, height, std::move(rgba));
+  return d;
+}
+
+Decoded decodeBytes(std::span<const uint8_t> bytes) {
+  if (isPng(bytes)) return decodePng(bytes);
+  if (isJpeg(bytes)) return decodeJpeg(bytes);
+  return failed("neither PNG nor JPEG (" + std::to_string(bytes.size()) + " bytes)");
+}
+
+// What a picture whose file went bad shows: 8-pixel squares of magenta and
+// see-through, loud enough to be noticed, harmless to draw.
+std::vector<uint8_t> placeholderPixels(int width, int height) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (((x / 8) + (y / 8)) % 2 != 0) continue;
+      uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+      p[0] = 255;
+      p[1] = 0;
+      p[2] = 255;
+      p[3] = 255;
+    }
+  }
+  return rgba;
 }
 
 bool isPictureFile(const fs::path& path) {
@@ -163,12 +200,60 @@ size_t Picture::offset(int x, int y) const {
   return (static_cast<size_t>(y) * width_ + x) * 4;
 }
 
+Picture::Picture(std::string name, int width, int height, FileSource source)
+    : name_(std::move(name)),
+      width_(width),
+      height_(height),
+      resident_(false),
+      source_(std::move(source)),
+      id_(nextPictureId++) {
+  assert(width > 0 && height > 0 && "Picture: a file's picture needs its stated size");
+}
+
+void Picture::decodeFromSource() const {
+  assert(source_ && "Picture: no pixels and no file to decode them from");
+  ++decodeCount_;
+  resident_ = true;
+  std::string error;
+  if (const auto content = readFile(source_->file); !content) {
+    error = "cannot be read";
+  } else {
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(content->data()), content->size());
+    Decoded decoded = decodeBytes(bytes);
+    if (decoded.error.empty() && (decoded.width != width_ || decoded.height != height_)) {
+      decoded.error = "decoded as " + std::to_string(decoded.width) + "x" + std::to_string(decoded.height) +
+                      ", header said " + std::to_string(width_) + "x" + std::to_string(height_);
+    }
+    if (decoded.error.empty()) {
+      rgba_ = std::move(decoded.rgba);
+      return;
+    }
+    error = std::move(decoded.error);
+  }
+  decodeFailed_ = true;
+  rgba_ = placeholderPixels(width_, height_);
+  logWarn(source_->log, "picture " + name_ + " (" + source_->file.string() + "): " + error + "; shown as a placeholder");
+}
+
+void Picture::releasePixels() const {
+  if (!source_ || !resident_ || decodeFailed_) return;
+  std::vector<uint8_t>().swap(rgba_);
+  resident_ = false;
+}
+
+void Picture::detachFromSource() {
+  ensurePixels();
+  source_.reset();
+}
+
 Rgba8 Picture::pixel(int x, int y) const {
+  ensurePixels();
   const size_t at = offset(x, y);
   return {rgba_[at], rgba_[at + 1], rgba_[at + 2], rgba_[at + 3]};
 }
 
 void Picture::setPixel(int x, int y, Rgba8 color) {
+  detachFromSource();
   const size_t at = offset(x, y);
   rgba_[at] = color.r;
   rgba_[at + 1] = color.g;
@@ -178,6 +263,12 @@ void Picture::setPixel(int x, int y, Rgba8 color) {
 }
 
 void Picture::fill(Rgba8 color) {
+  // Every pixel is overwritten: no need to decode the file first.
+  if (!resident_) {
+    rgba_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    resident_ = true;
+  }
+  source_.reset();
   for (size_t at = 0; at < rgba_.size(); at += 4) {
     rgba_[at] = color.r;
     rgba_[at + 1] = color.g;
@@ -188,25 +279,38 @@ void Picture::fill(Rgba8 color) {
 }
 
 std::span<uint8_t> Picture::editPixels() {
+  detachFromSource();
   markChanged();
   return rgba_;
 }
 
 PicturePtr decodeImage(std::span<const uint8_t> bytes, std::string name, Log* log) {
-  if (isPng(bytes)) return decodePng(bytes, std::move(name), log);
-  if (isJpeg(bytes)) return decodeJpeg(bytes, std::move(name), log);
-  logWarn(log, "picture " + name + ": neither PNG nor JPEG (" + std::to_string(bytes.size()) + " bytes)");
-  return nullptr;
+  Decoded decoded = decodeBytes(bytes);
+  if (!decoded.error.empty()) {
+    logWarn(log, "picture " + name + ": " + decoded.error);
+    return nullptr;
+  }
+  return std::make_shared<Picture>(std::move(name), decoded.width, decoded.height, std::move(decoded.rgba));
 }
 
 PicturePtr loadPicture(const fs::path& path, Log* log) {
-  const auto content = readFile(path);
-  if (!content) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
     logWarn(log, "picture " + path.string() + ": cannot be read");
     return nullptr;
   }
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(content->data()), content->size());
-  return decodeImage(bytes, path.stem().string(), log);
+  const auto header = readImageHeader(in);
+  if (!header) {
+    logWarn(log, "picture " + path.string() + ": no PNG or JPEG header");
+    return nullptr;
+  }
+  if (!sizeAllowed(header->width, header->height)) {
+    logWarn(log, "picture " + path.string() + ": too large (" + std::to_string(header->width) + "x" +
+                     std::to_string(header->height) + ")");
+    return nullptr;
+  }
+  return std::make_shared<Picture>(path.stem().string(), header->width, header->height,
+                                   Picture::FileSource{path, log});
 }
 
 std::vector<PicturePtr> loadPictureFolder(const fs::path& folder, Log* log) {

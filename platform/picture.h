@@ -5,11 +5,20 @@
 // (id, generation) and re-upload only after an edit.
 // The pivot is a fraction of the size, (0.5, 0.5) = the centre, x to the right,
 // y up (like element positions).
+// A picture loaded from a file knows its size from the file's header only and
+// decodes its pixels on the first pixel access (pixels(), pixel(), edits), by
+// reading the file again: start-up pays for headers, not for 80 card faces and
+// portraits nobody shows yet. A file that cannot be decoded by then gives one
+// log line and a magenta checker of the stated size; the id and generation do
+// not move with the decode. Lazy decoding mutates behind const: a picture is
+// used from one thread only, and a Log handed to a loader must outlive the
+// pictures it made.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,10 +36,19 @@ struct Rgba8 {
 
 class Picture {
  public:
+  // Where a lazily decoded picture takes its pixels from.
+  struct FileSource {
+    std::filesystem::path file;
+    Log* log = nullptr;  // for the one line of a failed decode
+  };
+
   // Transparent black pixels.
   Picture(std::string name, int width, int height);
   // `rgba` must hold width * height * 4 bytes.
   Picture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+  // Pixels decoded from the file on first access; the size is what its header
+  // states (see loadPicture, which reads it).
+  Picture(std::string name, int width, int height, FileSource source);
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
@@ -41,10 +59,24 @@ class Picture {
   Rgba8 pixel(int x, int y) const;
   void setPixel(int x, int y, Rgba8 color);
   void fill(Rgba8 color);
-  // Read-only bytes, width * height * 4, row after row.
-  std::span<const uint8_t> pixels() const { return rgba_; }
-  // Writable bytes; counts as a change (the generation moves on).
+  // Read-only bytes, width * height * 4, row after row. Valid until the
+  // picture changes or releasePixels().
+  std::span<const uint8_t> pixels() const {
+    ensurePixels();
+    return rgba_;
+  }
+  // Writable bytes; counts as a change (the generation moves on). An edited
+  // picture no longer follows its file: it keeps its pixels for good.
   std::span<uint8_t> editPixels();
+
+  // Drops the decoded pixels of an unedited picture loaded from a file (say,
+  // once its texture is uploaded); they are decoded again on the next access,
+  // with the same generation. A no-op for every other picture.
+  void releasePixels() const;
+  // Whether the pixels are in memory now, and how often the file was decoded
+  // (diagnostics and tests).
+  bool pixelsResident() const { return resident_; }
+  int decodeCount() const { return decodeCount_; }
 
   Vec2 pivot() const { return pivot_; }
   void setPivot(Vec2 pivot) { pivot_ = pivot; }
@@ -55,11 +87,21 @@ class Picture {
 
  private:
   size_t offset(int x, int y) const;
+  void ensurePixels() const {
+    if (!resident_) decodeFromSource();
+  }
+  void decodeFromSource() const;
+  // Before an edit: pixels in memory, and the file forgotten.
+  void detachFromSource();
 
   std::string name_;
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> rgba_;
+  mutable std::vector<uint8_t> rgba_;
+  mutable bool resident_ = true;
+  mutable bool decodeFailed_ = false;  // logged once; the placeholder stays
+  mutable int decodeCount_ = 0;
+  std::optional<FileSource> source_;
   Vec2 pivot_{0.5f, 0.5f};
   uint64_t id_;
   uint64_t generation_ = 1;
@@ -70,13 +112,16 @@ using PicturePtr = std::shared_ptr<Picture>;
 // Largest side a decoded picture may have; bigger images are refused as bad data.
 constexpr int kMaxPictureSide = 8192;
 
-// PNG (libpng) or JPEG (libjpeg) by content, whatever the file name says.
-// Null, with a log line, on anything else or on damaged data.
+// PNG (libpng) or JPEG (libjpeg) by content, whatever the file name says,
+// decoded now. Null, with a log line, on anything else or on damaged data.
 PicturePtr decodeImage(std::span<const uint8_t> bytes, std::string name, Log* log = nullptr);
-// Named by the file's stem.
+// Named by the file's stem; reads only the header now (lazy pixels, above).
+// Null, with a log line, when the file cannot be read or has no PNG/JPEG
+// header of an allowed size. Damage past the header shows at first access.
 PicturePtr loadPicture(const std::filesystem::path& path, Log* log = nullptr);
-// Every .png/.jpg/.jpeg of a folder, named by stem, sorted by name. Files that
-// fail to decode are logged and skipped; a missing folder gives an empty list.
+// Every .png/.jpg/.jpeg of a folder, named by stem, sorted by name, loaded as
+// loadPicture does. Files without a usable header are logged and skipped; a
+// missing folder gives an empty list.
 std::vector<PicturePtr> loadPictureFolder(const std::filesystem::path& folder, Log* log = nullptr);
 
 // PNG bytes of the picture (straight alpha RGBA); empty on failure.

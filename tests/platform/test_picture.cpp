@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include <jpeglib.h>
-
 #include "platform/files.h"
 #include "platform/log.h"
+#include "test_picture_samples.h"
 #include "test_temp_folder.h"
 
 namespace platform {
@@ -17,50 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A picture whose every pixel differs, with see-through and half-see-through parts.
-Picture patterned(std::string name, int width, int height) {
-  Picture picture(std::move(name), width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      picture.setPixel(x, y, {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11),
-                              static_cast<uint8_t>(x + y), static_cast<uint8_t>((x * 31 + y) % 256)});
-    }
-  }
-  return picture;
-}
-
-// A small baseline JPEG of one flat colour, made with libjpeg itself.
-std::vector<uint8_t> makeJpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-  for (int x = 0; x < width; ++x) {
-    row[x * 3] = r;
-    row[x * 3 + 1] = g;
-    row[x * 3 + 2] = b;
-  }
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::vector<uint8_t> bytes(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
-}
+using testing::makeJpeg;
+using testing::patterned;
 
 class PictureTest : public ::testing::Test {
  protected:

@@ -1,0 +1,84 @@
+#include "platform/image_header.h"
+
+#include <array>
+#include <cstdint>
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// Sides beyond this are not images we could hold anyway; the caller applies
+// the real limit.
+constexpr uint32_t kMaxStatedSide = 1u << 24;
+
+bool readBytes(std::istream& in, uint8_t* out, std::streamsize count) {
+  in.read(reinterpret_cast<char*>(out), count);
+  return in.gcount() == count;
+}
+
+uint32_t bigEndian32(const uint8_t* b) {
+  return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | uint32_t{b[3]};
+}
+
+uint16_t bigEndian16(const uint8_t* b) { return static_cast<uint16_t>((b[0] << 8) | b[1]); }
+
+std::optional<ImageHeader> sized(ImageFormat format, uint32_t width, uint32_t height) {
+  if (width == 0 || height == 0 || width > kMaxStatedSide || height > kMaxStatedSide) return std::nullopt;
+  return ImageHeader{format, static_cast<int>(width), static_cast<int>(height)};
+}
+
+// After the 8-byte signature: length 13, "IHDR", width, height.
+std::optional<ImageHeader> pngHeader(std::istream& in) {
+  std::array<uint8_t, 16> chunk{};
+  if (!readBytes(in, chunk.data(), chunk.size())) return std::nullopt;
+  const uint8_t ihdr[4] = {'I', 'H', 'D', 'R'};
+  if (bigEndian32(chunk.data()) != 13 || !std::equal(ihdr, ihdr + 4, chunk.data() + 4)) return std::nullopt;
+  return sized(ImageFormat::Png, bigEndian32(chunk.data() + 8), bigEndian32(chunk.data() + 12));
+}
+
+bool isFrameMarker(uint8_t marker) {
+  // SOF0..SOF15, less DHT (C4), JPG (C8) and DAC (CC), which share the range.
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool standsAlone(uint8_t marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); }
+
+// After SOI: segments until the frame header. Each step reads or skips, so
+// the stream's end bounds the loop.
+std::optional<ImageHeader> jpegHeader(std::istream& in) {
+  for (;;) {
+    uint8_t byte = 0;
+    if (!readBytes(in, &byte, 1) || byte != 0xFF) return std::nullopt;
+    uint8_t marker = 0xFF;
+    while (marker == 0xFF) {  // fill bytes
+      if (!readBytes(in, &marker, 1)) return std::nullopt;
+    }
+    if (standsAlone(marker)) continue;
+    if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA || marker == 0x00) return std::nullopt;
+    uint8_t lengthBytes[2];
+    if (!readBytes(in, lengthBytes, 2)) return std::nullopt;
+    const uint16_t length = bigEndian16(lengthBytes);
+    if (length < 2) return std::nullopt;
+    if (isFrameMarker(marker)) {
+      uint8_t frame[5];  // precision, height, width
+      if (length < 7 || !readBytes(in, frame, 5)) return std::nullopt;
+      // A zero height is given later by a DNL marker; we do not take those.
+      return sized(ImageFormat::Jpeg, bigEndian16(frame + 3), bigEndian16(frame + 1));
+    }
+    if (!in.seekg(length - 2, std::ios::cur)) return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<ImageHeader> readImageHeader(std::istream& in) {
+  std::array<uint8_t, 8> start{};
+  if (!readBytes(in, start.data(), 2)) return std::nullopt;
+  if (start[0] == 0xFF && start[1] == 0xD8) return jpegHeader(in);
+  if (!readBytes(in, start.data() + 2, 6)) return std::nullopt;
+  const std::array<uint8_t, 8> pngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (start == pngSignature) return pngHeader(in);
+  return std::nullopt;
+}
+
+}  // namespace platform
