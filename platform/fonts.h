@@ -1,7 +1,7 @@
 // Fonts by role ("regular", "bold"): the TTF files of <assets>/fonts, else any
-// DejaVu of /usr/share/fonts. Without any font (or in headless runs that ask
-// for none) text is measured by a fixed estimate and never drawn, so layout
-// still works. Fonts are opened per pixel size on first use.
+// DejaVu of /usr/share/fonts. Without any font (or when asked to use none)
+// text is measured by a fixed estimate and never drawn, so layout still
+// works. Fonts are opened per pixel size on first use.
 #pragma once
 
 #include <filesystem>
@@ -23,7 +23,7 @@ class Log;
 
 class Fonts {
  public:
-  // `useFiles` false: estimate only (headless).
+  // `useFiles` false: estimate only (tests that need no font files).
   Fonts(Log& log, const std::filesystem::path& assetsDir, bool useFiles = true);
   ~Fonts();
   Fonts(const Fonts&) = delete;

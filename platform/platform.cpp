@@ -60,8 +60,9 @@ Platform::Platform(PlatformOptions options)
   log_.setFile(dataDir_ / "thola.log");
   prefs_.load(dataDir_ / Prefs::kFileName);
   audio_.open(options_.sound && options_.backend == PlatformOptions::Backend::Window);
-  fonts_ = std::make_unique<Fonts>(log_, assetsDir_,
-                                   options_.backend != PlatformOptions::Backend::Headless);
+  // Headless runs measure text with the same fonts (when there are any) so
+  // their layout matches a window's; they only skip drawing it.
+  fonts_ = std::make_unique<Fonts>(log_, assetsDir_);
   scene_ = std::make_unique<Scene>(scheduler_, *fonts_, log_);
   switch (options_.backend) {
     case PlatformOptions::Backend::Window:
@@ -123,14 +124,15 @@ int Platform::run(const std::function<bool()>& keepGoing) {
     if (options_.backend != PlatformOptions::Backend::Window) continue;
     // Sleep until the next frame while animating, until the next timer when
     // idle, or until an event arrives.
+    // Idle waits are capped so keepGoing is asked now and then (a wake-up a
+    // second costs nothing measurable).
     const std::optional<double> due = scheduler_.nextDueIn();
-    double wait = -1;  // forever
+    double wait = kMaxIdleWait;
     if (scene_->dirty() || (due && *due <= 0)) {
-      wait = kFrameSeconds - secondsSince(frameStart);
+      wait = std::max(0.0, kFrameSeconds - secondsSince(frameStart));
     } else if (due) {
-      wait = *due;
+      wait = std::min(*due, kMaxIdleWait);
     }
-    if (wait < 0 && (scene_->dirty() || due)) wait = 0;
     pumpEvents(wait);
   }
   if (!quitRaised_) quit();
@@ -139,10 +141,9 @@ int Platform::run(const std::function<bool()>& keepGoing) {
 
 void Platform::pumpEvents(double waitSeconds) {
   SDL_Event event;
-  if (waitSeconds != 0) {
-    const int ms = waitSeconds < 0 ? -1 : static_cast<int>(std::ceil(waitSeconds * 1000.0));
-    const int got = ms < 0 ? SDL_WaitEvent(&event) : (ms > 0 ? SDL_WaitEventTimeout(&event, ms) : 0);
-    if (got) handleEvent(&event);
+  if (waitSeconds > 0) {
+    const int ms = static_cast<int>(std::ceil(waitSeconds * 1000.0));
+    if (SDL_WaitEventTimeout(&event, ms)) handleEvent(&event);
   }
   while (SDL_PollEvent(&event)) handleEvent(&event);
 }
