@@ -187,7 +187,10 @@ float Element::worldOpacity() const {
   return o;
 }
 
-bool Element::visible() const { return activeInHierarchy() && worldOpacity() > 0.001f; }
+bool Element::visible() const {
+  // A popup scaled to nothing (before it grows in) is not visible either.
+  return activeInHierarchy() && worldOpacity() > 0.001f && worldTransform().invertible();
+}
 
 size_t Element::siblingIndex() const {
   if (!parent_) return 0;

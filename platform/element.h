@@ -107,7 +107,7 @@ class Element : public TaskOwner {
   float opacity() const { return opacity_; }
   void setOpacity(float opacity);
   float worldOpacity() const;
-  // Active in the hierarchy, not destroyed and not fully transparent.
+  // Active in the hierarchy, not destroyed, not fully transparent, not scaled to nothing.
   bool visible() const;
 
   // Drawing order among siblings.

@@ -31,6 +31,8 @@ class Text : public Element {
   void setShadow(Color color);
   // The block's size in design units, for layout.
   Vec2 measuredSize() const;
+  // Makes the element's rect the size of its text.
+  void sizeToText() { setSize(measuredSize()); }
 
   void draw(DrawContext& ctx) const override;
 
