@@ -116,12 +116,15 @@ int Platform::run(const std::function<bool()>& keepGoing) {
   auto last = Clock::now();
   while (!quitRequested_ && (!keepGoing || keepGoing())) {
     const auto frameStart = Clock::now();
-    // A long stall (a debugger, a suspended laptop) counts as one short frame.
-    const double dt = std::min(0.25, std::chrono::duration<double>(frameStart - last).count());
+    // The window measures real time (a long stall, such as a debugger or a
+    // suspended laptop, counts as one short frame); the other backends run on
+    // the virtual clock.
+    const bool window = options_.backend == PlatformOptions::Backend::Window;
+    const double measured = std::chrono::duration<double>(frameStart - last).count();
     last = frameStart;
-    step(dt);
+    step(window ? std::min(0.25, measured) : kFrameSeconds);
     if (quitRequested_) break;
-    if (options_.backend != PlatformOptions::Backend::Window) continue;
+    if (!window) continue;
     // Sleep until the next frame while animating, until the next timer when
     // idle, or until an event arrives.
     // Idle waits are capped so keepGoing is asked now and then (a wake-up a

@@ -153,3 +153,23 @@ TEST(Lifecycle, PauseResumeAndQuitReachListenersOnce) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(Lifecycle, RunOnTheVirtualClockStepsWholeFramesAndEndsWithQuit) {
+  testing::TempFolder folder;
+  PlatformOptions o;
+  o.dataDir = folder.path();
+  o.quietLog = true;
+  Platform platform(o);
+  bool quitHeard = false;
+  platform.addQuitListener([&] { quitHeard = true; });
+  int frames = 0;
+  EXPECT_EQ(platform.run([&] { return ++frames <= 120; }), 0);
+  EXPECT_NEAR(platform.scheduler().realTime(), 2.0, 1e-9);
+  EXPECT_TRUE(quitHeard);
+}
+
+}  // namespace
+}  // namespace platform
