@@ -107,6 +107,8 @@ class Element : public TaskOwner {
   float opacity() const { return opacity_; }
   void setOpacity(float opacity);
   float worldOpacity() const;
+  // The colour multiplied into the subtree (grey for a disabled button).
+  Color groupTint() const { return groupTint_; }
   // Active in the hierarchy, not destroyed, not fully transparent, not scaled to nothing.
   bool visible() const;
 
@@ -176,7 +178,6 @@ class Element : public TaskOwner {
 
  private:
   friend class Scene;
-  friend struct DrawWalker;
   void markDestroyed();
   void sweepDestroyed();
 

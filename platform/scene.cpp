@@ -53,20 +53,12 @@ struct Walk {
   void element(const Element& e, const Affine& parentToPixels, float parentOpacity, Color parentTint);
 };
 
-}  // namespace
-
-struct DrawWalker {
-  static Color tint(const Element& e) { return e.groupTint_; }
-};
-
-namespace {
-
 void Walk::element(const Element& e, const Affine& parentToPixels, float parentOpacity,
                    Color parentTint) {
   if (!e.active() || e.destroyed()) return;
   const float opacity = parentOpacity * e.opacity();
   if (opacity <= 0.001f) return;
-  const Color own = DrawWalker::tint(e);
+  const Color own = e.groupTint();
   const Color tint{parentTint.r * own.r, parentTint.g * own.g, parentTint.b * own.b,
                    parentTint.a * own.a};
   DrawContext ctx{renderer, parentToPixels * e.localTransform(), opacity, tint, pixelsPerUnit};
