@@ -1,0 +1,105 @@
+// The real game, headless on the virtual clock, on a fresh data folder:
+// start() makes the app (as the program would), run() feeds script lines to
+// the script runner. restart() ends the run without saving (a forced kill)
+// and starts again from what is on disk; quit() ends it as the player would.
+// Until the match screen exists, a stand-in "Playing" screen is registered.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "../platform/test_temp_folder.h"
+#include "app/game_app.h"
+#include "app/script_runner.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/platform.h"
+#include "platform/scene.h"
+#include "platform/screens.h"
+#include "platform/toasts.h"
+#include "state/gs.h"
+
+class GameHarness : public ::testing::Test {
+ protected:
+  ~GameHarness() override { stop(); }
+
+  struct Start {
+    uint64_t seed = 7;
+    std::string now = "2026-03-14 09:00:00";
+    bool offline = true;
+    GameConfig config{};
+  };
+
+  GameApp& start(Start how) {
+    stop();
+    platform::PlatformOptions options;
+    options.backend = platform::PlatformOptions::Backend::Headless;
+    options.dataDir = data.path();
+    options.seed = how.seed;
+    options.now = how.now;
+    options.offline = how.offline;
+    options.assetsDir = THOLA_ASSETS_DIR;
+    options.sound = false;
+    options.quietLog = true;
+    how.config.versionText = "1.0";
+    app = std::make_unique<GameApp>(options, how.config);
+    auto& screens = app->platform().screens();
+    if (!screens.has("Playing")) {
+      screens.registerScreen("Playing", [](platform::Scene& scene) {
+        return std::make_unique<platform::Element>(scene, "PlayingStandIn");
+      });
+    }
+    runner = std::make_unique<ScriptRunner>(*app, out, err);
+    return *app;
+  }
+  GameApp& start() { return start(Start{}); }
+
+  // Starts and waits for the lobby.
+  GameApp& startInLobby(Start how) {
+    start(std::move(how));
+    run("until-screen Dashboard 10");
+    return *app;
+  }
+  GameApp& startInLobby() { return startInLobby(Start{}); }
+
+  void stop() {
+    runner.reset();
+    app.reset();
+  }
+
+  // Runs script lines; fails the test on the first line that fails.
+  void run(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream errors;
+    ScriptRunner r(*app, out, errors);
+    ASSERT_EQ(r.run(in, "test"), 0) << errors.str();
+  }
+  // Runs one line and returns why it failed ("" on success).
+  std::string line(const std::string& text) { return runner->runLine(text); }
+
+  GS& gs() { return app->gs(); }
+  platform::Platform& plat() { return app->platform(); }
+  platform::Scene& scene() { return app->platform().scene(); }
+  std::string screen() { return app->platform().screens().current(); }
+  void advance(double seconds) { app->platform().advance(seconds); }
+  const std::vector<platform::ToastRecord>& toasts() { return scene().toasts().history(); }
+  bool logged(const std::string& fragment) { return plat().log().contains(fragment); }
+  platform::Json state() { return runner->stateJson(); }
+
+  template <class T>
+  T* findAs(const std::string& name) {
+    return scene().root().findAs<T>(name);
+  }
+
+  platform::testing::TempFolder data;
+  std::unique_ptr<GameApp> app;
+  std::unique_ptr<ScriptRunner> runner;
+  std::ostringstream out;
+  std::ostringstream err;
+};

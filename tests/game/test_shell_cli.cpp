@@ -1,0 +1,158 @@
+// The command line and the script runner, through the real binary and in-process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "../platform/test_temp_folder.h"
+#include "app/options.h"
+#include "platform/files.h"
+#include "game_harness.h"
+
+namespace {
+
+struct Run {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the binary with a shell command line; stdout and stderr together.
+Run thola(const std::string& args) {
+  Run r;
+  const std::string command = std::string(THOLA_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buf{};
+  size_t n = 0;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+  const int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+TEST(CommandLine, ParsesEveryOption) {
+  auto cl = ParseCommandLine({"--offscreen", "--data-dir", "/tmp/x", "--seed", "42", "--now",
+                              "2026-01-02 03:04:05", "--offline", "--script", "-"});
+  ASSERT_EQ(cl.action, CommandLine::Action::Run) << cl.error;
+  EXPECT_EQ(cl.options.backend, platform::PlatformOptions::Backend::Offscreen);
+  EXPECT_EQ(*cl.options.dataDir, "/tmp/x");
+  EXPECT_EQ(*cl.options.seed, 42u);
+  EXPECT_EQ(*cl.options.now, "2026-01-02 03:04:05");
+  EXPECT_TRUE(cl.options.offline);
+  EXPECT_EQ(*cl.options.script, "-");
+  EXPECT_EQ(ParseCommandLine({}).options.backend, platform::PlatformOptions::Backend::Window);
+  EXPECT_EQ(ParseCommandLine({"--script", "a.txt"}).options.backend, platform::PlatformOptions::Backend::Headless);
+  EXPECT_EQ(ParseCommandLine({"sim", "--seats", "4"}).simArgs, (std::vector<std::string>{"--seats", "4"}));
+}
+
+TEST(CommandLine, RejectsBadInput) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frobnicate"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--now", "2026-13-01 00:00:00"},
+      {"--now", "yesterday"}, {"--data-dir"}, {"--script"}, {"--headless", "--offscreen"}, {"extra"}};
+  for (const auto& args : bad) {
+    auto cl = ParseCommandLine(args);
+    EXPECT_EQ(cl.action, CommandLine::Action::Error) << args[0];
+    EXPECT_FALSE(cl.error.empty());
+  }
+}
+
+TEST(Binary, HelpAndVersionExitZero) {
+  auto help = thola("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--script"), std::string::npos);
+  auto version = thola("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "thola 1.0\n");
+}
+
+TEST(Binary, UnknownOptionOrBadValueExitsTwo) {
+  auto r = thola("--bogus");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("unknown option \"--bogus\""), std::string::npos);
+  EXPECT_EQ(thola("--seed banana").status, 2);
+  EXPECT_EQ(thola("--headless --script /nonexistent/script.txt").status, 2);
+}
+
+TEST(Binary, AFailingScriptLineEndsNonZeroNamingTheLine) {
+  platform::testing::TempFolder dir;
+  const auto script = dir / "s.txt";
+  std::ofstream(script) << "# lobby first\nuntil-screen Dashboard 10\n\nexpect-text No Such Words\nstate\n";
+  auto r = thola("--headless --data-dir " + (dir / "data").string() + " --script " + script.string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("s.txt:4: expect-text No Such Words:"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("\"screen\""), std::string::npos);  // the state line never ran
+}
+
+TEST(Binary, AScriptRunsEndToEndAndSaves) {
+  platform::testing::TempFolder dir;
+  const auto data = dir / "data";
+  const auto script = dir / "s.txt";
+  std::ofstream(script) << "until-screen Dashboard 10\nexpect-text Guest\ntap settings\nwait 0.6\ntap vibrate\n"
+                           "state\nquit\nexpect-text never reached\n";
+  auto r = thola("--headless --seed 9 --now \"2026-03-14 09:26:53\" --offline --data-dir " + data.string() +
+                 " --script - < " + script.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto at = r.out.find("{\"screen\"");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  auto state = platform::parseJson(r.out.substr(at, r.out.find('\n', at) - at));
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ((*state)["screen"], "Dashboard");
+  EXPECT_EQ((*state)["popups"], platform::Json::array({"SettingUI"}));
+  EXPECT_EQ((*state)["settings"]["session"], 2);
+  EXPECT_EQ((*state)["profile"]["myInfo"]["chip"], 100000);
+  EXPECT_EQ((*state)["level"], 1);
+  // Quit saved the switch.
+  auto saved = platform::parseJson(*platform::readFile(data / "prefs.json"));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ((*saved)["vibrate"], 0);
+  EXPECT_TRUE(saved->contains("playerInfo"));
+}
+
+using ScriptTest = GameHarness;
+
+TEST_F(ScriptTest, ParsesWordsQuotesAndComments) {
+  auto l = ScriptRunner::parse("  until \"Boot Amount : 1M\" 5  # wait for it", 3);
+  EXPECT_EQ(l.command, "until");
+  EXPECT_EQ(l.words, (std::vector<std::string>{"Boot Amount : 1M", "5"}));
+  EXPECT_EQ(l.number, 3);
+  EXPECT_TRUE(ScriptRunner::parse("# only a comment", 1).command.empty());
+  EXPECT_EQ(ScriptRunner::parse("tap \"#odd\"", 1).rest, "#odd");
+}
+
+TEST_F(ScriptTest, FailuresSayWhy) {
+  start();
+  EXPECT_NE(line("frobnicate"), "");
+  EXPECT_NE(line("wait"), "");
+  EXPECT_NE(line("wait -1"), "");
+  EXPECT_NE(line("tap nothingHere"), "");
+  EXPECT_NE(line("until-screen Nowhere 0.5"), "");
+  EXPECT_NE(line("until Never Shown 0.5"), "");
+  EXPECT_NE(line("screenshot /tmp/x.png"), "");  // headless draws nothing
+  EXPECT_EQ(line("until-screen Dashboard"), "");
+  EXPECT_EQ(line("until Guest 1"), "");
+}
+
+TEST_F(ScriptTest, ExtensionsAddCommandsAndStateFields) {
+  start();
+  runner->addCommand("hello", [](ScriptRunner& r, const ScriptLine& l) -> std::string {
+    r.out() << "hi " << l.rest << "\n";
+    return {};
+  });
+  runner->addStateField("extra", [] { return platform::Json(7); });
+  EXPECT_EQ(line("hello there"), "");
+  EXPECT_NE(out.str().find("hi there"), std::string::npos);
+  EXPECT_EQ(state()["extra"], 7);
+}
+
+TEST_F(ScriptTest, PauseSavesAndAForcedKillKeepsIt) {
+  startInLobby();
+  gs()._profileInfo.myInfo->chip = 4321;
+  run("pause\nresume");
+  start();  // forced kill, then a new run
+  EXPECT_EQ(gs()._profileInfo.myInfo->chip, 4321);
+}
+
+}  // namespace
