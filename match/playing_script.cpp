@@ -68,7 +68,7 @@ void PlayingScript::buildTable() {
   auto& info = match_ui::AddLabel(*this,
                                   std::string(VarientName(gs.Mode)) + "  |  Boot " + GS::FormatNumber(boot_) + "  |  " +
                                       std::to_string(seats_) + " Players",
-                                  18, match_ui::kCream, {500, 26}, {0, 262}, false, "tableInfo");
+                                  18, match_ui::kCream, {560, 26}, {0, match_layout::kHeaderY}, false, "tableInfo");
   info.setOpacity(0.8f);
 
   tableLayer_ = &add<platform::Element>("table");

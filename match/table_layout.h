@@ -31,12 +31,12 @@ inline constexpr float kRaiseHeight = 20;
 // drawn larger, so every spacing is stretched by this much.
 inline constexpr float kHandSpacingScale = 1.2f;
 
-inline constexpr Vec2 kTrickCentre{0, 22};
-inline constexpr Vec2 kHandAnchor{0, -268};
-inline constexpr Vec2 kDeckPile{0, 22};
-inline constexpr Vec2 kDiscardPile{300, 10};
-inline constexpr Vec2 kPot{-300, 10};
-inline constexpr Vec2 kBanner{0, 22};
+inline constexpr Vec2 kTrickCentre{0, -22};
+inline constexpr Vec2 kHandAnchor{36, -268};
+inline constexpr Vec2 kDeckPile{0, -22};
+inline constexpr Vec2 kDiscardPile{310, -22};
+inline constexpr Vec2 kPot{-310, -10};
+inline constexpr Vec2 kBanner{0, 70};
 // The Thola badge grows at the thrower's seat and settles here, above the trick
 // (relative to the trick centre).
 inline constexpr Vec2 kTholaBadgeRest{0, 37};

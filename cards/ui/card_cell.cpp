@@ -12,10 +12,11 @@ CardCell::CardCell(platform::Scene& scene, CardDistribution& engine, std::string
     : platform::Image(scene, std::move(name)), engine_(engine) {
   setAcceptsPointer(true);
   showBack();
-  engine_.subscribe(*this);
+  onCardMove_ = engine_.OnCardMove();
+  onCardMove_->listeners.push_back(this);
 }
 
-CardCell::~CardCell() { engine_.unsubscribe(*this); }
+CardCell::~CardCell() { std::erase(onCardMove_->listeners, this); }
 
 void CardCell::setCard(CARD& card) {
   _card = &card;

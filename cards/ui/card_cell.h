@@ -13,11 +13,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "cards/card.h"
 #include "platform/image_element.h"
 
 class CardDistribution;
+struct CardMoveEvent;
 
 class CardCell : public platform::Image {
  public:
@@ -64,6 +66,7 @@ class CardCell : public platform::Image {
   void showHint();
 
   CardDistribution& engine_;
+  std::shared_ptr<CardMoveEvent> onCardMove_;
   CARD ownCard_;
   CARD* _card = &ownCard_;
   bool card_btn_ = true;

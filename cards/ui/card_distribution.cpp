@@ -103,15 +103,12 @@ void CardDistribution::playClip(platform::ClipId clip) {
   if (GS::Inst && GS::Inst->isSound) GS::Inst->host().audio.play(clip);
 }
 
-void CardDistribution::subscribe(CardCell& cell) { listeners_.push_back(&cell); }
-
-void CardDistribution::unsubscribe(CardCell& cell) { std::erase(listeners_, &cell); }
-
 void CardDistribution::CardMove(const CARD& card) {
   // A copy: a view may be made or destroyed while the event runs.
-  const auto listeners = listeners_;
+  const auto listeners = onCardMove_->listeners;
   for (CardCell* cell : listeners) {
-    if (std::find(listeners_.begin(), listeners_.end(), cell) != listeners_.end()) cell->CardMove(card);
+    const auto& live = onCardMove_->listeners;
+    if (std::find(live.begin(), live.end(), cell) != live.end()) cell->CardMove(card);
   }
 }
 

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ class MatchArt;
 namespace platform {
 class Random;
 }
+
+// The hand's selection event: every card view listens while it lives. Shared
+// with the views, so a view dying after the engine (its layers go last) still
+// unsubscribes safely.
+struct CardMoveEvent {
+  std::vector<CardCell*> listeners;
+};
 
 // The end of a throw's flight.
 struct ChangeParentData {
@@ -84,8 +92,7 @@ class CardDistribution : public platform::Element {
 
   // ---- the hand's selection event (OnCardMove)
   void CardMove(const CARD& card);
-  void subscribe(CardCell& cell);
-  void unsubscribe(CardCell& cell);
+  const std::shared_ptr<CardMoveEvent>& OnCardMove() const { return onCardMove_; }
 
   // Keyboard: Left/Right raise the previous/next enabled card, Enter/Space throws the raised one.
   bool handleKey(platform::Key key);
@@ -138,7 +145,7 @@ class CardDistribution : public platform::Element {
 
   MatchArt& art_;
   int32_t seats_;
-  std::vector<CardCell*> listeners_;
+  std::shared_ptr<CardMoveEvent> onCardMove_ = std::make_shared<CardMoveEvent>();
   platform::ClipId dealClip_ = platform::kNoClip;
   platform::ClipId throwClip_ = platform::kNoClip;
   int32_t tricksResolved_ = 0;

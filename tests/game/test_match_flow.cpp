@@ -1,0 +1,264 @@
+// The match screen from boot collection to the winner popup, driven headless.
+#include <algorithm>
+#include <set>
+
+#include "cards/trick_rules.h"
+#include "cards/ui/round_history.h"
+#include "match/back_to_lobby.h"
+#include "match/player_rend.h"
+#include "match_harness.h"
+#include "platform/prefs.h"
+#include "progression/level_manager.h"
+#include "screens/alert_ui.h"
+
+namespace {
+
+class MatchFlow : public MatchHarness {};
+
+TEST_F(MatchFlow, BootCollectionCountsThePotUpAndChargesEverySeat) {
+  startInLobby();
+  const int64_t chipsBefore = gs()._profileInfo.myInfo->chip;
+  const int64_t levelBefore = gs().CurrentLevelChips;
+  const int32_t playsBefore = gs()._profileInfo.userStatistic.totalGamePlay;
+  gs().numOfPlayer = 4;
+  gs().Mode = Varient::Classic;
+  gs()._tableInfo.boot_amount = 2000;
+  LoadGameWithTableInfo(gs());
+  run("until-screen Playing 10");
+  PlayingScript& screen = match();
+  EXPECT_EQ(screen.bannerText(), "Game starting ..");
+  std::vector<std::string> pots{screen.potText()};
+  ASSERT_TRUE(until([&] {
+    if (pots.back() != screen.potText()) pots.push_back(screen.potText());
+    return screen.phase() == PlayingScript::Phase::Playing;
+  }, 10));
+  EXPECT_EQ(pots, (std::vector<std::string>{"2,000", "4,000", "6,000", "8,000"}));
+  EXPECT_EQ(gs()._profileInfo.myInfo->chip, chipsBefore - 2000);
+  EXPECT_EQ(gs()._profileInfo.userStatistic.totalGamePlay, playsBefore + 1);
+  EXPECT_GE(gs().CurrentLevelChips + 0, levelBefore);  // a level-up may reset the progress
+  // The robots that played went to the back of the roster, in seat order.
+  const auto& roster = gs()._profileInfo.RoboPlayerDetails;
+  for (int32_t seat = 1; seat < 4; ++seat)
+    EXPECT_EQ(roster[roster.size() - 4 + static_cast<size_t>(seat)], gs()._playersUIInfo[static_cast<size_t>(seat)].info);
+}
+
+TEST_F(MatchFlow, DealSendsSevenCardsPerSeatStartingAtTheAceOfSpadesHolder) {
+  startMatch(3, Varient::Pro, 100);
+  ASSERT_TRUE(until([&] { return engine().dealing(); }, 10));
+  const int32_t holder = engine().state.First_Turn;
+  // The first card flew to the holder, so the next one goes to the seat after it.
+  EXPECT_EQ(engine()._first, (holder + 1) % 3);
+  EXPECT_EQ(engine().totalcard_dist, 1);
+  EXPECT_EQ(engine().userTempCard.size(), holder == 0 ? 1u : 0u);
+  ASSERT_TRUE(until([&] { return !engine().dealing(); }, 10));
+  EXPECT_EQ(engine().totalcard_dist, 21);
+  EXPECT_EQ(engine().state.hand(0).size(), 22u);
+  EXPECT_EQ(engine().state.hand(1).size(), 15u);
+  EXPECT_EQ(engine().UserCards.size(), 22u);
+  for (int32_t seat = 0; seat < 3; ++seat)
+    EXPECT_EQ(match().PlayerRendList[static_cast<size_t>(seat)]->countText(),
+              std::to_string(engine().state.hand(seat).size()));
+}
+
+TEST_F(MatchFlow, TheHumanHoldingTheAceOfSpadesThrowsItWithoutATouch) {
+  // Find a seed whose deal gives the human "K-14" (the draw is deterministic).
+  for (uint64_t seed = 1; seed < 40; ++seed) {
+    startMatch(4, Varient::Challenging, 100, seed);
+    ASSERT_TRUE(until([&] { return !engine().state._DeckCardlist.empty(); }, 20));
+    if (engine().state._DeckCardlist.front()->_deckindex != 0) continue;
+    EXPECT_EQ(engine().state._DeckCardlist.front()->card_name, "K-14");
+    EXPECT_EQ(plat().input().tapsDelivered(), 0);
+    EXPECT_EQ(engine().handCell("K-14"), nullptr);
+    EXPECT_EQ(engine().UserCards.size(), 15u);
+    return;
+  }
+  FAIL() << "no seed dealt K-14 to the human";
+}
+
+struct TableKind {
+  int32_t seats;
+  Varient mode;
+};
+
+class WholeMatch : public MatchHarness, public ::testing::WithParamInterface<TableKind> {};
+
+TEST_P(WholeMatch, PlaysToTheWinnerPopupWithASoundFinishingOrder) {
+  const auto [seats, mode] = GetParam();
+  startMatch(seats, mode, 100, 11 + static_cast<uint64_t>(seats));
+  const int64_t chipsAfterBoot = gs()._profileInfo.myInfo->chip - 100;
+  ASSERT_TRUE(playToEnd()) << "the match did not end";
+  const auto& order = match().WinnerData();
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_LE(order.size(), 3u);
+  EXPECT_EQ(std::set<int32_t>(order.begin(), order.begin() + 2).size(), 2u) << "a seat entered the order twice";
+  EXPECT_TRUE(rules::IsMatchOver(engine().state));
+  size_t cards = 0;
+  for (int32_t s = 0; s < seats; ++s) cards += engine().state.hand(s).size();
+  EXPECT_LE(cards, 52u);
+  EXPECT_EQ(match().winnerPopup().rowsShown(), static_cast<int32_t>(order.size()));
+  EXPECT_EQ(gs()._profileInfo.myInfo->chip, chipsAfterBoot + match().winnerPopup().humanPayout());
+  EXPECT_EQ(match().roundHistory().pageCount(), engine().tricksResolved());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTable, WholeMatch,
+                         ::testing::Values(TableKind{3, Varient::Classic}, TableKind{4, Varient::Classic},
+                                           TableKind{5, Varient::Classic}, TableKind{6, Varient::Classic},
+                                           TableKind{3, Varient::Challenging}, TableKind{4, Varient::Challenging},
+                                           TableKind{5, Varient::Challenging}, TableKind{6, Varient::Challenging},
+                                           TableKind{3, Varient::Pro}, TableKind{4, Varient::Pro},
+                                           TableKind{5, Varient::Pro}, TableKind{6, Varient::Pro}));
+
+class ScriptedMatch : public MatchHarness {};
+
+TEST_F(ScriptedMatch, TheSameSeedPlaysTheSameMatch) {
+  const std::string script =
+      "until-screen Dashboard 10\ntap playNow\nuntil-screen Playing 10\nplay-to-end\n";
+  std::vector<std::string> finals;
+  for (int run = 0; run < 2; ++run) {
+    // Each run from a first start, as the same player data would give.
+    stop();
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) std::filesystem::remove_all(entry);
+    startInLobby({42});
+    this->run(script);
+    platform::Json m = state()["match"];
+    ASSERT_TRUE(m.is_object());
+    EXPECT_EQ(m["phase"], "finished");
+    finals.push_back(m.dump());
+  }
+  EXPECT_EQ(finals[0], finals[1]);
+}
+
+TEST_F(ScriptedMatch, CardCommandsFollowTheGate) {
+  startMatch(4, Varient::Classic, 100);
+  EXPECT_NE(line("tap-card Z-99"), "");
+  EXPECT_EQ(line("until-turn 60"), "");
+  const std::string first = match_driver::FirstPlayable()->card().card_name;
+  EXPECT_EQ(line("tap-card " + first), "");
+  EXPECT_TRUE(engine().handCell(first)->isUp);
+  EXPECT_EQ(line("swipe-card " + first), "");
+  EXPECT_EQ(engine().handCell(first), nullptr) << "the swipe threw it";
+  EXPECT_NE(line("play-any"), "") << "not the player's turn any more";
+}
+
+TEST_F(MatchFlow, PlayAgainReloadsTheTableAndLobbyLeaves) {
+  startMatch(3, Varient::Classic, 100);
+  ASSERT_TRUE(playToEnd());
+  const auto seatsBefore = gs()._playersUIInfo;
+  match().winnerPopup().SelectGameOption(0);
+  advance(1.2);
+  ASSERT_EQ(screen(), "Playing");
+  ASSERT_NE(PlayingScript::Inst, nullptr);
+  EXPECT_EQ(match().phase(), PlayingScript::Phase::Starting);
+  for (size_t i = 0; i < seatsBefore.size(); ++i) EXPECT_EQ(gs()._playersUIInfo[i].info, seatsBefore[i].info);
+  ASSERT_TRUE(playToEnd());
+  match().winnerPopup().SelectGameOption(1);
+  advance(1.2);
+  EXPECT_EQ(screen(), "Dashboard");
+  EXPECT_EQ(PlayingScript::Inst, nullptr);
+}
+
+TEST_F(MatchFlow, PlayAgainWithoutTheBootShowsTheAlertAndStays) {
+  startMatch(3, Varient::Classic, 100);
+  ASSERT_TRUE(playToEnd());
+  gs()._profileInfo.myInfo->chip = 99;
+  match().winnerPopup().SelectGameOption(0);
+  advance(1.2);
+  EXPECT_EQ(screen(), "Playing");
+  ASSERT_NE(AlertUI::Inst, nullptr);
+  EXPECT_EQ(AlertUI::Inst->msg->text(), "You don't have enough chips, Please try again later.");
+}
+
+TEST_F(MatchFlow, TheWinnerPopupRunsFiveTimesFasterForOneRealSecond) {
+  startMatch(3, Varient::Classic, 100);
+  ASSERT_TRUE(playToEnd());
+  auto& scheduler = plat().scheduler();
+  EXPECT_FLOAT_EQ(scheduler.timeScale(), 1);
+  advance(0.55);
+  EXPECT_FLOAT_EQ(scheduler.timeScale(), 5);
+  advance(0.9);
+  EXPECT_FLOAT_EQ(scheduler.timeScale(), 5);
+  advance(0.1);
+  EXPECT_FLOAT_EQ(scheduler.timeScale(), 1);
+}
+
+TEST_F(MatchFlow, LeavingDuringTheSpeedUpPutsTheTimeScaleBack) {
+  startMatch(3, Varient::Classic, 100);
+  ASSERT_TRUE(playToEnd());
+  advance(0.6);
+  ASSERT_FLOAT_EQ(plat().scheduler().timeScale(), 5);
+  gs().LoadNextScene("Dashboard");
+  frame();
+  EXPECT_EQ(screen(), "Dashboard");
+  EXPECT_FLOAT_EQ(plat().scheduler().timeScale(), 1);
+}
+
+TEST_F(MatchFlow, ExitAlertAsksBeforeLeavingAndCancelStays) {
+  startMatch(4, Varient::Classic, 100);
+  match().OnHeaderButtonClick("exit");
+  frame();
+  ASSERT_NE(AlertUI::Inst, nullptr);
+  EXPECT_EQ(AlertUI::Inst->title->text(), "Exit Table");
+  EXPECT_EQ(AlertUI::Inst->msg->text(), "Do you want to leave this table !!");
+  auto shown = AlertUI::Inst->visibleButtons();
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"cancel", "yes"}));
+  run("tap cancel\nwait 1");
+  EXPECT_EQ(screen(), "Playing");
+  run("back\nwait 0.5\ntap yes\nwait 0.2");
+  EXPECT_EQ(screen(), "Dashboard");
+}
+
+TEST_F(MatchFlow, LeavingMidTrickStopsEverythingOfTheMatch) {
+  startMatch(6, Varient::Classic, 100);
+  // Wait for a card in flight: the trick holds a card that has not landed yet.
+  ASSERT_TRUE(until([&] { return engine()._DeckCARDCELLlist.size() >= 2; }, 30));
+  const size_t tasksInMatch = plat().scheduler().taskCount();
+  EXPECT_GT(tasksInMatch, 0u);
+  match().OpenExitAlert();
+  run("wait 0.6\ntap yes");
+  EXPECT_EQ(screen(), "Dashboard");
+  EXPECT_EQ(PlayingScript::Inst, nullptr);
+  EXPECT_EQ(CardDistribution::Inst, nullptr);
+  advance(10);  // nothing of the match may run now (ASan watches)
+  EXPECT_EQ(screen(), "Dashboard");
+}
+
+TEST_F(MatchFlow, TheSettlementIsSavedAtOnce) {
+  startMatch(4, Varient::Classic, 100);
+  ASSERT_TRUE(playToEnd());
+  const int64_t settled = gs()._profileInfo.myInfo->chip;
+  const int32_t plays = gs()._profileInfo.userStatistic.totalGamePlay;
+  // A forced kill now: nothing saves on the way out, the disk must already hold it.
+  platform::Prefs stored(plat().log());
+  stored.load(data.path() / platform::Prefs::kFileName);
+  const auto profile = profileFromText(stored.getString("playerInfo"));
+  ASSERT_TRUE(profile.has_value());
+  EXPECT_EQ(profile->myInfo->chip, settled);
+  EXPECT_EQ(profile->userStatistic.totalGamePlay, plays);
+}
+
+TEST_F(MatchFlow, SideMenuSwitchesSoundAndVibrationAndLobbyAsksFirst) {
+  startMatch(4, Varient::Classic, 100);
+  const bool sound = gs().isSound;
+  run("tap sideMenu\nwait 0.5\ntap sound\ntap vibrate");
+  EXPECT_EQ(gs().isSound, !sound);
+  run("tap back\nwait 0.5");
+  EXPECT_FALSE(match().sideMenu().isOpen());
+  run("tap sideMenu\nwait 0.5\nback\nwait 0.5");
+  EXPECT_FALSE(match().sideMenu().isOpen());
+  run("tap sideMenu\nwait 0.5\ntap lobby\nwait 0.6");
+  ASSERT_NE(AlertUI::Inst, nullptr);
+  EXPECT_EQ(AlertUI::Inst->title->text(), "Exit Table");
+}
+
+TEST_F(MatchFlow, ShareCapturesTheScreenAndRateOpensTheStorePage) {
+  startMatch(4, Varient::Classic, 100);
+  match().OnHeaderButtonClick("rateUs");
+  EXPECT_EQ(ui::Skin::of(scene()).openedUrls().back(), gs().getShareRateUrl());
+  match().OnHeaderButtonClick("share");
+  advance(0.1);
+  EXPECT_TRUE(std::filesystem::exists(gs().dataFolder() / "screenshot.png"));
+  EXPECT_TRUE(logged("share: file"));
+}
+
+}  // namespace
