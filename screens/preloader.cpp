@@ -10,11 +10,11 @@ Preloader::Preloader(platform::Scene& scene) : Element(scene, "Preloader") {
   setSize(platform::Scene::kCanvasSize);
   child = &add<platform::Element>("indicator");
   child->setSize(platform::Scene::kCanvasSize);
-  auto& veil = ui::MakeDimmer(*child, platform::Color::rgba8(0, 0, 0, 90));
-  veil.setPosition({0, 0});
-  auto& disc = child->add<platform::Image>("disc", nullptr, platform::Color::rgba8(8, 20, 14, 200));
-  disc.setSize({132, 132});
-  disc.setCornerRadius(66);
+  veil_ = &ui::MakeDimmer(*child, platform::Color::rgba8(0, 0, 0, 90));
+  veil_->setPosition({0, 0});
+  disc_ = &child->add<platform::Image>("disc", nullptr, platform::Color::rgba8(8, 20, 14, 200));
+  disc_->setSize({132, 132});
+  disc_->setCornerRadius(66);
   spinner_ = &child->add<platform::Image>("spinner", ui::UiPicture(*this, "ui/spinner"));
   spinner_->setSize({96, 96});
   child->setActive(false);
@@ -23,6 +23,13 @@ Preloader::Preloader(platform::Scene& scene) : Element(scene, "Preloader") {
 
 Preloader::~Preloader() {
   if (Inst == this) Inst = nullptr;
+}
+
+void Preloader::place(platform::Vec2 position, bool veil) {
+  disc_->setPosition(position);
+  spinner_->setPosition(position);
+  // Without the veil taps still stop here: the screen is about to change.
+  veil_->setColor(veil ? platform::Color::rgba8(0, 0, 0, 90) : platform::Color::rgba8(0, 0, 0, 0));
 }
 
 bool Preloader::isOn() const { return child->active(); }

@@ -18,11 +18,15 @@ class Preloader : public platform::Element {
 
   void PreloaderOnOff(bool isOn);
   bool isOn() const;
+  // Where the spinner sits, and whether a veil dims the screen behind it.
+  void place(platform::Vec2 position, bool veil);
 
   platform::Element* child = nullptr;  // the indicator's own element
 
  private:
   platform::Image* spinner_ = nullptr;
+  platform::Image* disc_ = nullptr;
+  platform::Image* veil_ = nullptr;
 };
 
 // The preloader of a screen, made under its root (on top of everything there).
