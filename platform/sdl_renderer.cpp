@@ -199,6 +199,9 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture) {
                     picture.pixels().data(), pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), pitch);
   SDL_UpdateTexture(entry.texture, nullptr, argb.data(), pitch);
   entry.generation = picture.generation();
+  // The texture holds the pixels now; a picture read from a file drops its
+  // decoded copy (it decodes again if it is ever needed).
+  picture.releasePixels();
   return entry.texture;
 }
 
@@ -218,7 +221,11 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
   SDL_SetTextureColorMod(texture, byte(color.r), byte(color.g), byte(color.b));
   SDL_SetTextureAlphaMod(texture, byte(color.a));
   if (f.angle == 0 && !f.mirrored) {
-    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    // Snap both edges to whole pixels: pieces that share an edge (9-slices,
+    // fills) then meet exactly instead of leaving a one-pixel seam.
+    const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    const SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+    if (snapped.w > 0 && snapped.h > 0) SDL_RenderCopyF(renderer_, texture, &src, &snapped);
   } else {
     const SDL_FPoint centre{f.ox - dst.x, f.oy - dst.y};
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, f.angle, &centre,

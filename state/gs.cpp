@@ -71,7 +71,15 @@ void GS::writeIcon() {
     log().warn("no game icon to write to " + GameIconPath);
     return;
   }
-  platform::writePng(*gameIcon, GameIconPath, &log());
+  // The icon ships as a PNG already: copy its bytes (re-encoding it cost most
+  // of the start-up), and leave an identical file alone.
+  const auto shipped = platform::readFile(assetsFolder_ / "ui" / "icon.png");
+  if (!shipped) {
+    platform::writePng(*gameIcon, GameIconPath, &log());
+    return;
+  }
+  if (platform::readFile(GameIconPath) == shipped) return;
+  platform::writeFileAtomic(GameIconPath, *shipped, &log());
 }
 
 PictureRef GS::avatarFor(int32_t id) const {
