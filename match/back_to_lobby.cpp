@@ -29,10 +29,9 @@ BackToLobby::BackToLobby(platform::Scene& scene, MatchArt& art) : platform::Elem
   auto& panel = match_ui::AddPanel(holder, art, "popup_frame", 44, {kPanelSize.x + 40, kPanelSize.y + 40},
                                    {kClosedX, 0}, "_rect");
   _rect = &panel;
-  match_ui::AddImage(panel, art, "icon_menu", {44, 44}, {-110, 290}, "menuIcon");
-  auto& title = match_ui::AddLabel(panel, "Menu", 34, match_ui::kGold, {200, 50}, {-10, 290}, true, "title");
+  match_ui::AddImage(panel, art, "icon_menu", {44, 44}, {-112, 290}, "menuIcon");
+  auto& title = match_ui::AddLabel(panel, "Menu", 34, match_ui::kGold, {200, 50}, {24, 290}, true, "title");
   title.setAlign(platform::TextAlign::Left);
-  title.setPosition({0, 290});
 
   const auto handler = [this](const std::string& name) { OnLobbyBtnClick(name); };
   struct Row {
