@@ -1,6 +1,9 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -58,6 +61,11 @@ Platform::Platform(PlatformOptions options)
       audio_(log_, assetsDir_ / "sounds"),
       network_(options_.offline) {
   log_.setFile(dataDir_ / "thola.log");
+#if defined(__GLIBC__)
+  // Picture buffers are large and short-lived (decoded, uploaded, dropped):
+  // keep them in their own mappings so freeing one gives the memory back.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   prefs_.load(dataDir_ / Prefs::kFileName);
   audio_.open(options_.sound && options_.backend == PlatformOptions::Backend::Window);
   // Headless runs measure text with the same fonts (when there are any) so

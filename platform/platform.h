@@ -59,7 +59,7 @@ struct FrameStats {
 class Platform {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
-  static constexpr double kMaxIdleWait = 1.0;
+  static constexpr double kMaxIdleWait = 5.0;
 
   explicit Platform(PlatformOptions options);
   ~Platform();

@@ -170,18 +170,76 @@ void SdlRenderer::evict() {
   }
 }
 
-SDL_Texture* SdlRenderer::textureFor(const Picture& picture) {
+namespace {
+
+// Halves straight-alpha RGBA pixels `levels` times with a 2 x 2 box filter,
+// averaging in premultiplied form so transparent edges do not darken.
+std::vector<uint8_t> halved(std::span<const uint8_t> pixels, int& w, int& h, int levels) {
+  std::vector<uint8_t> out(pixels.begin(), pixels.end());
+  for (int l = 0; l < levels && w > 1 && h > 1; ++l) {
+    const int nw = w / 2, nh = h / 2;
+    std::vector<uint8_t> next(static_cast<size_t>(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y) {
+      for (int x = 0; x < nw; ++x) {
+        float sum[4] = {0, 0, 0, 0};
+        for (int dy = 0; dy < 2; ++dy) {
+          for (int dx = 0; dx < 2; ++dx) {
+            const uint8_t* px = &out[(static_cast<size_t>(2 * y + dy) * w + (2 * x + dx)) * 4];
+            const float a = px[3] / 255.0f;
+            sum[0] += px[0] * a;
+            sum[1] += px[1] * a;
+            sum[2] += px[2] * a;
+            sum[3] += a;
+          }
+        }
+        uint8_t* dst = &next[(static_cast<size_t>(y) * nw + x) * 4];
+        const float alpha = sum[3] / 4;
+        for (int c = 0; c < 3; ++c)
+          dst[c] = alpha > 0 ? static_cast<uint8_t>(std::clamp(sum[c] / sum[3], 0.0f, 255.0f) + 0.5f) : 0;
+        dst[3] = static_cast<uint8_t>(std::clamp(alpha * 255.0f + 0.5f, 0.0f, 255.0f));
+      }
+    }
+    out = std::move(next);
+    w = nw;
+    h = nh;
+  }
+  return out;
+}
+
+// How many halvings a copy from `source` picture pixels onto `dst` device
+// pixels can take without losing detail (at most two).
+int levelFor(PixelRect source, float dstW, float dstH) {
+  if (source.w <= 0 || source.h <= 0) return 0;
+  const float shown = std::max(std::abs(dstW) / source.w, std::abs(dstH) / source.h);
+  int level = 0;
+  while (level < 2 && shown <= 0.5f / static_cast<float>(1 << level) + 1e-3f) ++level;
+  return level;
+}
+
+}  // namespace
+
+SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& level) {
   CachedTexture& entry = textures_[picture.id()];
   entry.lastUsed = frames_;
-  if (entry.texture && entry.generation == picture.generation()) return entry.texture;
-  if (entry.texture && (entry.width != picture.width() || entry.height != picture.height())) {
+  // A texture kept smaller than this use needs is made again, larger.
+  if (entry.texture && entry.generation == picture.generation() && entry.level <= maxLevel) {
+    level = entry.level;
+    return entry.texture;
+  }
+  const int wanted = entry.texture ? std::min(entry.level, maxLevel) : maxLevel;
+  if (picture.width() <= 0 || picture.height() <= 0) return nullptr;
+  int w = picture.width(), h = picture.height();
+  std::vector<uint8_t> reduced;
+  if (wanted > 0) reduced = halved(picture.pixels(), w, h, wanted);
+  const uint8_t* rgba = wanted > 0 ? reduced.data() : picture.pixels().data();
+  int actual = 0;
+  while ((picture.width() >> actual) > w) ++actual;
+  if (entry.texture && (entry.width != w || entry.height != h)) {
     SDL_DestroyTexture(entry.texture);
     entry.texture = nullptr;
   }
-  if (picture.width() <= 0 || picture.height() <= 0) return nullptr;
   if (!entry.texture) {
-    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      picture.width(), picture.height());
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!entry.texture) {
       log_.warn("texture for " + picture.name() + ": " + SDL_GetError());
       textures_.erase(picture.id());
@@ -189,16 +247,19 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture) {
     }
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-    entry.width = picture.width();
-    entry.height = picture.height();
+    entry.width = w;
+    entry.height = h;
   }
-  // The target's native format, converted once here rather than on every copy.
-  std::vector<uint8_t> argb(picture.pixels().size());
-  const int pitch = picture.width() * 4;
-  SDL_ConvertPixels(picture.width(), picture.height(), SDL_PIXELFORMAT_RGBA32,
-                    picture.pixels().data(), pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), pitch);
-  SDL_UpdateTexture(entry.texture, nullptr, argb.data(), pitch);
+  // Converted once, straight into the texture, to the target's native format.
+  void* texels = nullptr;
+  int texPitch = 0;
+  if (SDL_LockTexture(entry.texture, nullptr, &texels, &texPitch) == 0) {
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, SDL_PIXELFORMAT_ARGB8888, texels, texPitch);
+    SDL_UnlockTexture(entry.texture);
+  }
   entry.generation = picture.generation();
+  entry.level = actual;
+  level = actual;
   // The texture holds the pixels now; a picture read from a file drops its
   // decoded copy (it decodes again if it is ever needed).
   picture.releasePixels();
@@ -235,7 +296,14 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
 
 void SdlRenderer::drawPicture(const Affine& toPixels, const Picture& picture, Rect local,
                               PixelRect source, Color color) {
-  copy(textureFor(picture), toPixels, local, source, color);
+  const Frame f = frameOf(toPixels);
+  int level = 0;
+  SDL_Texture* texture = textureFor(picture, levelFor(source, local.w * f.sx, local.h * f.sy), level);
+  if (level > 0) {
+    const float k = 1.0f / static_cast<float>(1 << level);
+    source = {source.x * k, source.y * k, source.w * k, source.h * k};
+  }
+  copy(texture, toPixels, local, source, color);
 }
 
 void SdlRenderer::fillRect(const Affine& toPixels, Rect local, Color color) {
@@ -301,7 +369,9 @@ void SdlRenderer::fillRoundRect(const Affine& toPixels, Rect local, float radius
 void SdlRenderer::drawMesh(const Affine& toPixels, const Picture* picture,
                            std::span<const MeshVertex> triangles, Color color) {
   if (triangles.empty() || color.a <= 0.001f) return;
-  SDL_Texture* texture = picture ? textureFor(*picture) : nullptr;
+  // Mesh coordinates are normalised, so any cached size serves.
+  int level = 0;
+  SDL_Texture* texture = picture ? textureFor(*picture, 1, level) : nullptr;
   if (picture && !texture) return;
   if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255), SDL_SetTextureAlphaMod(texture, 255);
   const SDL_Color c{byte(color.r), byte(color.g), byte(color.b), byte(color.a)};

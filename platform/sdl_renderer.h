@@ -71,8 +71,17 @@ class SdlRenderer final : public Renderer {
     uint64_t generation = 0;
     uint64_t lastUsed = 0;
     int width = 0, height = 0;
+    // Halvings of the picture in the texture: art drawn at twice its shown
+    // size is kept at the size it is shown, never below the largest use so far.
+    int level = 0;
   };
-  SDL_Texture* textureFor(const Picture& picture);
+  // The picture's texture with at most `maxLevel` halvings; `level` tells how
+  // many the texture has (source rects scale by 1 / 2^level).
+  SDL_Texture* textureFor(const Picture& picture, int maxLevel, int& level);
+  SDL_Texture* textureFor(const Picture& picture) {
+    int level = 0;
+    return textureFor(picture, 0, level);
+  }
   // Pointers stay valid while the entry lives (node-based map).
   const CachedTexture* textTexture(const TextDraw& text, int pixelSize, int outline);
   SDL_Texture* circleTexture();
