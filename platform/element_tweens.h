@@ -21,7 +21,7 @@ TweenId scaleTo(Element& element, Vec2 scale, TweenSpec spec = {});
 TweenId fadeTo(Element& element, float opacity, TweenSpec spec = {});
 TweenId sizeTo(Element& element, Vec2 size, TweenSpec spec = {});
 
-// Convenience for the spec: duration and ease in one go.
+// A spec with just a duration and an ease, the common case.
 inline TweenSpec over(double seconds, Ease ease = Ease::OutExpo) {
   TweenSpec spec;
   spec.duration = seconds;
