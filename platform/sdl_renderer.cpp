@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -41,10 +42,24 @@ Frame frameOf(const Affine& t) {
   return f;
 }
 
+// Where the only OpenGL is a software rasterizer, SDL's default renderer
+// costs far more memory and CPU than its software renderer on a plain window
+// surface. A machine without a GPU render node has no hardware GL, so it gets
+// the software renderer; SDL_RENDER_DRIVER or THOLA_RENDERER
+// ("software" / "accelerated") override the choice.
 bool wantSoftware() {
   if (const char* driver = std::getenv("SDL_RENDER_DRIVER"); driver && *driver) return false;
-  const char* choice = std::getenv("THOLA_RENDERER");
-  return !(choice && std::strcmp(choice, "accelerated") == 0);
+  if (const char* choice = std::getenv("THOLA_RENDERER"); choice && *choice)
+    return std::strcmp(choice, "accelerated") != 0;
+#if defined(__ANDROID__)
+  return false;
+#else
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+  }
+  return true;
+#endif
 }
 
 }  // namespace
