@@ -72,6 +72,8 @@ class PlayingScript : public platform::Element {
   void DesidePLayerCardCount();
   void GameStart();
   void DisplayWinner(bool isDisplay);
+  // Shows every seat's chips as they stand now (after the boot and the payout).
+  void RefreshSeatChips();
   void OnHeaderButtonClick(const std::string& str);
   // The "Exit Table" alert (Yes: the lobby).
   void OpenExitAlert();

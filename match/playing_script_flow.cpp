@@ -60,8 +60,8 @@ void PlayingScript::collectBoot() {
       roster.erase(it);
       roster.push_back(std::move(moved));
     }
-    PlayerRendList[static_cast<size_t>(i)]->SetChips(player->chip);
   }
+  RefreshSeatChips();
   if (LevelManager::Inst) LevelManager::Inst->UpdateLevelChips(boot_);
   if (QuestManager::Inst) {
     QuestManager::Inst->UpdateQuest(QuestType::PlayGame, 1, gs.Mode);
@@ -117,6 +117,12 @@ void PlayingScript::DisplayWinner(bool isDisplay) {
   WinnerPopup->setActive(true);
   if (isDisplay) rules::CompleteFinishingOrder(engine_->state);
   WinnerPopup->SetWinner(isDisplay);
+}
+
+void PlayingScript::RefreshSeatChips() {
+  const GS& gs = *GS::Inst;
+  for (size_t i = 0; i < PlayerRendList.size() && i < gs._playersUIInfo.size(); ++i)
+    PlayerRendList[i]->SetChips(gs._playersUIInfo[i].info->chip);
 }
 
 void PlayingScript::showCelebration() {

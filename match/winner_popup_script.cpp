@@ -132,6 +132,7 @@ void WinnerPopupScript::SetWinner(bool) {
     chips_text[r]->setColor(v > 0 ? match_ui::kWin : match_ui::kCream);
     if (seat == 0) settleHuman(v);
   }
+  screen.RefreshSeatChips();
   // Saved at once: the pause and quit saves alone would lose this payout in a crash.
   gs.SaveData();
 }

@@ -1,6 +1,7 @@
 // Settlement at the end of a match: the finishing order's rows, the payouts,
 // the human player's chips, statistics, level chips and won-game quest.
 #include "cards/trick_rules.h"
+#include "match/player_rend.h"
 #include "match_harness.h"
 #include "progression/level_manager.h"
 
@@ -60,6 +61,12 @@ TEST_P(Settlement, PaysAndCountsTheRows) {
   EXPECT_EQ(gs()._profileInfo.userStatistic.totalGameWon - wonBefore, c.wonDelta);
   if (gs().currentLevel == levelBefore) { EXPECT_EQ(gs().CurrentLevelChips - levelChipsBefore, c.levelDelta); }
   EXPECT_EQ(WonGameProgress(gs()) - questBefore, c.wonQuestDelta);
+  // The name plates show the chips after the payout, not before it.
+  for (int32_t s = 0; s < c.seats; ++s) {
+    EXPECT_EQ(match().PlayerRendList[static_cast<size_t>(s)]->ChipsText->text(),
+              GS::FormatNumber(gs()._playersUIInfo[static_cast<size_t>(s)].info->chip))
+        << "seat " << s;
+  }
   if (c.wonDelta > 0) { EXPECT_GE(gs()._profileInfo.userStatistic.highestHandWon, c.chipsDelta + c.boot); }
 }
 
