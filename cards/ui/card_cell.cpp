@@ -94,13 +94,15 @@ void CardCell::OnCardUp() {
 
 void CardCell::OnCardDown() {
   if (isCardThrown) return;
-  animateHeight(-match_layout::kRaiseHeight);
+  animateHeight(0);
 }
 
-void CardCell::animateHeight(float by) {
-  // From wherever the card is now, so a quick second tap moves it back from mid-air.
+void CardCell::animateHeight(float to) {
+  // From wherever the card is now to the raised or resting height: a quick
+  // second tap turns it back in mid-air instead of adding a second 20 on top
+  // of a rise still running, which left cards resting above or below the row.
+  kill(heightTween_);
   const float from = position().y;
-  const float to = from + by;
   platform::TweenSpec spec = platform::valueTween<float>(
       from, to, [this](float y) { updateCardPosition(y); }, kRaiseSeconds, platform::Ease::OutExpo);
   spec.onComplete = [this] { onCompleteCardAnim(); };

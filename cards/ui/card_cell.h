@@ -62,7 +62,7 @@ class CardCell : public platform::Image {
  private:
   void updateCardPosition(float value);
   void onCompleteCardAnim();
-  void animateHeight(float by);
+  void animateHeight(float to);
   void showHint();
 
   CardDistribution& engine_;

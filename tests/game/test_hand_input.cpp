@@ -71,6 +71,30 @@ TEST_F(HandInput, SelectingAnotherCardLowersTheFirst) {
   EXPECT_EQ(engine().raisedCard(), &b);
 }
 
+TEST_F(HandInput, QuickSwitchesLeaveEveryCardRaisedOrAtRest) {
+  // Taps on other cards faster than a rise lasts (double taps are per card).
+  struct Case {
+    const char* name;
+    std::vector<size_t> cards;
+    double gap;
+  };
+  const Case cases[] = {{"AB", {0, 1}, 0.02}, {"ABA", {0, 1, 0}, 0.03}, {"ABAB", {0, 1, 0, 1}, 0.05},
+                        {"ABCA", {0, 1, 2, 0}, 0.01}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    atMyTurn();
+    for (size_t i = 0; i < c.cards.size(); ++i) {
+      playable(c.cards[i]).OnPointerClick(now() + 1.0 * static_cast<double>(i));
+      advance(c.gap);
+    }
+    advance(0.5);
+    for (CardCell* cell : engine().UserCards) {
+      EXPECT_NEAR(cell->position().y, cell->isUp ? match_layout::kRaiseHeight : 0, 0.5) << cell->card().card_name;
+    }
+    EXPECT_EQ(engine().raisedCard(), &playable(c.cards.back()));
+  }
+}
+
 TEST_F(HandInput, ASwipeThrowsACardThatIsNotRaised) {
   atMyTurn();
   CardCell& card = playable();
