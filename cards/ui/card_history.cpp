@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "cards/ui/sliding_popup.h"
 #include "match/match_art.h"
 #include "match/match_widgets.h"
-#include "platform/element_tweens.h"
 #include "platform/scene.h"
 #include "state/gs.h"
 
@@ -113,26 +113,13 @@ void CardHistory::OpenPopup() {
   setActive(true);
   open_ = true;
   bringToFront();
-  _blurBG->setActive(true);
-  _rect->cancelAll();
-  _blurBG->cancelAll();
-  _blurBG->setOpacity(0);
-  platform::fadeTo(*_blurBG, 1, platform::over(0.3));
-  _rect->setOpacity(0);
-  platform::fadeTo(*_rect, 1, platform::over(0.2));
-  platform::moveTo(*_rect, {0, kOpenY}, platform::over(0.4, platform::Ease::OutBack));
+  sliding_popup::SlideIn(*_rect, *_blurBG, kOpenY);
 }
 
 void CardHistory::onCloseScreen() {
   if (!open_) return;
   open_ = false;
-  _rect->cancelAll();
-  _blurBG->cancelAll();
-  platform::fadeTo(*_blurBG, 0, platform::over(0.3));
-  platform::fadeTo(*_rect, 0, platform::over(0.3, platform::Ease::InExpo));
-  auto spec = platform::over(0.3, platform::Ease::InBack);
-  spec.onComplete = [this] { CloseScreen(); };
-  platform::moveTo(*_rect, {0, kClosedY}, spec);
+  sliding_popup::SlideOut(*_rect, *_blurBG, kClosedY, [this] { CloseScreen(); });
 }
 
 void CardHistory::CloseScreen() {
