@@ -32,16 +32,18 @@ platform::Button& makeTile(platform::Element& parent, const char* name, const ch
   auto& glow = ui::MakePicture(tile, "glow", "ui/glow", {size.x * 0.95f, size.x * 0.95f});
   glow.setPosition({0, size.y * 0.14f});
   glow.setOpacity(0.55f);
+  // Stacked up from the pill so the caption keeps clear of it on every tile size.
+  const float pillY = -size.y / 2 + 44;
   auto& heading = ui::MakeLabel(tile, title, 34, pal::kGold, true, true);
-  heading.setPosition({0, -size.y * 0.17f});
+  heading.setPosition({0, pillY + 92});
   auto& sub = ui::MakeLabel(tile, subtitle, 19, pal::kMuted);
   sub.setSize({size.x - 20, 26});
-  sub.setPosition({0, -size.y * 0.17f - 36});
+  sub.setPosition({0, pillY + 55});
   // A pill drawn on the tile (the tile itself is the button).
   auto& pill = ui::MakeButton(tile, std::string(name) + "Pill", action, style, {size.x * 0.62f, 58});
   pill.setAcceptsPointer(false);
   pill.setPressedLook(false);
-  pill.setPosition({0, -size.y / 2 + 44});
+  pill.setPosition({0, pillY});
   return tile;
 }
 
