@@ -44,7 +44,7 @@ PlayOnTableScript::PlayOnTableScript(platform::Scene& scene)
   const char* deckLabels[] = {"1 Deck", "2 Decks"};
   for (int i = 0; i < 2; ++i) {
     auto& b = ui::MakeButton(body, deckNames[i], deckLabels[i], ui::ButtonStyle::Blue, {170, 60});
-    b.setPosition({-380 + static_cast<float>(i) * 185, 180});
+    b.setPosition({-380 + static_cast<float>(i) * 185, 170});
     b.setOnClick([this, i] { SelectDeck(i); });
     deckButtonsLine[static_cast<size_t>(i)] = &selectionLine(b);
   }
@@ -52,7 +52,7 @@ PlayOnTableScript::PlayOnTableScript(platform::Scene& scene)
   const char* modeLabels[] = {"Classic", "Challenging"};
   for (int i = 0; i < 2; ++i) {
     auto& b = ui::MakeButton(body, modeNames[i], modeLabels[i], ui::ButtonStyle::Grey, {190, 60});
-    b.setPosition({200 + static_cast<float>(i) * 200, 180});
+    b.setPosition({130 + static_cast<float>(i) * 200, 170});
     b.setOnClick([this, i] { SelectMode(i); });
     modeBUttonsLine[static_cast<size_t>(i)] = &selectionLine(b);
   }
@@ -61,7 +61,7 @@ PlayOnTableScript::PlayOnTableScript(platform::Scene& scene)
     const int64_t boot = bootList[static_cast<size_t>(i)];
     auto& table = body.add<platform::Button>("table" + std::to_string(i));
     table.setSize({212, 150});
-    table.setPosition({-345 + static_cast<float>(i % 4) * 230, 50 - static_cast<float>(i / 4) * 170});
+    table.setPosition({-345 + static_cast<float>(i % 4) * 230, 30 - static_cast<float>(i / 4) * 175});
     ui::MakePanel(table, "frame", {212, 150}, ui::PanelStyle::Dark);
     auto& felt = table.add<platform::Image>("felt", nullptr, pal::kFelt);
     felt.setSize({180, 64});
