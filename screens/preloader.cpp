@@ -13,8 +13,8 @@ Preloader::Preloader(platform::Scene& scene) : Element(scene, "Preloader") {
   veil_ = &ui::MakeDimmer(*child, platform::Color::rgba8(0, 0, 0, 90));
   veil_->setPosition({0, 0});
   disc_ = &child->add<platform::Image>("disc", nullptr, platform::Color::rgba8(8, 20, 14, 200));
-  disc_->setSize({132, 132});
-  disc_->setCornerRadius(66);
+  disc_->setSize({kDiameter, kDiameter});
+  disc_->setCornerRadius(kDiameter / 2);
   spinner_ = &child->add<platform::Image>("spinner", ui::UiPicture(*this, "ui/spinner"));
   spinner_->setSize({96, 96});
   child->setActive(false);
@@ -25,9 +25,12 @@ Preloader::~Preloader() {
   if (Inst == this) Inst = nullptr;
 }
 
-void Preloader::place(platform::Vec2 position, bool veil) {
+void Preloader::place(platform::Vec2 position, bool veil, float diameter) {
   disc_->setPosition(position);
+  disc_->setSize({diameter, diameter});
+  disc_->setCornerRadius(diameter / 2);
   spinner_->setPosition(position);
+  spinner_->setSize(platform::Vec2{diameter, diameter} * (96.0f / kDiameter));
   // Without the veil taps still stop here: the screen is about to change.
   veil_->setColor(veil ? platform::Color::rgba8(0, 0, 0, 90) : platform::Color::rgba8(0, 0, 0, 0));
 }

@@ -18,8 +18,11 @@ class Preloader : public platform::Element {
 
   void PreloaderOnOff(bool isOn);
   bool isOn() const;
-  // Where the spinner sits, and whether a veil dims the screen behind it.
-  void place(platform::Vec2 position, bool veil);
+  // Where the spinner sits, how big it is (across its disc), and whether a
+  // veil dims the screen behind it.
+  void place(platform::Vec2 position, bool veil, float diameter = kDiameter);
+
+  static constexpr float kDiameter = 132;
 
   platform::Element* child = nullptr;  // the indicator's own element
 

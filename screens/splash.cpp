@@ -17,7 +17,8 @@ Splash::Splash(platform::Scene& scene) : Element(scene, "Splash") {
                                 ui::palette::kMuted);
   version.setPosition({590, -340});
   preloader_ = &MakePreloader(*this);
-  preloader_->place({0, -290}, false);
+  // Small and low: clear of the title art's tagline.
+  preloader_->place({0, -302}, false, 92);
   _loader = preloader_->child;
   _loader->setActive(false);
   const bool firstRun = GS::Inst && GS::Inst->session == GameSession::None;
