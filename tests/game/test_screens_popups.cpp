@@ -1,6 +1,8 @@
 // Settings, rate-us and the rules pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cards/ui/rules_script.h"
 #include "game_harness.h"
 #include "lobby/rate_us.h"
@@ -146,8 +148,12 @@ TEST_F(RulesTest, EveryPageExplainsInWordsAndCards) {
   int cards = 0;
   r.rendContainer->visit([&](platform::Element& e) { cards += e.name() == "card" ? 1 : 0; });
   EXPECT_GE(cards, 10);
+  std::vector<std::string> texts;
+  r.rendContainer->visit([&](platform::Element& e) {
+    if (auto* t = dynamic_cast<platform::Text*>(&e)) texts.push_back(t->text());
+  });
   for (const char* title : {"The Goal", "The Opening", "Follow Suit", "Thola!", "Winning"})
-    EXPECT_NE(r.rendContainer->find(""), nullptr) << title;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title;
 }
 
 }  // namespace
