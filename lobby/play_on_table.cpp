@@ -138,9 +138,9 @@ void PlayOnTableScript::SelectTable(int index) {
     return;
   }
   if (gs.numOfPlayer == 0) {
+    // No seat count chosen yet: quick play's four. The mode stays as chosen (Classic unless changed).
     gs.numOfPlayer = kDefaultSeats;
-    gs.Mode = Varient::Classic;
-    scene().log().info("public table before any seat choice: 4 seats, Classic");
+    scene().log().info("public table before any seat choice: 4 seats");
   }
   if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(true);
   gs._tableInfo.boot_amount = boot;

@@ -7,8 +7,8 @@
 // folds (0.3 s), then the screen is destroyed.
 //
 // A table uses the seat count and mode of an earlier choice. Before any seat
-// count was ever chosen (numOfPlayer 0) it seats the table quick play uses:
-// 4 seats, Classic.
+// count was ever chosen (numOfPlayer 0) it seats quick play's 4 and keeps the
+// mode held (Classic unless the private panel changed it).
 #pragma once
 
 #include <array>

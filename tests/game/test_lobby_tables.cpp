@@ -121,6 +121,13 @@ TEST_F(LobbyTest, PublicTableBeforeAnySeatChoiceSeatsFourClassic) {
   run("until-screen Playing 1.1");
 }
 
+TEST_F(LobbyTest, PublicTableBeforeAnySeatChoiceKeepsAModeChosenInThePrivatePanel) {
+  startInLobby();
+  run("tap private\nwait 0.6\ntap Pro\ntap close\nwait 0.6\ntap publicTables\nwait 1\ntap table0");
+  EXPECT_EQ(gs()._tableInfo.numOfPlayer, 4);
+  EXPECT_EQ(gs()._tableInfo.Mode, Varient::Pro);
+}
+
 TEST_F(LobbyTest, PublicTableKeepsAnEarlierChoiceAndChecksChips) {
   startInLobby();
   gs().numOfPlayer = 6;
