@@ -108,6 +108,12 @@ ScriptLine ScriptRunner::parse(const std::string& text, int number) {
   return line;
 }
 
+std::string ScriptRunner::formatSeconds(double s) {
+  std::ostringstream text;
+  text << s;
+  return text.str();
+}
+
 bool ScriptRunner::parseSeconds(const std::string& word, double& out) {
   if (word.empty()) return false;
   const char* end = word.data() + word.size();
@@ -226,7 +232,7 @@ void ScriptRunner::addBuiltins() {
     textAndLimit(line, text, limit);
     if (text.empty()) return "needs a text";
     if (!r.advanceUntil([&] { return r.textVisible(text); }, limit))
-      return "\"" + text + "\" did not show within " + std::to_string(limit) + " s";
+      return "\"" + text + "\" did not show within " + formatSeconds(limit) + " s";
     return {};
   });
   addCommand("until-screen", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
@@ -236,7 +242,7 @@ void ScriptRunner::addBuiltins() {
     const std::string& name = line.words[0];
     auto& screens = r.platform().screens();
     if (!r.advanceUntil([&] { return screens.current() == name && !screens.loadPending(); }, limit))
-      return "screen \"" + name + "\" did not show within " + std::to_string(limit) + " s (showing \"" +
+      return "screen \"" + name + "\" did not show within " + formatSeconds(limit) + " s (showing \"" +
              screens.current() + "\")";
     return {};
   });
@@ -250,13 +256,11 @@ void ScriptRunner::addBuiltins() {
     return {};
   });
   addCommand("slide", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
-    double value = 0;
     if (line.words.size() != 2) return "needs a slider name and a value";
     float v = 0;
     const std::string& word = line.words[1];
     auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc() || ptr != word.data() + word.size()) return "bad value \"" + word + "\"";
-    (void)value;
     platform::Slider* slider = nullptr;
     for (auto* e : r.platform().scene().inDrawOrder()) {
       auto* s = dynamic_cast<platform::Slider*>(e);

@@ -79,8 +79,10 @@ class ScriptRunner {
   platform::Json stateJson();
 
   static ScriptLine parse(const std::string& text, int number);
-  // A number word, or nullopt-like failure: false.
+  // A non-negative number of seconds; false when the word is not one.
   static bool parseSeconds(const std::string& word, double& out);
+  // Seconds for a message, as a person writes them ("0.5", "30").
+  static std::string formatSeconds(double s);
 
  private:
   void addBuiltins();

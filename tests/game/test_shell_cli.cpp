@@ -129,7 +129,7 @@ TEST_F(ScriptTest, FailuresSayWhy) {
   EXPECT_NE(line("wait -1"), "");
   EXPECT_NE(line("tap nothingHere"), "");
   EXPECT_NE(line("until-screen Nowhere 0.5"), "");
-  EXPECT_NE(line("until Never Shown 0.5"), "");
+  EXPECT_EQ(line("until Never Shown 0.5"), "\"Never Shown\" did not show within 0.5 s");
   EXPECT_NE(line("screenshot /tmp/x.png"), "");  // headless draws nothing
   EXPECT_EQ(line("until-screen Dashboard"), "");
   EXPECT_EQ(line("until Guest 1"), "");
