@@ -34,12 +34,8 @@ BetSelection::BetSelection(platform::Scene& scene) : PopupScreen(scene, "BetSele
   Inst = this;
   auto& body = *_rect;
   body.setPosition({0, -30});
-  ui::MakePanel(body, "panel", kBody);
-  auto& ribbon = ui::MakeTitleRibbon(body, "Private Table", 400);
-  ribbon.parent()->setPosition({0, kBody.y / 2 - 8});
-  auto& close = ui::MakeIconButton(body, "close", "close", ui::ButtonStyle::Red, 60);
-  close.setPosition({kBody.x / 2 - 24, kBody.y / 2 - 24});
-  close.setOnClick([this](const std::string& n) { OnBetCreateBtnClick(n); });
+  ui::MakePopupFrame(body, "Private Table", 400);
+  ui::MakeCornerClose(body, "close").setOnClick([this](const std::string& n) { OnBetCreateBtnClick(n); });
 
   auto& seatsCaption = ui::MakeLabel(body, "Players at the table", 24, pal::kGold, true);
   seatsCaption.setPosition({0, 150});
@@ -82,12 +78,8 @@ BetSelection::BetSelection(platform::Scene& scene) : PopupScreen(scene, "BetSele
   BootSelectBG->setPosition({0, 0});
   BootSelectPopup = &add<platform::Element>("BootSelectPopup");
   BootSelectPopup->setSize(kBootBody);
-  ui::MakePanel(*BootSelectPopup, "panel", kBootBody);
-  auto& bootRibbon = ui::MakeTitleRibbon(*BootSelectPopup, "Boot Amount", 340);
-  bootRibbon.parent()->setPosition({0, kBootBody.y / 2 - 8});
-  auto& closeBet = ui::MakeIconButton(*BootSelectPopup, "closeBet", "close", ui::ButtonStyle::Red, 56);
-  closeBet.setPosition({kBootBody.x / 2 - 22, kBootBody.y / 2 - 22});
-  closeBet.setOnClick([this](const std::string& n) { OnBetCreateBtnClick(n); });
+  ui::MakePopupFrame(*BootSelectPopup, "Boot Amount", 340);
+  ui::MakeCornerClose(*BootSelectPopup, "closeBet", 56).setOnClick([this](const std::string& n) { OnBetCreateBtnClick(n); });
   auto& coin = ui::MakePicture(*BootSelectPopup, "coin", "ui/chip_stack", {84, 84});
   coin.setPosition({0, 80});
   bootVaueText = &ui::MakeLabel(*BootSelectPopup, "", 34, pal::kGold, true, true);

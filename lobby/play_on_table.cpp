@@ -36,9 +36,7 @@ PlayOnTableScript::PlayOnTableScript(platform::Scene& scene)
   Inst = this;
   auto& body = *_rect;
   body.setPosition({0, -20});
-  ui::MakePanel(body, "panel", kBody);
-  auto& ribbon = ui::MakeTitleRibbon(body, "Public Tables", 420);
-  ribbon.parent()->setPosition({0, kBody.y / 2 - 8});
+  ui::MakePopupFrame(body, "Public Tables", 420);
 
   const char* deckNames[] = {"deck1", "deck2"};
   const char* deckLabels[] = {"1 Deck", "2 Decks"};

@@ -21,12 +21,8 @@ constexpr Vec2 kBody{660, 420};
 RateUs::RateUs(platform::Scene& scene) : PopupScreen(scene, "RateUs", kBody, Anim::Own) {
   Inst = this;
   auto& body = *_rect;
-  ui::MakePanel(body, "panel", kBody);
-  auto& ribbon = ui::MakeTitleRibbon(body, "Enjoying Thola?", 400);
-  ribbon.parent()->setPosition({0, kBody.y / 2 - 8});
-  auto& close = ui::MakeIconButton(body, "close", "close", ui::ButtonStyle::Red, 60);
-  close.setPosition({kBody.x / 2 - 24, kBody.y / 2 - 24});
-  close.setOnClick([this](const std::string& n) { OnrateUsClick(n); });
+  ui::MakePopupFrame(body, "Enjoying Thola?", 400);
+  ui::MakeCornerClose(body, "close").setOnClick([this](const std::string& n) { OnrateUsClick(n); });
   auto& ask = ui::MakeLabel(body, "Tap a star to rate us. Your rating helps other players find the game!", 24,
                             pal::kCream);
   ask.setWrapWidth(520);

@@ -19,12 +19,8 @@ constexpr Vec2 kBody{640, 470};
 SettingUI::SettingUI(platform::Scene& scene) : PopupScreen(scene, "SettingUI", kBody) {
   Inst = this;
   auto& body = *_rect;
-  ui::MakePanel(body, "panel", kBody);
-  auto& ribbon = ui::MakeTitleRibbon(body, "Settings", 360);
-  ribbon.parent()->setPosition({0, kBody.y / 2 - 8});
-  auto& back = ui::MakeIconButton(body, "back", "close", ui::ButtonStyle::Red, 60);
-  back.setPosition({kBody.x / 2 - 24, kBody.y / 2 - 24});
-  back.setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
+  ui::MakePopupFrame(body, "Settings", 360);
+  ui::MakeCornerClose(body, "back").setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
 
   sounds = {ui::UiPicture(*this, "ui/toggle_on"), ui::UiPicture(*this, "ui/toggle_off")};
   auto row = [&](const char* name, const char* caption, float y, platform::Image*& icon) -> platform::Image& {

@@ -23,11 +23,7 @@ platform::Button& alertButton(platform::Element& parent, const char* name, const
 AlertUI::AlertUI(platform::Scene& scene) : PopupScreen(scene, "AlertUI", kBodySize, Anim::Alert) {
   Inst = this;
   auto& body = *_rect;
-  auto& panel = ui::MakePanel(body, "panel", kBodySize, ui::PanelStyle::Popup);
-  (void)panel;
-  auto& ribbon = ui::MakeTitleRibbon(body, "", 380);
-  ribbon.parent()->setPosition({0, kBodySize.y / 2 - 8});
-  title = ribbon.parent()->findAs<platform::Text>("title");
+  title = &ui::MakePopupFrame(body, "", 380);
   msg = &body.add<platform::Text>("msg", "", 28, ui::palette::kCream);
   msg->setWrapWidth(kBodySize.x - 90);
   msg->setSize({kBodySize.x - 90, 170});

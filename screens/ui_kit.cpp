@@ -185,6 +185,21 @@ Image& MakeTitleRibbon(Element& parent, std::string title, float width) {
   return *panel.findAs<Image>("frame");
 }
 
+platform::Text& MakePopupFrame(Element& body, std::string title, float ribbonWidth) {
+  MakePanel(body, "panel", body.size());
+  auto& ribbon = *MakeTitleRibbon(body, std::move(title), ribbonWidth).parent();
+  ribbon.setPosition({0, body.size().y / 2 - 8});
+  return *ribbon.findAs<platform::Text>("title");
+}
+
+platform::Button& MakeCornerClose(Element& body, std::string name, float diameter) {
+  auto& close = MakeIconButton(body, std::move(name), "close", ButtonStyle::Red, diameter);
+  // Its centre sits just inside the corner, so the button overhangs the rim.
+  const float inset = diameter / 2 - 6;
+  close.setPosition({body.size().x / 2 - inset, body.size().y / 2 - inset});
+  return close;
+}
+
 PopupScreen::PopupScreen(platform::Scene& scene, std::string name, Vec2 bodySize, Anim anim)
     : Element(scene, std::move(name)), anim_(anim) {
   setSize(platform::Scene::kCanvasSize);

@@ -129,6 +129,13 @@ platform::Image& MakeDimmer(platform::Element& parent, platform::Color colour = 
 // A popup title: the red ribbon with a gold-edged bold title on it.
 platform::Image& MakeTitleRibbon(platform::Element& parent, std::string title, float width);
 
+// A popup body's frame: the panel "panel" filling `body` and the title ribbon
+// across its top edge. Returns the title text.
+platform::Text& MakePopupFrame(platform::Element& body, std::string title, float ribbonWidth);
+// The round red close button on the top-right corner of `body`; `name` is what
+// its handler receives.
+platform::Button& MakeCornerClose(platform::Element& body, std::string name, float diameter = 60);
+
 // A popup's body and backdrop with the opening and closing animation above.
 class PopupScreen : public platform::Element {
  public:

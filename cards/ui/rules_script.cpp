@@ -112,12 +112,8 @@ void drawIllustration(platform::Element& art, int pageIndex) {
 RulesScript::RulesScript(platform::Scene& scene) : PopupScreen(scene, "RulesScript", kBody) {
   Inst = this;
   auto& body = *_rect;
-  ui::MakePanel(body, "panel", kBody);
-  auto& ribbon = ui::MakeTitleRibbon(body, "How to Play", 400);
-  ribbon.parent()->setPosition({0, kBody.y / 2 - 8});
-  auto& close = ui::MakeIconButton(body, "close", "close", ui::ButtonStyle::Red, 60);
-  close.setPosition({kBody.x / 2 - 24, kBody.y / 2 - 24});
-  close.setOnClick([this](const std::string& n) { OnHelpBtnClick(n); });
+  ui::MakePopupFrame(body, "How to Play", 400);
+  ui::MakeCornerClose(body, "close").setOnClick([this](const std::string& n) { OnHelpBtnClick(n); });
 
   view_ = &body.add<platform::ScrollView>("pages");
   view_->setSize({kPageWidth, 440});
