@@ -30,6 +30,10 @@ inline constexpr float kRaiseHeight = 20;
 // The hand's spacing table is in the units of a narrower layer; our cards are
 // drawn larger, so every spacing is stretched by this much.
 inline constexpr float kHandSpacingScale = 1.2f;
+// How far the hand may spread either side of its anchor: clear of the human's
+// seat on the left and the history buttons on the right. Up to 22 cards the
+// spacing table fits; a hand grown larger by pick-ups closes up to stay inside.
+inline constexpr float kHandHalfWidth = 508;
 
 inline constexpr Vec2 kTrickCentre{0, -22};
 inline constexpr Vec2 kHandAnchor{36, -268};

@@ -1,5 +1,6 @@
 // The deal: the data deal through the rules, then the dealing animation, the
 // hand's layout and the first throw.
+#include <algorithm>
 #include <array>
 
 #include "cards/deal.h"
@@ -100,6 +101,10 @@ void CardDistribution::SetPosition() {
   if (n == 0) return;
   float spacing = n > 20 ? 35 : n >= 17 ? 40 : n >= 15 ? 50 : n >= 13 ? 55 : n >= 11 ? 65 : 75;
   spacing *= match_layout::kHandSpacingScale;
+  if (n > 1) {
+    const float fits = (2 * match_layout::kHandHalfWidth - match_layout::kHandCardSize.x) / static_cast<float>(n - 1);
+    spacing = std::min(spacing, fits);
+  }
   const float centre = n % 2 == 1 ? static_cast<float>(n - 1) / 2 : static_cast<float>(n) / 2 - 0.5f;
   for (int32_t i = 0; i < n; ++i) {
     CardCell& cell = *UserCards[static_cast<size_t>(i)];

@@ -95,6 +95,30 @@ TEST_F(HandInput, QuickSwitchesLeaveEveryCardRaisedOrAtRest) {
   }
 }
 
+TEST_F(HandInput, TheHandSpreadsByItsSizeAndALargeHandStaysClearOfItsNeighbours) {
+  struct Case {
+    int cards;
+    float spacing;  // 0: whatever keeps the hand inside its width
+  };
+  const float s = match_layout::kHandSpacingScale;
+  const Case cases[] = {{10, 75 * s}, {11, 65 * s}, {12, 65 * s}, {14, 55 * s}, {16, 50 * s},
+                        {20, 40 * s}, {22, 35 * s}, {30, 0},      {45, 0}};
+  atMyTurn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cards);
+    for (CardCell* cell : engine().UserCards) cell->destroy();
+    engine().UserCards.clear();
+    for (int i = 0; i < c.cards; ++i) engine().UserCards.push_back(&engine().makeCard(*engine().AllUserCardParent[0]));
+    engine().SetPosition();
+    advance(0.6);
+    const auto& hand = engine().UserCards;
+    const float gap = hand[1]->position().x - hand[0]->position().x;
+    if (c.spacing > 0) { EXPECT_NEAR(gap, c.spacing, 0.01); }
+    EXPECT_NEAR(hand.front()->position().x, -hand.back()->position().x, 0.01);
+    EXPECT_LE(hand.back()->position().x + match_layout::kHandCardSize.x / 2, match_layout::kHandHalfWidth + 0.01);
+  }
+}
+
 TEST_F(HandInput, ASwipeThrowsACardThatIsNotRaised) {
   atMyTurn();
   CardCell& card = playable();
