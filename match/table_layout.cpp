@@ -16,7 +16,7 @@ constexpr std::array<std::array<Vec2, kMax>, 4> kSeats = {{
     {{kHumanSeat, {-330, 196}, {330, 196}}},
     {{kHumanSeat, {-505, 36}, {0, 196}, {505, 36}}},
     {{kHumanSeat, {-505, 20}, {-250, 196}, {250, 196}, {505, 20}}},
-    {{kHumanSeat, {-505, -20}, {-330, 196}, {0, 200}, {330, 196}, {505, -20}}},
+    {{kHumanSeat, {-505, -20}, {-330, 196}, {0, 196}, {330, 196}, {505, -20}}},
 }};
 
 // Each slot leans a little toward its thrower, as a card tossed from that seat would.
