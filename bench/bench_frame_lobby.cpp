@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "bench_options.h"
 #include "platform/element.h"
 #include "platform/platform.h"
 #include "platform/scene.h"
@@ -17,22 +18,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Cost {
-  double updateMs = 0;
-  double drawMs = 0;
-};
-
 // Mean milliseconds of one frame on `screen`; `redraw` forces a full draw each frame.
 double measure(platform::PlatformOptions::Backend backend, const std::string& screen, bool redraw, int frames) {
   const auto data = std::filesystem::temp_directory_path() / "thola-bench-frame";
   std::filesystem::remove_all(data);
-  platform::PlatformOptions options;
-  options.backend = backend;
-  options.dataDir = data;
-  options.assetsDir = THOLA_ASSETS_DIR;
-  options.quietLog = true;
-  options.sound = false;
-  GameApp app(options);
+  GameApp app(BenchOptions(backend, data));
   auto& p = app.platform();
   p.step();
   if (screen == "Dashboard") {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/game_app.h"
+#include "bench_options.h"
 #include "platform/platform.h"
 
 namespace {
@@ -33,11 +34,8 @@ int main(int argc, char** argv) {
   const double still = argc > 1 ? std::atof(argv[1]) : 5.0;
   const auto data = std::filesystem::temp_directory_path() / "thola-bench-memory";
   std::filesystem::remove_all(data);
-  platform::PlatformOptions options;
-  options.backend = platform::PlatformOptions::Backend::Window;
-  options.dataDir = data;
-  options.assetsDir = THOLA_ASSETS_DIR;
-  options.quietLog = true;
+  auto options = BenchOptions(platform::PlatformOptions::Backend::Window, data);
+  options.sound = true;  // the player's game has its mixer open: count its memory too
   GameApp app(options);
   auto& p = app.platform();
   using Clock = std::chrono::steady_clock;

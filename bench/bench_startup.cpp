@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "bench_options.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
 
@@ -46,13 +47,7 @@ double spawnVersion() {
 
 double firstFrame(platform::PlatformOptions::Backend backend, const std::filesystem::path& data) {
   const auto t0 = Clock::now();
-  platform::PlatformOptions options;
-  options.backend = backend;
-  options.dataDir = data;
-  options.assetsDir = THOLA_ASSETS_DIR;
-  options.quietLog = true;
-  options.sound = false;
-  GameApp app(options);
+  GameApp app(BenchOptions(backend, data));
   auto& p = app.platform();
   while (p.renderer().framesDrawn() == 0) p.step();
   return seconds(t0);
