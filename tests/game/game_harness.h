@@ -1,8 +1,9 @@
 // The real game, headless on the virtual clock, on a fresh data folder:
-// start() makes the app (as the program would), run() feeds script lines to
-// the script runner. restart() ends the run without saving (a forced kill)
-// and starts again from what is on disk; quit() ends it as the player would.
-// Until the match screen exists, a stand-in "Playing" screen is registered.
+// start() makes the app (as the program would), startInLobby() also waits for
+// the lobby, run() feeds script lines to the script runner and line() runs one.
+// stop() drops the app without a quit (nothing saved, as a forced kill); a
+// later start() begins again from what is on disk.
+// A build without the match screen gets a stand-in "Playing" screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,12 +35,14 @@ class GameHarness : public ::testing::Test {
     std::string now = "2026-03-14 09:00:00";
     bool offline = true;
     GameConfig config{};
+    // Offscreen draws frames, for screenshots.
+    platform::PlatformOptions::Backend backend = platform::PlatformOptions::Backend::Headless;
   };
 
   GameApp& start(Start how) {
     stop();
     platform::PlatformOptions options;
-    options.backend = platform::PlatformOptions::Backend::Headless;
+    options.backend = how.backend;
     options.dataDir = data.path();
     options.seed = how.seed;
     options.now = how.now;

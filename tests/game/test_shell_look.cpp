@@ -11,18 +11,10 @@ namespace {
 class ShellLook : public GameHarness {
  protected:
   void startOffscreen() {
-    stop();
-    platform::PlatformOptions options;
-    options.backend = platform::PlatformOptions::Backend::Offscreen;
-    options.dataDir = data.path();
-    options.seed = 5;
-    options.now = "2026-03-14 09:00:00";
-    options.offline = true;
-    options.assetsDir = THOLA_ASSETS_DIR;
-    options.sound = false;
-    options.quietLog = true;
-    app = std::make_unique<GameApp>(options);
-    runner = std::make_unique<ScriptRunner>(*app, out, err);
+    Start how;
+    how.seed = 5;
+    how.backend = platform::PlatformOptions::Backend::Offscreen;
+    start(how);
   }
   void shot(const std::string& name) { run("screenshot " + (folder / (name + ".png")).string()); }
 
