@@ -140,6 +140,28 @@ TEST_F(LobbyTest, PublicTableKeepsAnEarlierChoiceAndChecksChips) {
   EXPECT_EQ(gs()._tableInfo.Mode, Varient::Pro);
 }
 
+// A second press while the table starts (an impatient double tap) must not seat the table again.
+TEST_F(LobbyTest, ATableStartsOnceWhateverIsPressedWhileItStarts) {
+  const char* presses[] = {"playNow", "publicTables:table0", "private:seats4:play"};
+  for (const char* press : presses) {
+    SCOPED_TRACE(press);
+    startInLobby();
+    std::string path = press;
+    for (size_t at = 0; (at = path.find(':')) != std::string::npos; path = path.substr(at + 1))
+      run("tap " + path.substr(0, at) + "\nwait 1.2");
+    auto* target = findAs<platform::Element>(path);
+    ASSERT_NE(target, nullptr);
+    const auto where = target->worldPosition();
+    plat().input().injectTap(where);
+    advance(0.05);
+    plat().input().injectTap(where);
+    advance(0.05);
+    int starts = 0;
+    for (const auto& l : plat().log().recent()) starts += l.find("analytics event Classic_4") != std::string::npos;
+    EXPECT_EQ(starts, 1);
+  }
+}
+
 TEST_F(LobbyTest, PublicTablesCloseWithTheBackKey) {
   startInLobby();
   run("tap publicTables\nwait 1");
