@@ -51,10 +51,11 @@ TEST(CommandLine, ParsesEveryOption) {
 TEST(CommandLine, RejectsBadInput) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--now", "2026-13-01 00:00:00"},
+      {"--now", "2026-02-30 10:00:00"}, {"--now", "2026-01-01 25:00:00"}, {"--now", "2026-01-01"},
       {"--now", "yesterday"}, {"--data-dir"}, {"--script"}, {"--headless", "--offscreen"}, {"extra"}};
   for (const auto& args : bad) {
     auto cl = ParseCommandLine(args);
-    EXPECT_EQ(cl.action, CommandLine::Action::Error) << args[0];
+    EXPECT_EQ(cl.action, CommandLine::Action::Error) << args[0] << (args.size() > 1 ? " " + args[1] : "");
     EXPECT_FALSE(cl.error.empty());
   }
 }
