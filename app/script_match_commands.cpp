@@ -44,7 +44,7 @@ void RegisterMatchScriptCommands(ScriptRunner& runner) {
     double limit = ScriptRunner::kDefaultLimit;
     if (auto why = limitOf(line, limit); !why.empty()) return why;
     if (!r.advanceUntil([] { return match_driver::HumanMayThrow() || match_driver::Finished(); }, limit))
-      return "the player's turn did not come within " + std::to_string(limit) + " s";
+      return "the player's turn did not come within " + ScriptRunner::formatSeconds(limit) + " s";
     return {};
   });
   const auto gesture = [](bool swipe) {
@@ -77,7 +77,7 @@ void RegisterMatchScriptCommands(ScriptRunner& runner) {
     while (!match_driver::Finished()) {
       const double left = until - r.platform().scheduler().realTime();
       if (left <= 0 || !r.advanceUntil([] { return match_driver::HumanMayThrow() || match_driver::Finished(); }, left))
-        return "the match did not end within " + std::to_string(limit) + " s";
+        return "the match did not end within " + ScriptRunner::formatSeconds(limit) + " s";
       if (match_driver::Finished()) break;
       if (auto why = playAny(r); !why.empty()) return why;
     }
