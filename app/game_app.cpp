@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "app/game_services.h"
 #include "app/match_hooks.h"
 #include "lobby/shell_screens.h"
 #include "platform/log.h"
@@ -44,6 +45,7 @@ platform::PlatformOptions GameApp::platformOptions(const AppOptions& options) {
   p.seed = options.seed;
   p.now = options.now;
   p.offline = options.offline;
+  if (options.cloudDir) p.cloudDir = *options.cloudDir;
   return p;
 }
 
@@ -65,6 +67,7 @@ GameApp::GameApp(platform::PlatformOptions options, GameConfig config) {
   levels_->Start();
   quests_ = std::make_unique<QuestManager>(gs_->DailyQuests, gs_->mileStoneQuests, p.scheduler());
   quests_->Start(gs_->isFirstInQuest, gs_->version, gs_->appVersion());
+  services_ = std::make_unique<GameServices>(p, *gs_);
 
   auto& skin = ui::Skin::of(p.scene());
   if (window) skin.setUrlOpener([&p](const std::string& url) { launchBrowser(p.log(), url); });
@@ -84,6 +87,7 @@ GameApp::~GameApp() {
   // Screens and popups first: they refer to the services below.
   if (auto* root = platform_->screens().currentRoot()) root->destroy();
   platform_->scene().endFrame();
+  services_.reset();
   quests_.reset();
   levels_.reset();
   gs_.reset();

@@ -15,6 +15,7 @@
 #include "state/game_config.h"
 
 class GS;
+class GameServices;
 class LevelManager;
 class QuestManager;
 
@@ -34,6 +35,7 @@ class GameApp {
   GS& gs() { return *gs_; }
   LevelManager& levels() { return *levels_; }
   QuestManager& quests() { return *quests_; }
+  GameServices& services() { return *services_; }
 
   // The window's loop, or the short virtual run of a headless start; the exit status.
   int run();
@@ -43,4 +45,5 @@ class GameApp {
   std::unique_ptr<GS> gs_;
   std::unique_ptr<LevelManager> levels_;
   std::unique_ptr<QuestManager> quests_;
+  std::unique_ptr<GameServices> services_;
 };

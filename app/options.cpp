@@ -52,6 +52,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       cl.options.dataDir = v;
+    } else if (a == "--cloud-dir") {
+      if (!value(v) || v.empty()) return fail("--cloud-dir needs a folder");
+      cl.options.cloudDir = v;
     } else if (a == "--seed") {
       uint64_t seed = 0;
       if (!value(v)) return fail("--seed needs a number");
@@ -87,6 +90,7 @@ std::string UsageText() {
          "  --headless          no window, nothing drawn; runs on a virtual clock\n"
          "  --offscreen         frames drawn to memory (for screenshots); virtual clock\n"
          "  --data-dir DIR      keep the stored settings and pictures in DIR\n"
+         "  --cloud-dir DIR     the games service's cloud folder (saved game, leaderboard)\n"
          "  --seed N            make every random draw reproducible\n"
          "  --now \"YYYY-MM-DD HH:MM:SS\"\n"
          "                      local date and time start there\n"

@@ -1,5 +1,5 @@
 // The command line of `thola`:
-//   thola [--headless | --offscreen] [--data-dir DIR] [--seed N]
+//   thola [--headless | --offscreen] [--data-dir DIR] [--cloud-dir DIR] [--seed N]
 //         [--now "YYYY-MM-DD HH:MM:SS"] [--offline] [--script FILE|-]
 //   thola --help | --version
 //   thola sim ...            (the robot-only simulator)
@@ -19,6 +19,7 @@
 struct AppOptions {
   platform::PlatformOptions::Backend backend = platform::PlatformOptions::Backend::Window;
   std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> cloudDir;
   std::optional<uint64_t> seed;
   std::optional<std::string> now;
   bool offline = false;

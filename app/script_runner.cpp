@@ -6,6 +6,7 @@
 
 #include "app/game_app.h"
 #include "app/match_hooks.h"
+#include "app/script_services.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
@@ -61,6 +62,7 @@ ScriptRunner::ScriptRunner(GameApp& app, std::ostream& out, std::ostream& err)
     : app_(app), out_(out), err_(err) {
   addBuiltins();
   RegisterMatchScriptCommands(*this);
+  RegisterServicesScriptCommands(*this);
 }
 
 platform::Platform& ScriptRunner::platform() { return app_.platform(); }

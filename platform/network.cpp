@@ -8,6 +8,7 @@ namespace platform {
 
 bool Network::reachable() const {
   if (offline_) return false;
+  if (assumeReachable_) return true;
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool found = false;

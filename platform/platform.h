@@ -47,6 +47,7 @@ struct PlatformOptions {
   std::filesystem::path assetsDir;  // empty: assetsDir()
   bool sound = true;
   bool quietLog = false;  // no log lines on standard error (tests)
+  std::filesystem::path cloudDir;  // the games service's cloud folder; empty: <per-user folder>/cloud
 };
 
 struct FrameStats {

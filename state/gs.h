@@ -166,8 +166,6 @@ class GS : public platform::TaskOwner {
   std::string gameName;
   std::string storeLink;
 
-  // Where the analytics service, once it exists, receives the events.
-  std::function<void(const std::string& ename, const platform::Json& obj)> analyticsSink;
   // Set by the lobby: refreshes its data (Dashboard.SetDashBoardData).
   std::function<void()> onProfileChanged;
 

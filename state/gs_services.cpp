@@ -3,6 +3,7 @@
 #include "platform/network.h"
 #include "platform/audio.h"
 #include "platform/random.h"
+#include "services/analytics.h"
 #include "state/gs.h"
 
 void GS::PlaySFX(int id) {
@@ -44,6 +45,6 @@ void GS::FabricCustomeEvents(const std::string& ename) { FabricCustomeEvents(ena
 
 void GS::FabricCustomeEvents(const std::string& ename, const platform::Json& obj) {
   log().info("analytics event " + ename);
-  if (!internetAvail() || !analyticsSink) return;
-  analyticsSink(ename, obj);
+  if (!internetAvail() || !AnalyticsInit::Inst) return;
+  AnalyticsInit::Inst->CustomeEvents(ename, obj);
 }

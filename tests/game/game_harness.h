@@ -34,6 +34,10 @@ class GameHarness : public ::testing::Test {
     uint64_t seed = 7;
     std::string now = "2026-03-14 09:00:00";
     bool offline = true;
+    // Online whatever the machine's interfaces say (offline must be false).
+    bool online = false;
+    // The games service's cloud folder; empty: "cloud" in the data folder.
+    std::filesystem::path cloudDir{};
     GameConfig config{};
     // Offscreen draws frames, for screenshots.
     platform::PlatformOptions::Backend backend = platform::PlatformOptions::Backend::Headless;
@@ -46,12 +50,14 @@ class GameHarness : public ::testing::Test {
     options.dataDir = data.path();
     options.seed = how.seed;
     options.now = how.now;
-    options.offline = how.offline;
+    options.offline = how.offline && !how.online;
+    options.cloudDir = how.cloudDir.empty() ? data.path() / "cloud" : how.cloudDir;
     options.assetsDir = THOLA_ASSETS_DIR;
     options.sound = false;
     options.quietLog = true;
     how.config.versionText = "1.0";
     app = std::make_unique<GameApp>(options, how.config);
+    if (how.online) app->platform().network().assumeReachable(true);
     auto& screens = app->platform().screens();
     if (!screens.has("Playing")) {
       screens.registerScreen("Playing", [](platform::Scene& scene) {

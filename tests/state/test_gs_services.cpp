@@ -45,23 +45,6 @@ TEST_F(GSServices, ToastsAndScreens) {
   EXPECT_EQ(screens, (std::vector<std::string>{"Dashboard"}));
 }
 
-TEST_F(GSServices, AnalyticsGoesOutOnlyOnlineAndToAnExistingService) {
-  GS& g = start();
-  std::vector<std::string> sent;
-  g.FabricCustomeEvents("Classic_4");  // no service yet: logged only
-  EXPECT_TRUE(log.contains("analytics event Classic_4"));
-  g.analyticsSink = [&](const std::string& name, const platform::Json& obj) {
-    sent.push_back(name + platform::toText(obj));
-  };
-  g.FabricCustomeEvents("Pro_6");  // offline
-  EXPECT_TRUE(sent.empty());
-  network.setOffline(false);
-  if (!g.internetAvail()) GTEST_SKIP() << "this machine has no network interface up";
-  g.FabricCustomeEvents("Pro_6");
-  g.FabricCustomeEvents("SpecialOffer", platform::Json{{"id", 3}});
-  EXPECT_EQ(sent, (std::vector<std::string>{"Pro_6{}", R"(SpecialOffer{"id":3})"}));
-}
-
 TEST_F(GSServices, ShuffleEdgeCasesAndFairness) {
   GS& g = start();
   std::vector<int> empty;

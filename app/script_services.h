@@ -1,0 +1,7 @@
+// The script's view of the phone services: `state` gains "analytics" (the
+// names of the events sent in this run, in order).
+#pragma once
+
+class ScriptRunner;
+
+void RegisterServicesScriptCommands(ScriptRunner& runner);

@@ -1,0 +1,42 @@
+#include "services/analytics.h"
+
+#include "platform/log.h"
+#include "state/gs.h"
+
+AnalyticsInit* AnalyticsInit::Inst = nullptr;
+
+AnalyticsInit::AnalyticsInit(analytics::LocalAnalytics& service, GS& gs) : service_(service), gs_(gs) {
+  Inst = this;
+  service_.checkDependencies([this](analytics::DependencyStatus status) { onChecked(status); });
+}
+
+AnalyticsInit::~AnalyticsInit() {
+  if (Inst == this) Inst = nullptr;
+  // The pending check belongs to the service; once we are gone it must not call back.
+  service_.cancel("checkDependencies");
+}
+
+void AnalyticsInit::onChecked(analytics::DependencyStatus status) {
+  dependencyStatus = status;
+  if (status != analytics::DependencyStatus::Available) {
+    gs_.host().log.error(std::string("Could not resolve all analytics dependencies: ") + analytics::toText(status));
+    return;
+  }
+  service_.setCollectionEnabled(true);
+  service_.setUserProperty(kSignUpMethod, "Google");
+  service_.setUserId(kUserId);
+  service_.setMinimumSessionDuration(10);
+  service_.setSessionTimeout(30 * 60);
+  firebaseInitialized = true;
+}
+
+void AnalyticsInit::CustomeEvents(const std::string& ename, const platform::Json& obj) {
+  if (!gs_.internetAvail() || !firebaseInitialized) return;
+  const bool noMembers = !obj.is_object() || obj.empty();
+  if (noMembers) {
+    service_.logEvent(ename);
+  } else {
+    service_.logEvent(ename, "data", platform::toText(obj));
+  }
+  sent_.push_back(ename);
+}
