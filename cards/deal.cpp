@@ -3,6 +3,7 @@
 #include <cassert>
 #include <numeric>
 
+#include "cards/shuffle.h"
 #include "data/hand_sizes.h"
 
 namespace rules {
@@ -51,3 +52,10 @@ std::array<int32_t, kDeckSize> FreshDeckOrder() {
 }
 
 }  // namespace rules
+
+std::vector<int32_t> DesideCardCounts(Varient mode, int32_t seats, platform::Random& random) {
+  const auto row = rules::HandSizeRow(mode, seats);
+  std::vector<int32_t> counts(row.begin(), row.end());
+  if (mode == Varient::Classic) rules::Shuffle(counts, random);
+  return counts;
+}

@@ -11,10 +11,22 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "cards/match_state.h"
+#include "cards/varient.h"
+#include "data/hand_sizes.h"
+
+namespace platform {
+class Random;
+}
 
 namespace rules {
+
+// The table row as written for `mode`; `seats` must be 3..6.
+inline std::span<const int32_t> HandSizeRow(Varient mode, int32_t seats) {
+  return HandSizeRow(static_cast<int32_t>(mode), seats);
+}
 
 // Resets `state` to `counts.size()` seats with those hand sizes and deals the
 // cards named by `deckOrder` (52 canonical card indexes, a permutation).
@@ -24,3 +36,6 @@ void Deal(MatchState& state, std::span<const int32_t> counts, std::span<const in
 std::array<int32_t, kDeckSize> FreshDeckOrder();
 
 }  // namespace rules
+
+// The hand size of every seat for one match (the Classic row shuffled).
+std::vector<int32_t> DesideCardCounts(Varient mode, int32_t seats, platform::Random& random);

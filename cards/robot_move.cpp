@@ -3,7 +3,7 @@
 #include <array>
 #include <cassert>
 
-CARD* RobotMove::RobotChooseCard(rules::MatchState& state, int32_t id) {
+CARD* RobotMove::RobotChooseCard(const rules::MatchState& state, int32_t id) {
   CurrentRoboId = id;
   const auto& hand = state.hand(id);
   if (hand.empty()) return nullptr;
@@ -11,11 +11,10 @@ CARD* RobotMove::RobotChooseCard(rules::MatchState& state, int32_t id) {
                                      : GetPlayerCardWhenOtherTurn(state, hand);
 }
 
-CARD* RobotMove::GetPlayerCardWhenFirstTurn(rules::MatchState& state, std::span<CARD* const> hand) {
-  auto& info = state.PlayersData[static_cast<size_t>(CurrentRoboId)];
+CARD* RobotMove::GetPlayerCardWhenFirstTurn(const rules::MatchState& state, std::span<CARD* const> hand) {
+  const auto& info = state.PlayersData[static_cast<size_t>(CurrentRoboId)];
   const bool afterPickUp = info.isLastTurnTholaBreak;
   const CardType tholaSuit = info.tholaCardType;
-  info.isLastTurnTholaBreak = false;
 
   CARD* candidate = nullptr;
   if (afterPickUp) {
@@ -30,19 +29,14 @@ CARD* RobotMove::GetPlayerCardWhenFirstTurn(rules::MatchState& state, std::span<
   return candidate;
 }
 
-CARD* RobotMove::GetPlayerCardWhenOtherTurn(rules::MatchState& state, std::span<CARD* const> hand) {
+CARD* RobotMove::GetPlayerCardWhenOtherTurn(const rules::MatchState& state, std::span<CARD* const> hand) {
   const CARD* led = state._DeckCardlist.front();
   const CARD* high = getTableHighCard(state);  // always of the led suit
   // The highest card of the led suit; found exactly when the hand holds that
   // suit (isCardExist), so one scan answers both questions.
-  if (CARD* follow = HighCardOfSameSuit(high ? *high : *led, hand)) {
-    state.isThola = false;
-    return follow;
-  }
-  CARD* card = GetTholaCard(hand);
-  state.isThola = true;
-  if (SetHukam) SetHukam(CurrentRoboId);
-  return card;
+  // Otherwise a Thola; the throw raises the table's Thola flag.
+  if (CARD* follow = HighCardOfSameSuit(high ? *high : *led, hand)) return follow;
+  return GetTholaCard(hand);
 }
 
 std::span<CARD* const> RobotMove::GetTholaCardList(std::span<CARD* const> hand) {

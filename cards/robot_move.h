@@ -5,7 +5,8 @@
 // Leading: on the first lead after a Thola pick-up, the lowest card of the
 // Thola's suit (the hand always holds one: at least the Thola card itself);
 // otherwise the highest card, the later one on equal values (the higher suit).
-// The pick-up memory is cleared by that lead, whichever rule applied.
+// The pick-up memory is read here and cleared by the engine's step when the
+// seat leads, whichever rule applied.
 //
 // Following: holding the led suit, the highest card of it, whether or not it
 // beats the table. Holding none, a Thola: the highest card of the suit held
@@ -15,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 
 #include "cards/match_state.h"
@@ -23,15 +23,13 @@
 class RobotMove {
  public:
   int32_t CurrentRoboId = -1;  // the seat being decided for
-  // The Thola badge at a seat is a view matter; the engine hooks it here.
-  std::function<void(int32_t seat)> SetHukam;
 
-  // The card seat `id` throws now, or null for an empty hand. Sets the Thola
-  // flag of the state as the choice decides. The caller throws the card.
-  CARD* RobotChooseCard(rules::MatchState& state, int32_t id);
+  // The card seat `id` throws now, or null for an empty hand. Reads the state
+  // only; the engine's step throws the card and updates the flags.
+  CARD* RobotChooseCard(const rules::MatchState& state, int32_t id);
 
-  CARD* GetPlayerCardWhenFirstTurn(rules::MatchState& state, std::span<CARD* const> hand);
-  CARD* GetPlayerCardWhenOtherTurn(rules::MatchState& state, std::span<CARD* const> hand);
+  CARD* GetPlayerCardWhenFirstTurn(const rules::MatchState& state, std::span<CARD* const> hand);
+  CARD* GetPlayerCardWhenOtherTurn(const rules::MatchState& state, std::span<CARD* const> hand);
 
   // The highest card of the suit the hand holds fewest of.
   static CARD* GetTholaCard(std::span<CARD* const> hand);

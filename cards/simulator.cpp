@@ -29,42 +29,37 @@ MatchResult Simulator::PlayMatch(SimObserver* observer) {
   // The deck keeps its order from match to match and is shuffled again, as the game's is.
   Shuffle(deck_, random_);
   const auto counts = DesideCardCounts(mode_, seats_, random_);
-  Deal(state_, counts, deck_);
+  MatchEngine::Events events = engine_.Deal(counts, deck_);
   if (observer) observer->onDeal(state_);
 
   MatchResult result;
-  bool opening = true;
-  int32_t turn = NextTurnSeat(state_, state_.First_Turn);
   for (;;) {
-    if (IsTrickOver(state_, turn)) {
-      const TrickOutcome outcome = ResolveTrick(state_, GetHandWinnerIndex(state_));
-      ++result.tricks;
-      if (outcome.pickedUp) ++result.pickups;
-      if (observer) observer->onTrickResolved(state_, outcome);
-      ClearTrick(state_);
-      if (IsMatchOver(state_)) {
-        result.end = state_.hand(0).empty() ? MatchEnd::HumanEmptied : MatchEnd::OneSeatLeft;
-        break;
+    const MatchEvent* turn = nullptr;
+    for (const MatchEvent& event : events) {
+      if (event.kind == MatchEvent::Kind::Turn) turn = &event;
+      if (event.kind == MatchEvent::Kind::MatchOver) result.end = event.end;
+      if (event.kind == MatchEvent::Kind::TrickResolved) {
+        ++result.tricks;
+        if (event.pickedUp) ++result.pickups;
+        if (observer) observer->onTrickResolved(state_, engine_.lastTrick());
       }
-      turn = NextTurnSeat(state_, state_.First_Turn);
+    }
+    if (engine_.over()) break;
+    if (!turn) {
+      events = engine_.Next();
       continue;
     }
     if (result.plays >= kMaxPlaysPerMatch) {
       result.end = MatchEnd::Stalled;
       break;
     }
-    // The human holding "K-14" throws it without being asked; everyone else is asked.
-    CARD* card = opening && turn == 0 ? &state_.cards[kOpeningCardIndex] : robot_.RobotChooseCard(state_, turn);
-    opening = false;
-    if (!card) {
-      result.end = MatchEnd::EmptyHandAsked;
-      break;
-    }
-    if (observer) observer->onThrow(state_, turn, *card);
-    const ThrowResult thrown = ThrowCard(state_, turn, *card);
+    const int32_t seat = turn->seat;
+    CARD* card = turn->card ? turn->card : robot_.RobotChooseCard(state_, seat);
+    assert(card && "the engine hands the turn only to a seat holding cards");
+    if (observer) observer->onThrow(state_, seat, *card);
+    events = engine_.Throw(seat, *card);
     ++result.plays;
-    if (observer) observer->onThrown(state_, turn, thrown);
-    turn = NextTurnSeat(state_, turn + 1);
+    if (observer) observer->onThrown(state_, seat, engine_.lastThrow());
   }
 
   // Rows before completion are the finishers; completion adds at most the

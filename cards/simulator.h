@@ -1,16 +1,15 @@
 // Whole matches played by the robot strategy at every seat, the human's too,
-// on the pure rules alone and in the engine's order: shuffle the deck, fix the
-// hand sizes, deal; the "K-14" holder opens (seat 0 throws it without being
-// asked); after every landing the turn moves on and the trick-over test runs;
-// a finished trick is resolved and cleared, then the match-end test runs; a
-// seat asked to throw with an empty hand ends the match. One seed replays the
-// same matches. Nothing allocates per card play.
+// through the match engine with no scene: shuffle the deck, fix the hand
+// sizes, deal, then answer every Turn with the robot's card (or the card the
+// rules throw for the seat) and move on at once after every other event. One
+// seed replays the same matches. Nothing allocates per card play.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
+#include "cards/match_engine.h"
 #include "cards/match_state.h"
 #include "cards/robot_move.h"
 #include "cards/trick_rules.h"
@@ -18,13 +17,6 @@
 #include "platform/random.h"
 
 namespace rules {
-
-enum class MatchEnd {
-  HumanEmptied,     // the human's hand was empty after a trick
-  OneSeatLeft,      // fewer than two seats held cards after a trick
-  EmptyHandAsked,   // a seat whose turn came held no card
-  Stalled,          // the play cap was hit; never seen in practice, kept as a guard
-};
 
 struct MatchResult {
   MatchEnd end = MatchEnd::OneSeatLeft;
@@ -79,6 +71,7 @@ class Simulator {
   platform::Random random_;
   std::array<int32_t, kDeckSize> deck_;
   MatchState state_;
+  MatchEngine engine_{state_};
   RobotMove robot_;
   SimStats stats_;
 };

@@ -1,7 +1,7 @@
 #include "match/back_to_lobby.h"
 
-#include "match/match_art.h"
-#include "match/match_widgets.h"
+#include "cards/ui/match_art.h"
+#include "cards/ui/match_widgets.h"
 #include "match/playing_script.h"
 #include "platform/element_tweens.h"
 #include "platform/scene.h"

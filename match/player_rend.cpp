@@ -1,14 +1,14 @@
 #include "match/player_rend.h"
 
-#include "match/match_art.h"
-#include "match/match_widgets.h"
+#include "cards/ui/match_art.h"
+#include "cards/ui/match_widgets.h"
 #include "state/gs.h"
 #include "state/table_records.h"
 
 using platform::Vec2;
 
 PlayerRend::PlayerRend(platform::Scene& scene, MatchArt& art, int32_t seat)
-    : platform::Element(scene, "seat" + std::to_string(seat)), seat_(seat) {
+    : SeatView(scene, "seat" + std::to_string(seat)), seat_(seat) {
   setSize({kFrameSize + 40, kFrameSize + 70});
   // Drawn back to front: glow, picture, frame, plate, badge.
   glowObj = &match_ui::AddImage(*this, art, "turn_glow", {kFrameSize * 1.36f, kFrameSize * 1.36f}, {}, "glow");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cards/ui/seat_view.h"
 #include "platform/element.h"
 #include "platform/image_element.h"
 #include "platform/text.h"
@@ -14,23 +15,23 @@
 class MatchArt;
 struct TablePlayerUIInfo;
 
-class PlayerRend : public platform::Element {
+class PlayerRend : public SeatView {
  public:
   static constexpr float kFrameSize = 112;
 
   PlayerRend(platform::Scene& scene, MatchArt& art, int32_t seat);
 
   void SetData(const TablePlayerUIInfo& playerInfo);
-  void UpdateCardCount(int32_t count);
-  void DisplayCountText(bool value);
-  void setTurn(bool Value);
+  void UpdateCardCount(int32_t count) override;
+  void DisplayCountText(bool value) override;
+  void setTurn(bool Value) override;
   void DestroyRender();
   // Shows the seat's chips (FormatNumber).
   void SetChips(int64_t chips);
 
   bool turnShown() const { return glowObj->active(); }
-  bool countShown() const { return countFrame_->active(); }
-  const std::string& countText() const { return CardCountText->text(); }
+  bool countShown() const override { return countFrame_->active(); }
+  const std::string& countText() const override { return CardCountText->text(); }
 
   platform::Image* profileImage = nullptr;
   platform::Text* NameText = nullptr;

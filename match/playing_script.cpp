@@ -4,14 +4,15 @@
 #include <cassert>
 
 #include "cards/ui/card_break_effect.h"
+#include "cards/deal.h"
 #include "data/hand_sizes.h"
 #include "cards/ui/card_distribution.h"
 #include "cards/ui/card_history.h"
 #include "cards/ui/round_history.h"
 #include "match/back_to_lobby.h"
-#include "match/match_widgets.h"
+#include "cards/ui/match_widgets.h"
 #include "match/player_rend.h"
-#include "match/table_layout.h"
+#include "cards/ui/table_layout.h"
 #include "match/winner_popup_script.h"
 #include "platform/element_tweens.h"
 #include "platform/log.h"
@@ -89,6 +90,11 @@ void PlayingScript::buildTable() {
   engine_ = &tableLayer_->add<CardDistribution>(seats_, art_);
   InitPlayer();
   engine_->onTholaBreak = [this](const CARD& card, Vec2 world) { spawnCardBreak(card, world); };
+  engine_->isMyTurn = &isMyTurn;
+  engine_->tableCovered = [this] { return popupOpen(); };
+  engine_->onEvent = [this](const rules::MatchEvent& event) {
+    if (event.kind == rules::MatchEvent::Kind::MatchOver) DisplayWinner(true);
+  };
 
   auto& banner = add<platform::Element>("GameTimerLabel");
   banner.setPosition(match_layout::kBanner);
@@ -147,7 +153,11 @@ void PlayingScript::LoadPlayingData() {
 
 void PlayingScript::InitPlayer() {
   engine_->backCardRef.clear();
-  for (PlayerRend* seat : PlayerRendList) engine_->backCardRef.push_back(seat);
+  engine_->seatViews.clear();
+  for (PlayerRend* seat : PlayerRendList) {
+    engine_->backCardRef.push_back(seat);
+    engine_->seatViews.push_back(seat);
+  }
   playerRendRef->setActive(true);
   // Fresh seat records and an empty finishing order.
   engine_->state.Reset(seats_);

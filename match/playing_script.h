@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "cards/match_state.h"
-#include "match/match_art.h"
+#include "cards/ui/match_art.h"
 #include "platform/element.h"
 #include "platform/image_element.h"
 #include "platform/text.h"

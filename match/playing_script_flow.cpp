@@ -3,7 +3,7 @@
 
 #include "cards/trick_rules.h"
 #include "cards/ui/card_distribution.h"
-#include "match/match_widgets.h"
+#include "cards/ui/match_widgets.h"
 #include "match/player_rend.h"
 #include "match/playing_script.h"
 #include "match/winner_popup_script.h"

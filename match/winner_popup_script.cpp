@@ -2,8 +2,8 @@
 
 #include "cards/trick_rules.h"
 #include "cards/ui/card_distribution.h"
-#include "match/match_art.h"
-#include "match/match_widgets.h"
+#include "cards/ui/match_art.h"
+#include "cards/ui/match_widgets.h"
 #include "match/playing_script.h"
 #include "platform/element_tweens.h"
 #include "platform/log.h"

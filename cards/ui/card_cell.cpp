@@ -1,8 +1,7 @@
 #include "cards/ui/card_cell.h"
 
 #include "cards/ui/card_distribution.h"
-#include "match/match_art.h"
-#include "match/playing_script.h"
+#include "cards/ui/match_art.h"
 #include "platform/picture.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -27,8 +26,7 @@ void CardCell::setCard(CARD& card) {
 void CardCell::showBack() { setPicture(engine_.art().get("card_back")); }
 
 bool CardCell::acceptsInput() const {
-  return interactable() && PlayingScript::Inst && PlayingScript::Inst->isMyTurn && _card->_deckindex == 0 &&
-         !destroyed();
+  return interactable() && engine_.myTurn() && _card->_deckindex == 0 && !destroyed();
 }
 
 void CardCell::onTap(const platform::PointerEvent& event) { OnPointerClick(event.time); }

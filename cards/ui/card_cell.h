@@ -2,7 +2,7 @@
 // CARD it shows, and the human player's gestures on it.
 //
 // Input gate: a tap or the end of a swipe counts only while the card is
-// enabled (the follow rule), it is the player's turn (PlayingScript.isMyTurn)
+// enabled (the follow rule), it is the player's turn (the screen's isMyTurn)
 // and the card belongs to the player's hand (_deckindex 0).
 //   - A tap less than 0.4 s after the card's last accepted tap throws it;
 //     otherwise it selects it: the card rises 20 units in 0.15 s, tinted

@@ -5,8 +5,8 @@
 #include "cards/hand_sort.h"
 #include "cards/trick_rules.h"
 #include "cards/ui/round_history.h"
-#include "match/match_art.h"
-#include "match/match_widgets.h"
+#include "cards/ui/match_art.h"
+#include "cards/ui/match_widgets.h"
 #include "match/player_rend.h"
 #include "match/playing_script.h"
 #include "platform/element_tweens.h"
@@ -24,7 +24,6 @@ CardDistribution::CardDistribution(platform::Scene& scene, int32_t seats, MatchA
     : platform::Element(scene, "CardDistribution"), art_(art), seats_(seats) {
   Inst = this;
   setSize(platform::Scene::kCanvasSize);
-  _robomove.SetHukam = [this](int32_t seat) { SetHukam(seat); };
 
   // The faces of the pool cards, by name.
   if (GS::Inst) {
@@ -127,8 +126,7 @@ CardCell* CardDistribution::handCell(std::string_view name) const {
 }
 
 bool CardDistribution::handleKey(platform::Key key) {
-  PlayingScript* screen = PlayingScript::Inst;
-  if (!screen || screen->popupOpen()) return false;
+  if (tableCovered && tableCovered()) return false;
   using platform::Key;
   if (key == Key::Enter || key == Key::Space) {
     CardCell* raised = raisedCard();
@@ -136,7 +134,7 @@ bool CardDistribution::handleKey(platform::Key key) {
     return true;
   }
   if (key != Key::Left && key != Key::Right) return false;
-  if (!screen->isMyTurn) return true;
+  if (!myTurn()) return true;
   std::vector<CardCell*> enabled;
   for (CardCell* cell : UserCards) {
     if (cell->acceptsInput()) enabled.push_back(cell);
@@ -156,10 +154,18 @@ bool CardDistribution::handleKey(platform::Key key) {
 }
 
 void CardDistribution::UpdateCardCount(int32_t id) {
-  if (PlayingScript::Inst && static_cast<size_t>(id) < PlayingScript::Inst->PlayerRendList.size())
-    PlayingScript::Inst->PlayerRendList[static_cast<size_t>(id)]->UpdateCardCount(
-        static_cast<int32_t>(state.hand(id).size()));
-  rules::RecordEmptiedHand(state, id);
+  // The finishing order is the engine's: its step records an emptied hand.
+  if (static_cast<size_t>(id) < seatViews.size())
+    seatViews[static_cast<size_t>(id)]->UpdateCardCount(static_cast<int32_t>(state.hand(id).size()));
+}
+
+void CardDistribution::setTurnGlow(int32_t seat) {
+  for (SeatView* view : seatViews) view->setTurn(false);
+  if (static_cast<size_t>(seat) < seatViews.size()) seatViews[static_cast<size_t>(seat)]->setTurn(true);
+}
+
+void CardDistribution::notify(const rules::MatchEvent& event) {
+  if (onEvent) onEvent(event);
 }
 
 void CardDistribution::UpdateUserCards(bool isReset) {
@@ -178,12 +184,9 @@ void CardDistribution::UpdateUserCards(bool isReset) {
 }
 
 void CardDistribution::Reset() {
-  PlayingScript* screen = PlayingScript::Inst;
-  if (screen) {
-    for (PlayerRend* seat : screen->PlayerRendList) {
-      seat->setTurn(false);
-      seat->DisplayCountText(false);
-    }
+  for (SeatView* seat : seatViews) {
+    seat->setTurn(false);
+    seat->DisplayCountText(false);
   }
   if (RoundHistory::Inst) RoundHistory::Inst->Reset();
   for (CardCell* cell : UserCards) cell->destroy();

@@ -1,8 +1,11 @@
 // The card table engine's view: it holds the pure match (rules::MatchState)
-// and asks the rules for every decision (the deal, whose turn it is, the
-// follow rule, the high card, when a trick is over, who wins or picks up, the
-// robots' choice, when the match is over), and only adds the card views, their
-// flights, the waits and the sounds around those decisions.
+// and drives the match engine (rules::MatchEngine), which owns the step order
+// and every decision (the deal, whose turn it is, when a trick is over, who
+// wins or picks up, when the match is over). This view consumes the engine's
+// events and only adds the card views, their flights, the waits and the
+// sounds around them; it moves the engine on when each animation ends. The
+// match screen hands it the seats (SeatView), the player's turn flag and the
+// art, and hears the engine's events through onEvent.
 //
 // Timings (game time unless said otherwise):
 //   deal: one card every 0.08 s, seven per seat starting at the "K-14" holder,
@@ -22,13 +25,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cards/match_engine.h"
 #include "cards/match_state.h"
 #include "cards/robot_move.h"
 #include "cards/ui/card_cell.h"
-#include "match/table_layout.h"
+#include "cards/ui/seat_view.h"
+#include "cards/ui/table_layout.h"
 #include "platform/audio.h"
 #include "platform/element.h"
 #include "platform/image_element.h"
@@ -62,6 +68,7 @@ class CardDistribution : public platform::Element {
   static constexpr double kResolveFlightSeconds = 0.3;
   static constexpr double kClearSeconds = 0.5;
   static constexpr double kBadgeRealSeconds = 2.5;
+  static constexpr double kBadgeGrowSeconds = 0.5;
   static constexpr int32_t kDealtPerSeat = 7;
 
   // `seats` fixes the slot layout; `art` must outlive the engine.
@@ -80,13 +87,14 @@ class CardDistribution : public platform::Element {
   void UserThrowCard(CardCell& cell, int32_t id);
   void RobotThrowCard(int32_t id);
   void ChangeParent(ChangeParentData data);
-  void NextCardThrow(int32_t id);
-  int32_t GetHandWinnerIndex(int32_t lastTurnIndex) const;
+  // One run of the turn loop: after a landing the engine moves on; given a
+  // decided turn (a new lead), that turn is played.
+  void NextCardThrow(std::optional<rules::MatchEvent> decided = std::nullopt);
   void DestroyFourDeckCardWithAnimation(int32_t win_id);
   void DestroyCards();
   void UpdateCardCount(int32_t id);
   void UpdateUserCards(bool isReset);
-  void SetHukam(int32_t index);
+  // The Thola badge sequence, for every seat, started by the engine's Thola event.
   void ShowAndDestroyBrokePrefeb(int32_t index);
   void Reset();
 
@@ -102,6 +110,7 @@ class CardDistribution : public platform::Element {
 
   // ---- state
   rules::MatchState state;
+  rules::MatchEngine engine{state};
   RobotMove _robomove;
   int32_t _first = 0;
   int32_t totalcard_dist = 0;
@@ -118,6 +127,13 @@ class CardDistribution : public platform::Element {
   platform::Element* deckCardRef = nullptr;
   platform::Element* westCardDeckRef = nullptr;
   std::vector<platform::Element*> backCardRef;
+  // The seat displays, index = seat (the match screen's; none in a bare engine).
+  std::vector<SeatView*> seatViews;
+  // The match screen's PlayingScript.isMyTurn, set and cleared here.
+  bool* isMyTurn = nullptr;
+  bool myTurn() const { return isMyTurn && *isMyTurn; }
+  // True while a popup covers the table: the keyboard leaves the hand alone.
+  std::function<bool()> tableCovered;
   platform::Element* DeckcardParent = nullptr;
   std::array<platform::Element*, 1> AllUserCardParent{};
   platform::Image* TholaImage = nullptr;
@@ -128,7 +144,11 @@ class CardDistribution : public platform::Element {
   std::vector<CardCell*> UserCards;
   std::vector<CardCell*> userTempCard;
 
-  // Called when a Thola lands by the card-break effect's owner (the screen).
+  // Every engine event, as this view plays it (the match screen hears the
+  // match's end here).
+  std::function<void(const rules::MatchEvent& event)> onEvent;
+  // Called once the Thola badge has settled, by the card-break effect's owner
+  // (the screen): where the Thola card shatters, clear of the badge.
   std::function<void(const CARD& thola, platform::Vec2 world)> onTholaBreak;
 
   MatchArt& art() const { return art_; }
@@ -136,8 +156,12 @@ class CardDistribution : public platform::Element {
   CardCell& makeCard(platform::Element& parent);
 
  private:
-  platform::Sequence turnLoop(int32_t id);
-  platform::Sequence tholaBadge(int32_t index);
+  platform::Sequence turnLoop(std::optional<rules::MatchEvent> decided);
+  platform::Sequence tholaBadge(int32_t index, CARD* thola);
+  // Plays the events of one throw: badges and the Thola badge.
+  void showThrow(rules::MatchEngine::Events events);
+  void notify(const rules::MatchEvent& event);
+  void setTurnGlow(int32_t seat);
   platform::Random& random() const;
   void playClip(platform::ClipId clip);
   void buildSlots(std::vector<platform::Element*>& into, int32_t seats);
@@ -150,4 +174,6 @@ class CardDistribution : public platform::Element {
   platform::ClipId throwClip_ = platform::kNoClip;
   int32_t tricksResolved_ = 0;
   bool dealing_ = false;
+  // The deal's first turn, played once the hand is laid out.
+  std::optional<rules::MatchEvent> firstTurn_;
 };

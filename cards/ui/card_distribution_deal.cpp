@@ -6,8 +6,6 @@
 #include "cards/deal.h"
 #include "cards/ui/card_distribution.h"
 #include "cards/ui/card_history.h"
-#include "match/player_rend.h"
-#include "match/playing_script.h"
 #include "platform/element_tweens.h"
 #include "platform/log.h"
 #include "platform/picture.h"
@@ -41,7 +39,9 @@ void CardDistribution::CardassignToPlayer() {
 
   std::vector<int32_t> counts;
   for (const auto& seat : state.PlayersData) counts.push_back(seat.desideCardCount);
-  rules::Deal(state, counts, order);
+  const auto dealt = engine.Deal(counts, order);
+  // One event: the turn of the "K-14" holder.
+  firstTurn_ = dealt.back();
 
   UserCards.clear();
   userTempCard.clear();
@@ -117,13 +117,18 @@ void CardDistribution::SetPosition() {
 
 void CardDistribution::StartFirstTurn() {
   cancel("StartFirstTurn");
-  if (state.First_Turn != 0) {
-    NextCardThrow(state.First_Turn);
+  if (!firstTurn_) return;
+  const rules::MatchEvent turn = *firstTurn_;
+  firstTurn_.reset();
+  notify(turn);
+  if (turn.kind != rules::MatchEvent::Kind::Turn || !turn.card) {
+    NextCardThrow(turn);
     return;
   }
-  CardCell* opening = handCell(rules::kOpeningCardName);
+  // The rules throw the human's "K-14" unasked.
+  CardCell* opening = handCell(turn.card->card_name);
   assert(opening && "the human was dealt K-14 but its view is missing");
-  if (opening) UserThrowCard(*opening, 0);
+  if (opening) UserThrowCard(*opening, turn.seat);
 }
 
 void CardDistribution::onFlipAnimation(CardCell& cell) {

@@ -1,24 +1,28 @@
 // The end of a trick: discard or pick-up, the histories, and clearing the table.
 #include "cards/hand_sort.h"
-#include "cards/trick_rules.h"
 #include "cards/ui/card_distribution.h"
 #include "cards/ui/card_history.h"
 #include "cards/ui/round_history.h"
-#include "match/playing_script.h"
 #include "platform/element_tweens.h"
 #include "state/gs.h"
+
+using Kind = rules::MatchEvent::Kind;
 
 void CardDistribution::DestroyFourDeckCardWithAnimation(int32_t win_id) {
   ++tricksResolved_;
   // The page is drawn while the cards still carry their throwers' seats.
   if (RoundHistory::Inst) RoundHistory::Inst->addRoundCard(state._DeckCardlist);
   if (!state.isThola && CardHistory::Inst) CardHistory::Inst->removeCard(state._DeckCardlist);
-  const rules::TrickOutcome outcome = rules::ResolveTrick(state, win_id);
+  const auto resolved = engine.Next();
+  assert(resolved.size() == 1 && resolved.front().kind == Kind::TrickResolved && resolved.front().seat == win_id &&
+         "the engine resolves the trick it announced");
+  const bool pickedUp = resolved.front().pickedUp;
   platform::Element* target = westCardDeckRef;
-  if (outcome.pickedUp) {
+  if (pickedUp) {
     UpdateCardCount(win_id);
     target = win_id == 0 ? userCardRef[0] : backCardRef[static_cast<size_t>(win_id)];
   }
+  notify(resolved.front());
   const platform::Vec2 to = target->worldPosition();
   for (CardCell* cell : _DeckCARDCELLlist) {
     platform::moveWorldTo(*cell, to, platform::over(kResolveFlightSeconds));
@@ -28,10 +32,10 @@ void CardDistribution::DestroyFourDeckCardWithAnimation(int32_t win_id) {
 }
 
 void CardDistribution::DestroyCards() {
-  if (state.isThola && state.First_Turn == 0) {
+  const rules::TrickOutcome& trick = engine.lastTrick();
+  if (trick.pickedUp && trick.winner == 0) {
     const CardColor& colours = GS::Inst->Card_Color;
     for (CardCell* cell : _DeckCARDCELLlist) {
-      cell->card()._deckindex = 0;
       cell->reparent(*AllUserCardParent[0]);
       cell->setRotation(0);
       cell->setScale(1);
@@ -45,11 +49,9 @@ void CardDistribution::DestroyCards() {
   } else {
     for (CardCell* cell : _DeckCARDCELLlist) cell->destroy();
   }
-  rules::ClearTrick(state);
   _DeckCARDCELLlist.clear();
-  if (rules::IsMatchOver(state)) {
-    if (PlayingScript::Inst) PlayingScript::Inst->DisplayWinner(true);
-    return;
-  }
-  NextCardThrow(state.First_Turn);
+  const auto cleared = engine.Next();
+  for (const rules::MatchEvent& event : cleared) notify(event);
+  const rules::MatchEvent& next = cleared.back();
+  if (next.kind == Kind::Turn) NextCardThrow(next);
 }

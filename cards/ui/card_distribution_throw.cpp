@@ -1,24 +1,32 @@
 // Throws by the human and the robots, the end of a throw's flight, the turn
-// loop and the Thola badge.
-#include "cards/trick_rules.h"
+// loop and the Thola badge. Every decision is the engine's; this file plays
+// its events with the views, the waits and the sounds.
 #include "cards/ui/card_distribution.h"
-#include "match/player_rend.h"
-#include "match/playing_script.h"
 #include "platform/element_tweens.h"
 #include "platform/random.h"
 #include "state/gs.h"
 
 using platform::Vec2;
+using Kind = rules::MatchEvent::Kind;
+
+void CardDistribution::showThrow(rules::MatchEngine::Events events) {
+  for (const rules::MatchEvent& event : events) {
+    if (event.kind == Kind::CardThrown) UpdateCardCount(event.seat);
+    // One badge path for every seat.
+    if (event.kind == Kind::Thola) ShowAndDestroyBrokePrefeb(event.seat);
+    notify(event);
+  }
+}
 
 void CardDistribution::UserThrowCard(CardCell& cell, int32_t id) {
   CARD& card = cell.card();
-  assert(rules::CanThrow(state, id, card) && "the hand offered a card the rules do not allow");
-  if (!rules::CanThrow(state, id, card)) return;
-  const rules::ThrowResult thrown = rules::ThrowCard(state, id, card);
-  UpdateCardCount(id);
+  const bool allowed = engine.phase() == rules::MatchEngine::Phase::AwaitingThrow && engine.turn() == id &&
+                       rules::CanThrow(state, id, card);
+  assert(allowed && "the hand offered a card the rules do not allow");
+  if (!allowed) return;
   _DeckCARDCELLlist.push_back(&cell);
+  showThrow(engine.Throw(id, card));
   platform::sizeTo(cell, match_layout::kTableCardSize, platform::over(0.25));
-  if (thrown.thola) ShowAndDestroyBrokePrefeb(id);
   playClip(throwClip_);
 
   std::erase(UserCards, &cell);
@@ -34,16 +42,12 @@ void CardDistribution::UserThrowCard(CardCell& cell, int32_t id) {
 
   SetPosition();
   UpdateUserCards(true);
-  if (PlayingScript::Inst) PlayingScript::Inst->isMyTurn = false;
+  if (isMyTurn) *isMyTurn = false;
 }
 
 void CardDistribution::RobotThrowCard(int32_t id) {
-  if (state.hand(id).empty()) {
-    if (PlayingScript::Inst) PlayingScript::Inst->DisplayWinner(true);
-    return;
-  }
   CARD* card = _robomove.RobotChooseCard(state, id);
-  assert(card && "a robot with cards always finds one to throw");
+  assert(card && "the engine hands the turn only to a seat holding cards");
   if (!card) return;
 
   platform::Element& seat = *backCardRef[static_cast<size_t>(id)];
@@ -63,9 +67,8 @@ void CardDistribution::RobotThrowCard(int32_t id) {
   fly.onComplete = [this, &cell, id] { ChangeParent({&cell, id}); };
   platform::moveWorldTo(cell, slot.worldPosition(), fly);
 
-  rules::ThrowCard(state, id, *card);
   _DeckCARDCELLlist.push_back(&cell);
-  UpdateCardCount(id);
+  showThrow(engine.Throw(id, *card));
   playClip(throwClip_);
 }
 
@@ -74,62 +77,70 @@ void CardDistribution::ChangeParent(ChangeParentData data) {
   CardCell& cell = *data.Cell;
   if (cell.parent() != DeckcardParent) cell.reparent(*DeckcardParent);
   cell.setWorldPosition(thrownCardRef[static_cast<size_t>(data.Id)]->worldPosition());
-  NextCardThrow(data.Id + 1);
+  NextCardThrow();
 }
 
-void CardDistribution::NextCardThrow(int32_t id) {
+void CardDistribution::NextCardThrow(std::optional<rules::MatchEvent> decided) {
   // At most one run of the turn loop is ever pending.
   cancel("NextCardThrow");
-  start(turnLoop(id), "NextCardThrow");
+  start(turnLoop(decided), "NextCardThrow");
 }
 
-platform::Sequence CardDistribution::turnLoop(int32_t id) {
-  const int32_t turn = rules::NextTurnSeat(state, id);
-  if (state.isThola) co_await platform::waitGame(random().range(2.0f, 3.0f));
-  if (rules::IsTrickOver(state, turn)) {
+platform::Sequence CardDistribution::turnLoop(std::optional<rules::MatchEvent> decided) {
+  if (!decided) {
+    // The card has landed: after a Thola the table pauses with the badge up.
+    if (state.isThola) co_await platform::waitGame(random().range(2.0f, 3.0f));
+    const auto next = engine.Next();
+    // A match ended by an empty seat is told once that seat's moment has passed.
+    for (const rules::MatchEvent& event : next)
+      if (event.kind != Kind::MatchOver) notify(event);
+    decided = next.back();
+  }
+  const rules::MatchEvent event = *decided;
+  if (event.kind == Kind::TrickOver) {
     co_await platform::waitGame(random().range(0.2f, 0.4f));
-    DestroyFourDeckCardWithAnimation(GetHandWinnerIndex(turn));
+    DestroyFourDeckCardWithAnimation(event.seat);
     co_return;
   }
-  PlayingScript* screen = PlayingScript::Inst;
-  if (screen) {
-    for (PlayerRend* seat : screen->PlayerRendList) seat->setTurn(false);
-    screen->PlayerRendList[static_cast<size_t>(turn)]->setTurn(true);
-  }
-  if (turn == 0) {
+  const int32_t turn = event.seat;
+  if (event.kind == Kind::MatchOver && event.end != rules::MatchEnd::EmptyHandAsked) co_return;
+  setTurnGlow(turn);
+  if (event.kind == Kind::Turn && turn == 0) {
     GS& gs = *GS::Inst;
     if (gs.isVibrate) gs.host().audio.vibrate(200);
     gs.PlaySFX(1);
-    if (screen) screen->isMyTurn = true;
+    if (isMyTurn) *isMyTurn = true;
     UpdateUserCards(false);
     co_return;
   }
   co_await platform::waitGame(random().range(0.2f, 0.4f));
-  if (screen) screen->isMyTurn = false;
-  if (static_cast<int32_t>(state._DeckCardlist.size()) < seats_) RobotThrowCard(turn);
+  if (isMyTurn) *isMyTurn = false;
+  // A seat asked with nothing to throw: the match ends where its card would have left.
+  if (event.kind == Kind::MatchOver) {
+    notify(event);
+    co_return;
+  }
+  RobotThrowCard(turn);
 }
-
-int32_t CardDistribution::GetHandWinnerIndex(int32_t) const { return rules::GetHandWinnerIndex(state); }
-
-void CardDistribution::SetHukam(int32_t index) { ShowAndDestroyBrokePrefeb(index); }
 
 void CardDistribution::ShowAndDestroyBrokePrefeb(int32_t index) {
   TholaImage->cancelAll();
   cancel("ShowAndDestroyBrokePrefeb");
-  start(tholaBadge(index), "ShowAndDestroyBrokePrefeb");
+  CARD* thola = state._DeckCardlist.empty() ? nullptr : state._DeckCardlist.back();
+  start(tholaBadge(index, thola), "ShowAndDestroyBrokePrefeb");
 }
 
-platform::Sequence CardDistribution::tholaBadge(int32_t index) {
+platform::Sequence CardDistribution::tholaBadge(int32_t index, CARD* thola) {
   co_await platform::nextFrame();
   TholaImage->setActive(true);
   TholaImage->setScale(0);
   TholaImage->setPosition(tholaLayer->worldToLocal(backCardRef[static_cast<size_t>(index)]->worldPosition()));
-  platform::scaleTo(*TholaImage, {1, 1}, platform::over(0.5));
-  platform::moveTo(*TholaImage, match_layout::kTholaBadgeRest, platform::over(0.5));
-  // Once the badge has settled, the Thola card shatters beside it.
-  TholaImage->after(0.5, [this] {
-    if (onTholaBreak && state.isThola && !state._DeckCardlist.empty())
-      onTholaBreak(*state._DeckCardlist.back(), TholaImage->worldPosition() + Vec2{0, -6});
+  platform::scaleTo(*TholaImage, {1, 1}, platform::over(kBadgeGrowSeconds));
+  platform::moveTo(*TholaImage, match_layout::kTholaBadgeRest, platform::over(kBadgeGrowSeconds));
+  // Once the badge has settled, the Thola card shatters below it, leaving the word clear.
+  TholaImage->after(kBadgeGrowSeconds, [this, thola] {
+    if (onTholaBreak && thola && state.isThola)
+      onTholaBreak(*thola, tholaLayer->localToWorld(match_layout::kTholaBreakRest));
   });
   co_await platform::waitReal(kBadgeRealSeconds);
   TholaImage->setActive(false);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "cards/ui/sliding_popup.h"
-#include "match/match_art.h"
-#include "match/match_widgets.h"
+#include "cards/ui/match_art.h"
+#include "cards/ui/match_widgets.h"
 #include "platform/scene.h"
 #include "state/gs.h"
 

@@ -1,8 +1,8 @@
 #include "cards/ui/history_rend_script.h"
 
-#include "match/match_art.h"
-#include "match/match_widgets.h"
-#include "match/table_layout.h"
+#include "cards/ui/match_art.h"
+#include "cards/ui/match_widgets.h"
+#include "cards/ui/table_layout.h"
 #include "platform/image_element.h"
 
 using platform::Vec2;

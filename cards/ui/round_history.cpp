@@ -4,8 +4,8 @@
 
 #include "cards/ui/history_rend_script.h"
 #include "cards/ui/sliding_popup.h"
-#include "match/match_art.h"
-#include "match/match_widgets.h"
+#include "cards/ui/match_art.h"
+#include "cards/ui/match_widgets.h"
 #include "platform/element_tweens.h"
 #include "platform/image_element.h"
 #include "platform/scene.h"

@@ -3,7 +3,7 @@
 // the lobby, run() feeds script lines to the script runner and line() runs one.
 // stop() drops the app without a quit (nothing saved, as a forced kill); a
 // later start() begins again from what is on disk.
-// A build without the match screen gets a stand-in "Playing" screen.
+// The app must register every screen itself: a missing "Playing" fails the start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,12 +58,7 @@ class GameHarness : public ::testing::Test {
     how.config.versionText = "1.0";
     app = std::make_unique<GameApp>(options, how.config);
     if (how.online) app->platform().network().assumeReachable(true);
-    auto& screens = app->platform().screens();
-    if (!screens.has("Playing")) {
-      screens.registerScreen("Playing", [](platform::Scene& scene) {
-        return std::make_unique<platform::Element>(scene, "PlayingStandIn");
-      });
-    }
+    EXPECT_TRUE(app->platform().screens().has("Playing")) << "the app registers no match screen";
     runner = std::make_unique<ScriptRunner>(*app, out, err);
     return *app;
   }

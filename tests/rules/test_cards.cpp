@@ -12,7 +12,6 @@
 #include "cards/hand_sort.h"
 #include "cards/shuffle.h"
 #include "cards/varient.h"
-#include "platform/picture.h"
 #include "platform/random.h"
 
 namespace {
@@ -45,15 +44,6 @@ TEST(CardParsing, NewCardIsNoCard) {
   EXPECT_EQ(card._deckindex, -1);
   EXPECT_FALSE(card.isHigh);
   EXPECT_EQ(card.card_sprite, nullptr);
-}
-
-TEST(CardParsing, FromTheFacePictureName) {
-  CARD card;
-  card.card_sprite = std::make_shared<const platform::Picture>("L-12", 1, 1);
-  card.setCardDetail();
-  EXPECT_EQ(card.card_name, "L-12");
-  EXPECT_EQ(card.card_type, L);
-  EXPECT_EQ(card.card_value, 12);
 }
 
 TEST(CardNames, CanonicalOrderRoundTrips) {

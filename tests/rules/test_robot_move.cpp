@@ -51,16 +51,15 @@ TEST(RobotMove, ChoosesByTheStrategy) {
     state.PlayersData[1].tholaCardType = c.tholaSuit;
 
     RobotMove robot;
-    int32_t badgeSeat = -1;
-    robot.SetHukam = [&](int32_t seat) { badgeSeat = seat; };
-    const CARD* card = robot.RobotChooseCard(state, 1);
+    const MatchState before = state;
+    CARD* card = robot.RobotChooseCard(state, 1);
     ASSERT_NE(card, nullptr) << c.name;
     EXPECT_EQ(card->card_name, c.expected) << c.name;
     EXPECT_EQ(robot.CurrentRoboId, 1);
-    EXPECT_EQ(state.isThola, c.thola) << c.name;
-    EXPECT_EQ(badgeSeat, c.thola ? 1 : -1) << c.name;
-    EXPECT_FALSE(state.PlayersData[1].isLastTurnTholaBreak) << c.name << ": a lead or follow leaves the flag clear";
-    EXPECT_TRUE(rules::CanThrow(state, 1, *card)) << c.name;
+    EXPECT_EQ(state.isThola, before.isThola) << c.name << ": choosing reads the table, the throw changes it";
+    EXPECT_EQ(state.PlayersData[1].isLastTurnTholaBreak, c.afterPickUp) << c.name;
+    ASSERT_TRUE(rules::CanThrow(state, 1, *card)) << c.name;
+    EXPECT_EQ(rules::ThrowCard(state, 1, *card).thola, c.thola) << c.name;
   }
 }
 
@@ -70,6 +69,8 @@ TEST(RobotMove, PickUpMemoryActsOnTheNextLeadOnly) {
   state.PlayersData[1].tholaCardType = L;
   RobotMove robot;
   EXPECT_EQ(robot.RobotChooseCard(state, 1)->card_name, "L-6");
+  // The engine's step clears the memory when the seat leads.
+  state.PlayersData[1].isLastTurnTholaBreak = false;
   Play(state, 1, "L-6");
   state._DeckCardlist.clear();  // the trick is gone; the next lead comes with no pick-up between
   EXPECT_EQ(robot.RobotChooseCard(state, 1)->card_name, "F-14");

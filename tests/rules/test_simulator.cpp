@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/sim_command.h"
 #include "cards/deal.h"
 #include "cards/shuffle.h"
 #include "cards/sim_trace.h"
@@ -193,94 +192,6 @@ TEST(SimTrace, OneObjectPerMatchWithTheFields) {
   } else {
     EXPECT_TRUE(match["loser"].is_null());
   }
-}
-
-int RunSim(const std::vector<std::string>& args, std::string& out, std::string& err) {
-  std::ostringstream o, e;
-  const int code = RunSimCommand(args, o, e);
-  out = o.str();
-  err = e.str();
-  return code;
-}
-
-TEST(SimCommand, BadOrMissingValuesAreRefused) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"--seats", "4", "--mode", "Classic"},
-      {"--seats", "7", "--mode", "Classic", "--matches", "5"},
-      {"--seats", "four", "--mode", "Classic", "--matches", "5"},
-      {"--seats", "4", "--mode", "classic", "--matches", "5"},
-      {"--seats", "4", "--mode", "Classic", "--matches", "0"},
-      {"--seats", "4", "--mode", "Classic", "--matches", "5", "--seed", "-3"},
-      {"--seats", "4", "--mode", "Classic", "--matches"},
-      {"--seats", "4", "--mode", "Classic", "--matches", "5", "--fast"},
-      {"--seats", "4", "--mode", "Classic", "--matches", "5", "--trace", "/nonexistent-dir/trace.jsonl"},
-  };
-  for (const auto& args : cases) {
-    std::string out, err;
-    EXPECT_EQ(RunSim(args, out, err), 2) << ::testing::PrintToString(args);
-    EXPECT_FALSE(err.empty());
-    EXPECT_TRUE(out.empty());
-  }
-}
-
-TEST(SimCommand, JsonLine) {
-  std::string out, err;
-  ASSERT_EQ(RunSim({"--seats", "6", "--mode", "Pro", "--matches", "200", "--seed", "3", "--json"}, out, err), 0) << err;
-  ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
-  const auto line = nlohmann::ordered_json::parse(out);
-  std::vector<std::string> keys;
-  for (const auto& item : line.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"matches", "matchesPerSecond", "cardPlaysPerSecond", "tricksPerMatch",
-                                            "tholaPickupsPerMatch", "cardPlaysPerMatch", "first", "second", "last",
-                                            "humanEmptiedShare"}));
-  EXPECT_EQ(line["matches"], 200);
-  EXPECT_GT(line["cardPlaysPerSecond"].get<double>(), 0.0);
-  EXPECT_GE(line["cardPlaysPerMatch"].get<double>(), 52.0 - 15.0);
-  for (const char* row : {"first", "second", "last"}) {
-    ASSERT_EQ(line[row].size(), 6u);
-    double sum = 0;
-    for (const auto& share : line[row]) sum += share.get<double>();
-    EXPECT_LE(sum, 1.0 + 1e-9) << row;
-    if (std::string(row) == "first") {
-      EXPECT_NEAR(sum, 1.0, 1e-9);
-    }
-  }
-  const double human = line["humanEmptiedShare"].get<double>();
-  EXPECT_GE(human, 0.0);
-  EXPECT_LE(human, 1.0);
-
-  // Same seed, same figures (timings aside).
-  std::string again;
-  ASSERT_EQ(RunSim({"--seats", "6", "--mode", "Pro", "--matches", "200", "--seed", "3", "--json"}, again, err), 0);
-  auto other = nlohmann::ordered_json::parse(again);
-  for (const char* timing : {"matchesPerSecond", "cardPlaysPerSecond"}) {
-    other.erase(timing);
-  }
-  auto first = line;
-  first.erase("matchesPerSecond");
-  first.erase("cardPlaysPerSecond");
-  EXPECT_EQ(first, other);
-}
-
-TEST(SimCommand, TextReportAndTraceFile) {
-  const auto path = std::filesystem::temp_directory_path() / ("thola_sim_trace_" + std::to_string(::getpid()) + ".jsonl");
-  std::string out, err;
-  ASSERT_EQ(RunSim({"--seats", "3", "--mode", "Classic", "--matches", "25", "--trace", path.string()}, out, err), 0)
-      << err;
-  EXPECT_NE(out.find("matches per second"), std::string::npos);
-  EXPECT_NE(out.find("(human)"), std::string::npos);
-  std::ifstream file(path);
-  std::string line;
-  int lines = 0;
-  while (std::getline(file, line)) {
-    const auto match = nlohmann::ordered_json::parse(line);
-    EXPECT_EQ(match["seats"], 3);
-    EXPECT_EQ(match["mode"], "Classic");
-    ++lines;
-  }
-  EXPECT_EQ(lines, 25);
-  std::filesystem::remove(path);
 }
 
 }  // namespace

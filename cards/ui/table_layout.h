@@ -44,6 +44,9 @@ inline constexpr Vec2 kBanner{0, 70};
 // The Thola badge grows at the thrower's seat and settles here, above the trick
 // (relative to the trick centre).
 inline constexpr Vec2 kTholaBadgeRest{0, 37};
+// The Thola card's enlarged copy breaks beside the settled badge, so the word
+// stays readable (relative to the trick centre).
+inline constexpr Vec2 kTholaBreakRest{165, 37};
 
 inline constexpr float kHeaderY = 316;
 inline constexpr float kHeaderButtonSize = 62;

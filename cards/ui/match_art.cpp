@@ -1,4 +1,4 @@
-#include "match/match_art.h"
+#include "cards/ui/match_art.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "match/match_widgets.h"
+#include "cards/ui/match_widgets.h"
 
-#include "match/match_art.h"
+#include "cards/ui/match_art.h"
 #include "platform/scene.h"
 #include "screens/ui_kit.h"
 

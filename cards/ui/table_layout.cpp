@@ -1,4 +1,4 @@
-#include "match/table_layout.h"
+#include "cards/ui/table_layout.h"
 
 #include <array>
 #include <cassert>
