@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "progression/level_manager.h"
 #include "progression/quest_manager.h"
+#include "progression/timer_controller.h"
 #include "screens/templates.h"
 #include "screens/ui_kit.h"
 #include "state/gs.h"
@@ -68,6 +69,8 @@ GameApp::GameApp(platform::PlatformOptions options, GameConfig config) {
   quests_ = std::make_unique<QuestManager>(gs_->DailyQuests, gs_->mileStoneQuests, p.scheduler());
   quests_->Start(gs_->isFirstInQuest, gs_->version, gs_->appVersion());
   services_ = std::make_unique<GameServices>(p, *gs_);
+  timer_ = std::make_unique<TimerController>(p.scheduler(), p.prefs(), p.clock(), p.audio());
+  timer_->Start();
 
   auto& skin = ui::Skin::of(p.scene());
   if (window) skin.setUrlOpener([&p](const std::string& url) { launchBrowser(p.log(), url); });
@@ -76,8 +79,14 @@ GameApp::GameApp(platform::PlatformOptions options, GameConfig config) {
   RegisterShellScreens(p.screens());
   RegisterMatchScreens(p.screens());
 
-  p.addPauseListener([this] { gs_->OnApplicationPause(true); });
-  p.addResumeListener([this] { gs_->OnApplicationPause(false); });
+  p.addPauseListener([this] {
+    timer_->OnApplicationPause(true);
+    gs_->OnApplicationPause(true);
+  });
+  p.addResumeListener([this] {
+    timer_->OnApplicationPause(false);
+    gs_->OnApplicationPause(false);
+  });
   p.addQuitListener([this] { gs_->OnApplicationQuit(); });
 
   p.screens().load(kFirstScreen);
@@ -87,6 +96,7 @@ GameApp::~GameApp() {
   // Screens and popups first: they refer to the services below.
   if (auto* root = platform_->screens().currentRoot()) root->destroy();
   platform_->scene().endFrame();
+  timer_.reset();
   services_.reset();
   quests_.reset();
   levels_.reset();

@@ -18,6 +18,7 @@ class GS;
 class GameServices;
 class LevelManager;
 class QuestManager;
+class TimerController;
 
 class GameApp {
  public:
@@ -36,6 +37,7 @@ class GameApp {
   LevelManager& levels() { return *levels_; }
   QuestManager& quests() { return *quests_; }
   GameServices& services() { return *services_; }
+  TimerController& timer() { return *timer_; }
 
   // The window's loop, or the short virtual run of a headless start; the exit status.
   int run();
@@ -46,4 +48,5 @@ class GameApp {
   std::unique_ptr<LevelManager> levels_;
   std::unique_ptr<QuestManager> quests_;
   std::unique_ptr<GameServices> services_;
+  std::unique_ptr<TimerController> timer_;
 };

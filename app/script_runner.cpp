@@ -17,6 +17,7 @@
 #include "progression/level_manager.h"
 #include "screens/alert_ui.h"
 #include "screens/ui_kit.h"
+#include "lobby/dashboard_state.h"
 #include "state/gs.h"
 #include "state/player_records.h"
 
@@ -63,6 +64,7 @@ ScriptRunner::ScriptRunner(GameApp& app, std::ostream& out, std::ostream& err)
   addBuiltins();
   RegisterMatchScriptCommands(*this);
   RegisterServicesScriptCommands(*this);
+  addStateField("lobby", LobbyStateJson);
 }
 
 platform::Platform& ScriptRunner::platform() { return app_.platform(); }

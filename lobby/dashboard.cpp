@@ -10,9 +10,12 @@
 #include "platform/element_tweens.h"
 #include "platform/scene.h"
 #include "progression/level_manager.h"
+#include "progression/quest_manager.h"
+#include "progression/timer_controller.h"
 #include "screens/alert_ui.h"
 #include "screens/preloader.h"
 #include "screens/ui_kit.h"
+#include "platform/log.h"
 #include "state/gs.h"
 
 using platform::Vec2;
@@ -57,12 +60,18 @@ Dashboard::Dashboard(platform::Scene& scene) : Element(scene, "Dashboard") {
   ui::MakePicture(*dashboardPrefebUI, "background", "ui/lobby_bg", platform::Scene::kCanvasSize);
   buildHeader();
   buildCentre();
+  buildBottomBar();
   betSelection = &dashboardPrefebUI->add<BetSelection>();
   betSelection->Init();
+  // Coins fly above every popup of the lobby.
+  collectParent = &add<platform::Element>("collectParent");
+  collectParent->setSize(platform::Scene::kCanvasSize);
+  buildCoinPaths();
   MakePreloader(*this);
   GS& gs = *GS::Inst;
   gs.onProfileChanged = [this] { SetDashBoardData(); };
   if (LevelManager::Inst) LevelManager::Inst->onLevelChanged = [this] { UpdateProgress(); };
+  if (TimerController::Inst) TimerController::Inst->onTimerChanged = [this] { ShowMagicTimers(); };
   arrive();
 }
 
@@ -70,6 +79,7 @@ Dashboard::~Dashboard() {
   if (Inst == this) Inst = nullptr;
   if (GS::Inst) GS::Inst->onProfileChanged = nullptr;
   if (LevelManager::Inst) LevelManager::Inst->onLevelChanged = nullptr;
+  if (TimerController::Inst) TimerController::Inst->onTimerChanged = nullptr;
 }
 
 void Dashboard::buildHeader() {
@@ -178,6 +188,8 @@ void Dashboard::arrive() {
   GS& gs = *GS::Inst;
   gs._tableInfo = TableInfo{};
   SetDashBoardData();
+  ShowMagicTimers();
+  GenerateiTweePaths();
   // The arrival popups (level-up, more games, offers, rate-us) and the sign-in
   // prompt come with the rest of the lobby.
   gs.isFromSplash = false;
@@ -188,6 +200,7 @@ void Dashboard::SetDashBoardData() {
   NameText->setText(gs._profileInfo.myInfo->username);
   ChipsText->setText(GS::FormatNumber(gs._profileInfo.myInfo->chip));
   ProfilePic->setPicture(gs.profile_pic);
+  if (QuestManager::Inst) showQuestBadge(QuestManager::Inst->GetQuestCount());
   UpdateProgress();
 }
 
@@ -236,6 +249,14 @@ void Dashboard::OnDashboardButtonClick(const std::string& name) {
     if (gs.SettingPrefeb) gs.SettingPrefeb(*dashboardPrefebUI);
   } else if (name == "rateUs") {
     ui::Skin::of(*this).openUrl(gs.getShareRateUrl());
+  } else if (name == "bonus") {
+    onCollectChip();
+  } else if (name == "hiloGame") {
+    if (gs.HiLoGamePrefeb) gs.HiLoGamePrefeb(*dashboardPrefebUI);
+  } else if (name == "quest") {
+    if (gs.QuestPopup) gs.QuestPopup(*dashboardPrefebUI);
+  } else if (name == "share") {
+    share();
   } else if (name == "publicTables") {
     auto& tables = dashboardPrefebUI->add<PlayOnTableScript>();
     tables.open();
@@ -260,4 +281,12 @@ void Dashboard::ValueUpdateAlpha(float alpha) { centerBtn->setOpacity(alpha); }
 void Dashboard::CloseScreen(bool show) {
   isBusy = false;
   centerBtn->setActive(!show);
+}
+
+void Dashboard::share() {
+  // No share sheet on a desktop: what the sheet would get is logged.
+  GS& gs = *GS::Inst;
+  const std::string subject = gs.gameName + gs.config().versionText;
+  const std::string text = gs._shareTxt + gs.getShareRateUrl();
+  gs.host().log.info("share sheet: subject \"" + subject + "\", text \"" + text + "\", file " + gs.GameIconPath);
 }

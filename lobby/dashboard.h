@@ -17,9 +17,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "platform/button.h"
 #include "platform/element.h"
+#include "platform/math.h"
 #include "platform/image_element.h"
 #include "platform/text.h"
 
@@ -43,6 +47,29 @@ class Dashboard : public platform::Element {
   void ValueUpdateAlpha(float alpha);
   void CloseScreen(bool show);
 
+  // Timed bonus button (dashboard_bonus.cpp): waiting (countdown, disabled)
+  // -> ready (ShowMagicTimers sees _time <= 0: glow, gold face) -> collecting
+  // (one press credits once; _time held at 1) -> 3 s later the timer starts
+  // the next countdown and ChangeStoreChipFade puts the button back.
+  void ShowMagicTimers();
+  void ShowHideCollectBonus(bool isShow);
+  void onCollectChip();
+  void ChangeStoreChipFade();
+  // The quest badge from QuestManager.PendingClaimCount.
+  void UpdateQuest();
+
+  // Coin flight (dashboard_coins.cpp). The chips are in the balance, 10 % of
+  // them in level progress and the whole saved before the first coin flies;
+  // the counter counts up to the balance in 64 bits while 14 coins fly along
+  // the path into it. A flight belongs to the lobby and dies with it.
+  void GenerateiTweePaths();
+  void PathAnimation(int64_t chips, const std::vector<platform::Vec3>& path);
+  void CoinAnimations(int64_t chips, std::span<const platform::Vec3> path);
+  void CollectValueUpdate(int64_t value);
+  void ShowToastDASHBOARD(int64_t chips, float wait);
+  // The last coin of a flight has landed: an open level-up popup closes.
+  void FinishAnimLevel();
+
   platform::Element* dashboardPrefebUI = nullptr;
   platform::Text* NameText = nullptr;
   platform::Text* ChipsText = nullptr;
@@ -53,9 +80,24 @@ class Dashboard : public platform::Element {
   platform::Element* centerBtn = nullptr;
   BetSelection* betSelection = nullptr;
   bool isBusy = false;
+  platform::Text* bonus_txt = nullptr;
+  platform::Text* questCountText = nullptr;
+  platform::Button* bonusBtn = nullptr;
+  std::string bonusSprite[2] = {"ui/btn_blue", "ui/btn_gold"};
+  platform::Image* bonusImg = nullptr;
+  platform::Element* glowObj = nullptr;
+  bool isopen = false;
+  platform::Element* collectParent = nullptr;
+  platform::Element* bonusRotateObj = nullptr;
+  std::vector<platform::Element*> _curvebonusRef, _curveLevelRef, _curvequestRef;
+  std::vector<platform::Vec3> _bonuspath, _levelpath, _questpath;
 
  private:
   void buildHeader();
   void buildCentre();
   void arrive();
+  void buildCoinPaths();
+  void buildBottomBar();
+  void showQuestBadge(int32_t n);
+  void share();
 };

@@ -1,0 +1,94 @@
+// The lobby's coin flight: the three paths and the credit that goes with them.
+#include <utility>
+
+#include "lobby/coin_flight.h"
+#include "lobby/dashboard.h"
+#include "platform/scene.h"
+#include "progression/level_manager.h"
+#include "screens/ui_kit.h"
+#include "state/gs.h"
+#include "state/saturating.h"
+
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+constexpr int kPathSegments = 20;
+// Where the coins land: the coin beside the chips counter in the header.
+constexpr Vec2 kChipsCoin{-515, 297};
+
+void makeAnchors(platform::Element& parent, const char* name, std::initializer_list<Vec2> points,
+                 std::vector<platform::Element*>& out) {
+  int i = 0;
+  for (Vec2 p : points) {
+    auto& anchor = parent.add<platform::Element>(std::string(name) + std::to_string(i++));
+    anchor.setSize({0, 0});
+    anchor.setPosition(p);
+    out.push_back(&anchor);
+  }
+}
+
+std::vector<Vec3> smoothPath(const std::vector<platform::Element*>& anchors, const platform::Element& plane) {
+  std::vector<Vec3> points;
+  for (const auto* anchor : anchors) points.emplace_back(plane.worldToLocal(anchor->worldPosition()));
+  if (points.size() < 4) return points;
+  return GS::AddCurve(points, kPathSegments);
+}
+
+}  // namespace
+
+void Dashboard::buildCoinPaths() {
+  // Hand-placed anchors: from the bonus button, from the level-up popup's
+  // collect button and from the quest popup's claim column, each curving up
+  // into the chips counter.
+  auto& anchors = dashboardPrefebUI->add<platform::Element>("coinAnchors");
+  anchors.setSize({0, 0});
+  makeAnchors(anchors, "bonusAnchor", {{-520, -290}, {-640, -40}, {-600, 200}, kChipsCoin}, _curvebonusRef);
+  makeAnchors(anchors, "levelAnchor", {{0, -170}, {-330, -160}, {-560, 80}, kChipsCoin}, _curveLevelRef);
+  makeAnchors(anchors, "questAnchor", {{300, 0}, {180, 260}, {-260, 360}, kChipsCoin}, _curvequestRef);
+}
+
+void Dashboard::GenerateiTweePaths() {
+  _bonuspath = smoothPath(_curvebonusRef, *collectParent);
+  _levelpath = smoothPath(_curveLevelRef, *collectParent);
+  _questpath = smoothPath(_curvequestRef, *collectParent);
+}
+
+void Dashboard::PathAnimation(int64_t chips, const std::vector<Vec3>& path) {
+  CoinAnimations(chips, std::span<const Vec3>(path.data(), path.size()));
+}
+
+void Dashboard::CoinAnimations(int64_t chips, std::span<const Vec3> path) {
+  GS& gs = *GS::Inst;
+  auto& me = *gs._profileInfo.myInfo;
+  const int64_t from = me.chip;
+  addSaturating(me.chip, chips);
+  // A tenth of the reward counts toward the level (chips * 10 / 100, in 64 bits).
+  if (LevelManager::Inst) LevelManager::Inst->UpdateLevelChips(chips / 10);
+  // The credit is on disk before anything flies: a crash now loses nothing.
+  gs.SaveData();
+
+  CoinFlight::Setup setup;
+  for (const Vec3& p : path) setup.path.push_back({p.x, p.y});
+  setup.from = from;
+  setup.to = me.chip;
+  setup.onCount = [this](int64_t v) { CollectValueUpdate(v); };
+  setup.onLastLanded = [this] { FinishAnimLevel(); };
+  collectParent->add<CoinFlight>(std::move(setup));
+  ShowToastDASHBOARD(chips, 0);
+}
+
+void Dashboard::CollectValueUpdate(int64_t value) { ChipsText->setText(GS::FormatNumber(value)); }
+
+void Dashboard::ShowToastDASHBOARD(int64_t chips, float /*wait*/) {
+  if (bonusRotateObj) bonusRotateObj->setActive(false);
+  GS::Inst->ShowCustomToastMessage(chips, 2.0f);
+}
+
+void Dashboard::FinishAnimLevel() {
+  // The level-up popup stays up until its reward has landed.
+  if (auto* popup = dynamic_cast<ui::PopupScreen*>(dashboardPrefebUI->find("LevelUpPopup"))) {
+    if (!popup->closing() && !popup->destroyed()) popup->onCloseScreen();
+  }
+}
