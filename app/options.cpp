@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/datetime.h"
 #include "state/game_config.h"
@@ -12,6 +14,24 @@ bool parseSeed(const std::string& text, uint64_t& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
+}
+
+// Why `dir` cannot be the data folder: it is something else than a folder,
+// or the nearest part of its path that exists is not a folder. "" when fine.
+std::string dataDirProblem(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (std::filesystem::exists(dir, ec)) {
+    return std::filesystem::is_directory(dir, ec) ? "" : "\"" + dir.string() + "\" is not a folder";
+  }
+  for (auto up = dir.parent_path(); !up.empty(); up = up.parent_path()) {
+    if (std::filesystem::exists(up, ec)) {
+      return std::filesystem::is_directory(up, ec) ? ""
+                                                   : "\"" + dir.string() + "\" cannot be made: \"" + up.string() +
+                                                         "\" is not a folder";
+    }
+    if (up == up.parent_path()) break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -51,6 +71,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.options.offline = true;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+      if (auto why = dataDirProblem(v); !why.empty()) return fail("--data-dir: " + why);
       cl.options.dataDir = v;
     } else if (a == "--cloud-dir") {
       if (!value(v) || v.empty()) return fail("--cloud-dir needs a folder");
@@ -66,6 +87,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.options.now = v;
     } else if (a == "--script") {
       if (!value(v) || v.empty()) return fail("--script needs a file, or - for standard input");
+      if (std::error_code ec; v != "-" && std::filesystem::is_directory(v, ec))
+        return fail("--script: \"" + v + "\" is a folder, not a file");
       cl.options.script = v;
     } else {
       return fail("unknown option \"" + a + "\"");

@@ -16,10 +16,10 @@ namespace {
 
 constexpr double kPlayToEndLimit = 900;
 
-std::string limitOf(const ScriptLine& line, double& limit) {
+std::string limitOf(ScriptRunner& r, const ScriptLine& line, double& limit) {
   if (line.words.size() > 1) return "takes at most a limit in seconds";
   if (line.words.size() == 1 && !ScriptRunner::parseSeconds(line.words[0], limit))
-    return "bad limit \"" + line.words[0] + "\"";
+    return r.badValue("bad limit \"" + line.words[0] + "\"");
   return {};
 }
 
@@ -42,7 +42,7 @@ void RegisterMatchScreens(platform::ScreenManager& screens) { PlayingScript::Reg
 void RegisterMatchScriptCommands(ScriptRunner& runner) {
   runner.addCommand("until-turn", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
     double limit = ScriptRunner::kDefaultLimit;
-    if (auto why = limitOf(line, limit); !why.empty()) return why;
+    if (auto why = limitOf(r, line, limit); !why.empty()) return why;
     if (!r.advanceUntil([] { return match_driver::HumanMayThrow() || match_driver::Finished(); }, limit))
       return "the player's turn did not come within " + ScriptRunner::formatSeconds(limit) + " s";
     return {};
@@ -71,7 +71,7 @@ void RegisterMatchScriptCommands(ScriptRunner& runner) {
   });
   runner.addCommand("play-to-end", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
     double limit = kPlayToEndLimit;
-    if (auto why = limitOf(line, limit); !why.empty()) return why;
+    if (auto why = limitOf(r, line, limit); !why.empty()) return why;
     if (!match_driver::Screen()) return "no match is showing";
     const double until = r.platform().scheduler().realTime() + limit;
     while (!match_driver::Finished()) {

@@ -1,5 +1,6 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -45,16 +46,16 @@ std::string stripComment(const std::string& line) {
   return line;
 }
 
-// "TEXT [S]": the last word is the limit when it is a number.
-void textAndLimit(const ScriptLine& line, std::string& text, double& limit) {
+// "TEXT [S]": the last word is the limit when it is a number; "" or why the
+// limit is bad.
+std::string textAndLimit(const ScriptLine& line, std::string& text, double& limit) {
   limit = ScriptRunner::kDefaultLimit;
   text = line.rest;
-  if (line.words.size() >= 2 && ScriptRunner::parseSeconds(line.words.back(), limit)) {
-    text.clear();
-    for (size_t i = 0; i + 1 < line.words.size(); ++i) text += (i ? " " : "") + line.words[i];
-  } else {
-    limit = ScriptRunner::kDefaultLimit;
-  }
+  if (line.words.size() < 2 || !ScriptRunner::looksLikeNumber(line.words.back())) return {};
+  if (!ScriptRunner::parseSeconds(line.words.back(), limit)) return "bad limit \"" + line.words.back() + "\"";
+  text.clear();
+  for (size_t i = 0; i + 1 < line.words.size(); ++i) text += (i ? " " : "") + line.words[i];
+  return {};
 }
 
 }  // namespace
@@ -123,9 +124,16 @@ bool ScriptRunner::parseSeconds(const std::string& word, double& out) {
   const char* end = word.data() + word.size();
   double v = 0;
   auto [ptr, ec] = std::from_chars(word.data(), end, v);
-  if (ec != std::errc() || ptr != end || !std::isfinite(v) || v < 0) return false;
+  if (ec != std::errc() || ptr != end || !std::isfinite(v) || v < 0 || v > kMaxSeconds) return false;
   out = v;
   return true;
+}
+
+bool ScriptRunner::looksLikeNumber(const std::string& word) {
+  const char* end = word.data() + word.size();
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(word.data(), end, v);
+  return !word.empty() && ptr == end && (ec == std::errc() || ec == std::errc::result_out_of_range);
 }
 
 int ScriptRunner::run(std::istream& in, const std::string& sourceName) {
@@ -136,7 +144,7 @@ int ScriptRunner::run(std::istream& in, const std::string& sourceName) {
     const std::string why = runLine(text, number);
     if (!why.empty()) {
       err_ << sourceName << ":" << number << ": " << trim(stripComment(text)) << ": " << why << "\n";
-      return 1;
+      return badValue_ ? 2 : 1;
     }
   }
   return 0;
@@ -226,14 +234,15 @@ platform::Json ScriptRunner::stateJson() {
 void ScriptRunner::addBuiltins() {
   addCommand("wait", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
     double s = 0;
-    if (line.words.size() != 1 || !parseSeconds(line.words[0], s)) return "needs a number of seconds";
+    if (line.words.size() != 1 || !parseSeconds(line.words[0], s))
+      return r.badValue("needs a number of seconds from 0 to " + formatSeconds(kMaxSeconds));
     r.platform().advance(s);
     return {};
   });
   addCommand("until", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
     std::string text;
     double limit = 0;
-    textAndLimit(line, text, limit);
+    if (auto why = textAndLimit(line, text, limit); !why.empty()) return r.badValue(why);
     if (text.empty()) return "needs a text";
     if (!r.advanceUntil([&] { return r.textVisible(text); }, limit))
       return "\"" + text + "\" did not show within " + formatSeconds(limit) + " s";
@@ -242,7 +251,8 @@ void ScriptRunner::addBuiltins() {
   addCommand("until-screen", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
     if (line.words.empty() || line.words.size() > 2) return "needs a screen name and an optional limit";
     double limit = kDefaultLimit;
-    if (line.words.size() == 2 && !parseSeconds(line.words[1], limit)) return "bad limit \"" + line.words[1] + "\"";
+    if (line.words.size() == 2 && !parseSeconds(line.words[1], limit))
+      return r.badValue("bad limit \"" + line.words[1] + "\"");
     const std::string& name = line.words[0];
     auto& screens = r.platform().screens();
     if (!r.advanceUntil([&] { return screens.current() == name && !screens.loadPending(); }, limit))
@@ -264,13 +274,17 @@ void ScriptRunner::addBuiltins() {
     float v = 0;
     const std::string& word = line.words[1];
     auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || ptr != word.data() + word.size()) return "bad value \"" + word + "\"";
+    if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(v))
+      return r.badValue("bad value \"" + word + "\"");
     platform::Slider* slider = nullptr;
     for (auto* e : r.platform().scene().inDrawOrder()) {
       auto* s = dynamic_cast<platform::Slider*>(e);
       if (s && s->name() == line.words[0] && s->visible() && s->interactable()) slider = s;
     }
     if (!slider) return "no visible slider named \"" + line.words[0] + "\"";
+    if (v < std::min(slider->min(), slider->max()) || v > std::max(slider->min(), slider->max()))
+      return r.badValue("value " + word + " is outside the slider's range " + formatSeconds(slider->min()) + " to " +
+                        formatSeconds(slider->max()));
     slider->setValue(v);
     r.platform().step(kFrame);
     return {};

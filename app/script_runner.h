@@ -49,6 +49,8 @@ class ScriptRunner {
  public:
   static constexpr double kDefaultLimit = 30.0;
   static constexpr double kFrame = 1.0 / 60.0;
+  // The most one command may advance: a day of game time.
+  static constexpr double kMaxSeconds = 86400.0;
 
   // A command returns "" on success, otherwise why it failed.
   using Command = std::function<std::string(ScriptRunner& runner, const ScriptLine& line)>;
@@ -60,7 +62,8 @@ class ScriptRunner {
   void addStateField(std::string name, StateField field);
   bool hasCommand(const std::string& name) const { return commands_.count(name) > 0; }
 
-  // Runs every line; 0 when all ran through (or "quit"), 1 on the first failure.
+  // Runs every line; 0 when all ran through (or "quit"), 1 on the first
+  // failure, 2 when that failure is a bad value written in the script.
   int run(std::istream& in, const std::string& sourceName = "script");
   // One line; "" on success, otherwise why.
   std::string runLine(const std::string& text, int number = 0);
@@ -78,9 +81,18 @@ class ScriptRunner {
   bool textVisible(const std::string& fragment);
   platform::Json stateJson();
 
+  // Marks the failure as a bad value written in the script (exit status 2)
+  // and returns why.
+  std::string badValue(std::string why) {
+    badValue_ = true;
+    return why;
+  }
+
   static ScriptLine parse(const std::string& text, int number);
-  // A non-negative number of seconds; false when the word is not one.
+  // A number of seconds from 0 to kMaxSeconds; false when the word is not one.
   static bool parseSeconds(const std::string& word, double& out);
+  // Whether the word is written as a number at all (also "nan", "1e400").
+  static bool looksLikeNumber(const std::string& word);
   // Seconds for a message, as a person writes them ("0.5", "30").
   static std::string formatSeconds(double s);
 
@@ -93,4 +105,5 @@ class ScriptRunner {
   std::map<std::string, Command> commands_;
   std::vector<std::pair<std::string, StateField>> stateFields_;
   bool finished_ = false;
+  bool badValue_ = false;
 };

@@ -16,6 +16,7 @@
 #include "progression/quest_manager.h"
 #include "screens/ui_kit.h"
 #include "state/gs.h"
+#include "state/saturating.h"
 
 using platform::Vec2;
 
@@ -51,7 +52,7 @@ void PlayingScript::collectBoot() {
   auto& roster = gs._profileInfo.RoboPlayerDetails;
   for (int32_t i = 0; i < seats_; ++i) {
     const PlayerRef& player = gs._playersUIInfo[static_cast<size_t>(i)].info;
-    player->chip -= boot_;
+    addSaturating(player->chip, -boot_);
     if (i == 0) {
       if (player->chip > player->highChip) player->highChip = player->chip;
     } else if (const auto it = std::find(roster.begin(), roster.end(), player); it != roster.end()) {
@@ -67,7 +68,7 @@ void PlayingScript::collectBoot() {
     QuestManager::Inst->UpdateQuest(QuestType::PlayGame, 1, gs.Mode);
     QuestManager::Inst->UpdateQuest(QuestType::PlayGameChips, boot_, Varient::Classic);
   }
-  gs._profileInfo.userStatistic.totalGamePlay += 1;
+  addSaturating(gs._profileInfo.userStatistic.totalGamePlay, 1);
 
   CoinsList.clear();
   const Vec2 deck = engine_->deckCardRef->worldPosition();

@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/random.h"
+#include "screens/preloader.h"
 #include "state/gs.h"
 
 namespace {
@@ -16,6 +17,17 @@ bool seated(const GS& gs, int32_t id) {
 
 bool qualifiesNow(const GS& gs, const PlayerDetail& robot, int64_t boot) {
   return RobotQualifies(robot.chip, robot.id, boot) && !seated(gs, robot.id);
+}
+
+// Robots that qualify now, counted once per id: the seating takes one robot
+// of an id, so copies with the same id must not make the table look full.
+int distinctQualifying(const GS& gs, int64_t boot) {
+  std::vector<int32_t> ids;
+  for (const auto& robot : gs._profileInfo.RoboPlayerDetails) {
+    if (qualifiesNow(gs, *robot, boot) && std::find(ids.begin(), ids.end(), robot->id) == ids.end())
+      ids.push_back(robot->id);
+  }
+  return static_cast<int>(ids.size());
 }
 
 void shuffleRoster(GS& gs) {
@@ -70,9 +82,7 @@ void LoadGameWithTableInfo(GS& gs) {
   for (int copies = 0;; ++copies) {
     shuffleRoster(gs);
     seatHuman(gs);
-    const auto& roster = gs._profileInfo.RoboPlayerDetails;
-    const auto count = std::count_if(roster.begin(), roster.end(),
-                                     [&](const PlayerRef& r) { return qualifiesNow(gs, *r, boot); });
+    const int count = distinctQualifying(gs, boot);
     if (count >= needed) break;
     if (copies == kMaxRosterCopies) {
       log.warn("seating: only " + std::to_string(count) + " robots can afford the boot " + std::to_string(boot) +
@@ -99,8 +109,12 @@ void LoadGameWithTableInfo(GS& gs) {
                          std::to_string(pick->chip) + " chips), short of the boot's fivefold");
     }
     if (!pick) {
-      log.error("seating: no robot left for seat " + std::to_string(seat));
-      break;
+      // Too few robots with distinct ids even after the copies: no table.
+      log.error("seating: no robot left for seat " + std::to_string(seat) + "; the table is not started");
+      gs._playersUIInfo.clear();
+      if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(false);
+      gs.ShowToastMsg(kNoTableToast, 2);
+      return;
     }
     seatRobot(gs, pick);
   }

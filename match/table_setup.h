@@ -10,7 +10,10 @@
 //      robots, a fresh copy of the roster resource is appended (gs.AddRobot)
 //      and the draw repeats - at most kMaxRosterCopies times. If still short,
 //      the richest robots with distinct ids that are not seated fill the rest
-//      (logged); the shipped roster never needs either.
+//      (logged); the shipped roster never needs either. Robots are counted
+//      once per id. When even that leaves a seat empty (a roster of too few
+//      distinct ids), no table starts: the seats are cleared, the waiting
+//      indicator goes off and the toast kNoTableToast says so.
 //   3. Seats 1..n-1: the first robot in roster order that qualifies then,
 //      with its avatar "U_" + id (no picture when there is none).
 //   4. The analytics event <Mode>_<seats>, e.g. Challenging_5.
@@ -25,6 +28,7 @@ class GS;
 inline constexpr int kMaxRosterCopies = 3;
 inline constexpr double kStartPlayMin = 0.5;
 inline constexpr double kStartPlayMax = 1.0;
+inline constexpr const char* kNoTableToast = "No table could be seated, please try again";
 
 void LoadGameWithTableInfo(GS& gs);
 void StartPlay(GS& gs);

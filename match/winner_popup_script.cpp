@@ -13,6 +13,7 @@
 #include "screens/alert_ui.h"
 #include "screens/preloader.h"
 #include "state/gs.h"
+#include "state/saturating.h"
 
 using platform::Vec2;
 
@@ -141,15 +142,15 @@ void WinnerPopupScript::settleHuman(int64_t v) {
   GS& gs = *GS::Inst;
   auto& me = *gs._profileInfo.myInfo;
   auto& stats = gs._profileInfo.userStatistic;
-  humanPayout_ += v;
-  me.chip += v;
+  addSaturating(humanPayout_, v);
+  addSaturating(me.chip, v);
   if (LevelManager::Inst) LevelManager::Inst->UpdateLevelChips(100);
   if (QuestManager::Inst) {
     QuestManager::Inst->UpdateQuest(QuestType::WonGame, 1, Varient::Classic);
     QuestManager::Inst->UpdateQuest(QuestType::WonGameChips, v, Varient::Classic);
   }
   if (v >= 1) {
-    stats.totalGameWon += 1;
+    addSaturating(stats.totalGameWon, 1);
     stats.highestChipsLevel = std::max(stats.highestChipsLevel, me.chip);
     stats.highestHandWon = std::max(stats.highestHandWon, v);
   }

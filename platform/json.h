@@ -16,12 +16,24 @@ namespace platform {
 
 using Json = nlohmann::ordered_json;
 
-// Parses a whole text; nullopt when it is not valid JSON. Never throws.
-inline std::optional<Json> parseJson(std::string_view text) {
-  Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
-}
+// Deepest nesting of arrays and objects any reader takes. Our records nest
+// four deep and the service replies a few more; anything far deeper is an
+// attack on the stack of whatever walks the value later (printing, copying).
+constexpr int kMaxJsonDepth = 64;
+
+// How deep arrays and objects nest in `text`, counted without parsing (strings
+// are skipped, so brackets inside them do not count). Stops counting once
+// `limit` is passed, so a hostile text costs one pass and no memory.
+int jsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth);
+
+// Parses a whole text; nullopt when it is not valid JSON or nests deeper than
+// `maxDepth`. Never throws. Every reader of stored or outside JSON goes
+// through here.
+std::optional<Json> parseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
+
+// A short description of a value for log lines ("an array of 3", "a number"),
+// never the value itself: an ignored value may be huge or nested.
+std::string describeJson(const Json& value);
 
 // Compact text (no spaces, no line breaks) with indent < 0, pretty otherwise.
 // Invalid UTF-8 in a text is replaced rather than thrown, so a save never fails

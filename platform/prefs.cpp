@@ -114,7 +114,7 @@ bool Prefs::parseStore(std::string_view text, const fs::path& from,
       continue;
     }
     log_.warn("settings: ignoring key \"" + key + "\" in " + from.string() +
-              ": not a 32-bit integer or a text: " + toText(value));
+              ": not a 32-bit integer or a text but " + describeJson(value));
   }
   return true;
 }
@@ -170,8 +170,13 @@ void Prefs::load(const fs::path& file) {
 // good .bak is never replaced by a damaged one.
 bool Prefs::refreshBackup() {
   if (!fileExists(file_)) return true;
+  if (keepBackup_) {
+    log_.warn("settings: " + file_.string() + " held a damaged record; the last good copy is kept as it is");
+    return true;
+  }
   const auto current = readFile(file_);
-  if (!current || !parseJson(*current).has_value()) {
+  const auto parsed = current ? parseJson(*current) : std::nullopt;
+  if (!parsed || !parsed->is_object()) {
     log_.error("settings: " + file_.string() + " went bad since it was read");
     keepDamaged(file_);
     return true;
@@ -199,7 +204,18 @@ bool Prefs::save() {
     return false;
   }
   unsaved_ = false;
+  keepBackup_ = false;
   return true;
+}
+
+std::optional<std::string> Prefs::backupString(std::string_view key) const {
+  const auto text = readFile(backupPath(file_));
+  if (!text) return std::nullopt;
+  const auto json = parseJson(*text);
+  if (!json || !json->is_object()) return std::nullopt;
+  const auto it = json->find(key);
+  if (it == json->end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
 }
 
 }  // namespace platform

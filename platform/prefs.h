@@ -7,7 +7,8 @@
 // Durability: save() writes a temp file, flushes it, and renames it over
 // prefs.json; before that the previous file is kept as "prefs.json.bak". So a
 // crash at any moment leaves the complete old or the complete new store, and
-// there is always a last good copy. On load a damaged prefs.json is logged,
+// there is always a last good copy: a file that is not a JSON object, or that a
+// caller flagged (keepBackupAtNextSave), never becomes the .bak. On load a damaged prefs.json is logged,
 // moved aside as "prefs.json.damaged-<n>" (never deleted) and the .bak is used.
 // Entries of another kind (booleans, fractions, lists, integers beyond 32 bits)
 // are logged and ignored.
@@ -52,6 +53,14 @@ class Prefs {
   // store has no file or the write failed; the old file then stays intact.
   bool save();
 
+  // The text key `key` of the last good copy on disk (prefs.json.bak), or
+  // nullopt when there is no such copy or key. For a caller whose record in
+  // the current store turned out damaged.
+  std::optional<std::string> backupString(std::string_view key) const;
+  // The file on disk holds something its caller could not load: the next
+  // save() must not make it the last good copy. Lifted by that save.
+  void keepBackupAtNextSave() { keepBackup_ = true; }
+
   // Sorted key names.
   std::vector<std::string> keys() const;
   // {"key": value, ...}: integers as JSON numbers, texts as JSON strings.
@@ -77,6 +86,7 @@ class Prefs {
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
   bool unsaved_ = false;
+  bool keepBackup_ = false;
 };
 
 }  // namespace platform

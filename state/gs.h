@@ -181,7 +181,7 @@ class GS : public platform::TaskOwner {
   void loadPictures();
   void writeIcon();
   void loadProfile();
-  void useFreshProfile(const std::string& storedText, const std::string& why);
+  void useFreshProfile(const std::string& why);
   void keepDamagedProfile(const std::string& storedText);
   void loadLevel();
   void loadQuests();

@@ -52,26 +52,39 @@ void GS::loadProfile() {
     return;
   }
   const std::string stored = prefs().getString("playerInfo");
-  auto parsed = profileFromText(stored);
+  std::string problem;
+  auto parsed = profileFromText(stored, &problem);
   if (!parsed) {
-    useFreshProfile(stored, "the stored profile is not readable JSON");
-    return;
+    // A profile that does not load whole is damaged: kept aside, and the last
+    // good copy tried. The file holding it must not become that copy.
+    log().error("playerInfo: " + problem);
+    keepDamagedProfile(stored);
+    prefs().keepBackupAtNextSave();
+    std::string backupProblem = "there is no last good copy";
+    if (const auto backup = prefs().backupString("playerInfo")) parsed = profileFromText(*backup, &backupProblem);
+    if (!parsed) {
+      log().error("playerInfo in the last good copy: " + backupProblem);
+      useFreshProfile(problem);
+      return;
+    }
+    log().warn("playerInfo: using the profile of the last good copy " +
+               platform::Prefs::backupPath(prefs().file()).string());
   }
   _profileInfo = std::move(*parsed);
   if (prefs().getInt("isRoboUpdate", 0) == 0) {
     // A profile saved before the roster was versioned gets a fresh roster once.
     _profileInfo.RoboPlayerDetails.clear();
     if (!AddRobot(_profileInfo)) {
-      useFreshProfile(stored, "the robot roster could not be rebuilt");
+      keepDamagedProfile(stored);
+      useFreshProfile("the robot roster could not be rebuilt");
       return;
     }
     prefs().setInt("isRoboUpdate", 1);
   }
 }
 
-void GS::useFreshProfile(const std::string& storedText, const std::string& why) {
-  log().error("playerInfo: " + why + "; starting a fresh guest profile");
-  keepDamagedProfile(storedText);
+void GS::useFreshProfile(const std::string& why) {
+  log().error("playerInfo: starting a fresh guest profile");
   // The message is rarely JSON; then the event goes without parameters.
   const auto data = platform::parseJson(why);
   FabricCustomeEvents("SearilizationException",

@@ -74,10 +74,44 @@ void from_json(const Json& json, ProfileData& profile) {
 
 std::string profileToText(const ProfileData& profile) { return platform::toText(Json(profile)); }
 
-std::optional<ProfileData> profileFromText(std::string_view text) {
+namespace {
+
+// The first known field that reading dropped: every field of `read` (the
+// record as loaded, written back) that `stored` has must come back equal.
+// Numbers compare by value, so 100000.0 for a default of 100000 is no loss.
+std::optional<std::string> firstLoss(const Json& stored, const Json& read, const std::string& where) {
+  if (read.is_object()) {
+    if (!stored.is_object()) return where + " is " + platform::describeJson(stored);
+    for (const auto& [key, value] : read.items()) {
+      const auto it = stored.find(key);
+      if (it == stored.end()) continue;
+      if (auto loss = firstLoss(*it, value, where + "." + key)) return loss;
+    }
+    return std::nullopt;
+  }
+  if (read.is_array()) {
+    if (!stored.is_array() || stored.size() != read.size()) return where + " is " + platform::describeJson(stored);
+    for (size_t i = 0; i < read.size(); ++i) {
+      if (auto loss = firstLoss(stored[i], read[i], where + "[" + std::to_string(i) + "]")) return loss;
+    }
+    return std::nullopt;
+  }
+  if (stored != read) return where + " is " + platform::describeJson(stored);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ProfileData> profileFromText(std::string_view text, std::string* problem) {
+  const auto say = [problem](std::string why) {
+    if (problem) *problem = std::move(why);
+    return std::nullopt;
+  };
   const auto json = platform::parseJson(text);
-  if (!json || !json->is_object()) return std::nullopt;
+  if (!json) return say("not readable JSON (or nested too deep)");
+  if (!json->is_object()) return say("the profile is " + platform::describeJson(*json));
   ProfileData profile;
   from_json(*json, profile);
+  if (auto loss = firstLoss(*json, Json(profile), "profile")) return say(*loss);
   return profile;
 }

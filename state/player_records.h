@@ -62,5 +62,9 @@ void from_json(const platform::Json& json, ProfileData& profile);
 
 // The compact stored text of a profile.
 std::string profileToText(const ProfileData& profile);
-// nullopt when the text is not JSON or not a JSON object.
-std::optional<ProfileData> profileFromText(std::string_view text);
+// nullopt when the text is not JSON, not a JSON object, or does not load
+// whole: a known field present with a value that does not fit it (chips as a
+// text, a fraction or beyond 64 bits; `myInfo` as a list or null; a robot that
+// is not a record). Then `problem`, when given, names the first such field.
+// Missing fields keep their defaults and unknown fields are ignored.
+std::optional<ProfileData> profileFromText(std::string_view text, std::string* problem = nullptr);

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
-inline void addSaturating(int64_t& total, int64_t amount) {
+template <class T>
+  requires(std::is_integral_v<T> && std::is_signed_v<T>)
+void addSaturating(T& total, T amount) {
   if (__builtin_add_overflow(total, amount, &total))
-    total = amount > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    total = amount > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
 }

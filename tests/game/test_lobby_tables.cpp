@@ -236,14 +236,40 @@ TEST_F(SeatingTest, AllTooPoorAppendsOneFreshCopyAndSeatsFromIt) {
 
 TEST_F(SeatingTest, ARosterThatCanNeverAffordTheBootEndsAfterABoundedRepeat) {
   startWithRoster(R"([{"id":1,"un":"A","chip":900},{"id":2,"un":"B","chip":800},{"id":1,"un":"A2","chip":700}])");
-  seat(6, Varient::Classic, 1000000);
+  seat(3, Varient::Classic, 1000000);
   EXPECT_EQ(gs()._profileInfo.RoboPlayerDetails.size(), 3u * (1 + kMaxRosterCopies));
-  // Only two distinct robots exist: they sit, richest first, and the rest is logged.
-  ASSERT_GE(gs()._playersUIInfo.size(), 3u);
+  // Two distinct robots are enough for three seats: they sit, richest first, and it is logged.
+  ASSERT_EQ(gs()._playersUIInfo.size(), 3u);
   EXPECT_TRUE(logged("seating:"));
+  EXPECT_EQ(gs()._playersUIInfo[1].info->id, 1);
+  EXPECT_EQ(gs()._playersUIInfo[2].info->id, 2);
+}
+
+// Copies of one id used to count as many robots: the draw then ran out of
+// seats and the match started short of players.
+TEST_F(SeatingTest, DuplicateIdsCountOnceAndTheTableStillSeats) {
+  startWithRoster(R"([{"id":1,"un":"A","chip":90000},{"id":2,"un":"B","chip":90000},{"id":3,"un":"C","chip":90000},
+    {"id":4,"un":"D","chip":90000},{"id":5,"un":"E","chip":90000}])");
+  auto& roster = gs()._profileInfo.RoboPlayerDetails;
+  for (auto& robot : roster) robot->id = 7;  // a stored roster of one id
+  seat(6, Varient::Classic, 1000);
+  ASSERT_EQ(gs()._playersUIInfo.size(), 6u);
   std::set<int32_t> ids;
-  for (size_t i = 1; i < gs()._playersUIInfo.size(); ++i) ids.insert(gs()._playersUIInfo[i].info->id);
-  EXPECT_EQ(ids.size(), gs()._playersUIInfo.size() - 1);
+  for (size_t i = 1; i < 6; ++i) ids.insert(gs()._playersUIInfo[i].info->id);
+  EXPECT_EQ(ids.size(), 5u);
+  advance(1.5);
+  EXPECT_EQ(screen(), "Playing");
+}
+
+TEST_F(SeatingTest, TooFewDistinctIdsRefuseTheTableCleanly) {
+  startWithRoster(R"([{"id":1,"un":"A","chip":9000000},{"id":1,"un":"A2","chip":9000000},{"id":2,"un":"B","chip":9000000}])");
+  seat(6, Varient::Classic, 1000);
+  EXPECT_TRUE(gs()._playersUIInfo.empty());
+  EXPECT_TRUE(logged("the table is not started"));
+  ASSERT_FALSE(toasts().empty());
+  EXPECT_EQ(toasts().back().text, kNoTableToast);
+  advance(1.5);
+  EXPECT_EQ(screen(), "Dashboard");
 }
 
 TEST_F(SeatingTest, TheShippedRosterNeverNeedsACopyForAnyBootOrTable) {

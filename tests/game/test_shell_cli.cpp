@@ -77,6 +77,43 @@ TEST(Binary, UnknownOptionOrBadValueExitsTwo) {
   EXPECT_EQ(thola("--headless --script /nonexistent/script.txt").status, 2);
 }
 
+// A data folder that is a file, or a script that is a folder, used to run
+// anyway (in another folder, or with nothing run) and end with 0.
+TEST(Binary, PathsOfTheWrongKindExitTwo) {
+  platform::testing::TempFolder dir;
+  const auto file = dir / "plain.txt";
+  std::ofstream(file) << "x";
+  struct Case {
+    std::string args, says;
+  };
+  const Case cases[] = {
+      {"--headless --data-dir " + file.string(), "is not a folder"},
+      {"--headless --data-dir " + (file / "below").string(), "cannot be made"},
+      {"--headless --data-dir " + (dir / "data").string() + " --script " + dir.path().string(), "is a folder"},
+  };
+  for (const auto& c : cases) {
+    const auto r = thola(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "thola-data"));
+}
+
+// Huge or non-finite waits, limits and slider values reached undefined
+// float-to-integer conversions.
+TEST(Binary, OutOfRangeScriptValuesExitTwo) {
+  platform::testing::TempFolder dir;
+  for (const char* bad : {"wait 1e308", "wait 1e20", "wait nan", "wait inf", "until Guest 1e308",
+                          "until-screen Dashboard 1e20", "until-turn nan", "tap private\nwait 0.6\ntap seats4\nwait 0.6\nslide bootSlider 1e20",
+                          "tap private\nwait 0.6\ntap seats4\nwait 0.6\nslide bootSlider nan"}) {
+    const auto script = dir / "s.txt";
+    std::ofstream(script) << "until-screen Dashboard 10\n" << bad << "\n";
+    const auto r = thola("--headless --offline --data-dir " + (dir / "data").string() + " --script " + script.string());
+    EXPECT_EQ(r.status, 2) << bad << "\n" << r.out;
+    EXPECT_NE(r.out.find("s.txt:"), std::string::npos) << r.out;
+  }
+}
+
 TEST(Binary, AFailingScriptLineEndsNonZeroNamingTheLine) {
   platform::testing::TempFolder dir;
   const auto script = dir / "s.txt";

@@ -76,5 +76,26 @@ TEST(Json, ParseNeverThrowsAndDumpSurvivesBadUtf8) {
   EXPECT_NO_THROW(toText(Json(std::string("bad \xff byte"))));
 }
 
+std::string nested(int depth, const std::string& inner = "1") {
+  return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+TEST(Json, DepthIsCappedBeforeParsing) {
+  EXPECT_TRUE(parseJson(nested(kMaxJsonDepth)).has_value());
+  EXPECT_FALSE(parseJson(nested(kMaxJsonDepth + 1)).has_value());
+  EXPECT_FALSE(parseJson("{\"a\":" + nested(100000) + "}").has_value());
+  // Brackets inside texts are not nesting, escaped quotes do not end a text.
+  EXPECT_TRUE(parseJson("{\"a\":\"" + std::string(1000, '[') + "\\\"{{\"}").has_value());
+  EXPECT_EQ(jsonNestingDepth(R"({"a":[{"b":"]]]"}],"c":[]})"), 3);
+}
+
+TEST(Json, DescriptionsNeverHoldTheValue) {
+  const Json deep = parseJson(nested(60)).value();
+  EXPECT_EQ(describeJson(deep), "an array of 1");
+  EXPECT_EQ(describeJson(Json("secret")), "a text of 6 bytes");
+  EXPECT_EQ(describeJson(Json(1.5)), "a fraction");
+  EXPECT_EQ(describeJson(Json::object()), "an object of 0 keys");
+}
+
 }  // namespace
 }  // namespace platform

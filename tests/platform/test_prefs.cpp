@@ -189,6 +189,23 @@ TEST_F(PrefsTest, WrongKindEntriesAreIgnoredWithALogLine) {
   EXPECT_FALSE(fs::exists(Prefs::damagedPath(file, 1)));  // the file itself is fine
 }
 
+TEST_F(PrefsTest, DeeplyNestedValueMakesTheStoreDamagedAndTheBackupLoads) {
+  writeText(Prefs::backupPath(file), R"({"sound": 0})");
+  writeText(file, R"({"sound": 1, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  Prefs prefs = reopen();
+  EXPECT_EQ(prefs.getInt("sound", 7), 0);
+  EXPECT_TRUE(log.contains("damaged"));
+  EXPECT_TRUE(fs::exists(Prefs::damagedPath(file, 1)));
+}
+
+TEST_F(PrefsTest, IgnoredValuesAreDescribedNotPrinted) {
+  writeText(file, R"({"ok": 5, "list": [[["hidden-value"]]]})");
+  Prefs prefs = reopen();
+  EXPECT_EQ(prefs.getInt("ok"), 5);
+  EXPECT_TRUE(log.contains("an array of 1"));
+  EXPECT_FALSE(log.contains("hidden-value"));
+}
+
 TEST_F(PrefsTest, SaveWithoutFileFailsAndSaysSo) {
   Prefs prefs(log);
   prefs.setInt("a", 1);

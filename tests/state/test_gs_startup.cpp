@@ -191,6 +191,69 @@ TEST_F(GSStartUp, ProfileOfTheWrongKindCountsAsDamaged) {
   EXPECT_EQ(damagedFiles(data.path()).size(), 1u);
 }
 
+// A profile whose fields do not fit (each a case of its own) is damaged: the
+// last good copy's profile is used, the damaged text kept, and the next save
+// does not make the damaged store the last good copy.
+TEST_F(GSStartUp, ProfileThatDoesNotLoadWholeFallsBackToTheLastGoodCopy) {
+  for (const char* bad : {R"({"myInfo":{"chip":"5"}})", R"({"myInfo":{"chip":2.5}})",
+                          R"({"myInfo":{"chip":18446744073709551616}})", R"({"myInfo":[]})",
+                          R"({"myInfo":null})"}) {
+    SCOPED_TRACE(bad);
+    std::filesystem::remove_all(data.path());
+    std::filesystem::create_directories(data.path());
+    ProfileData good;
+    good.myInfo->chip = 777'777;
+    store([&](platform::Prefs& p) {
+      p.setString("playerInfo", profileToText(good));
+      p.setInt("isRoboUpdate", 1);
+    });
+    store([&](platform::Prefs& p) { p.setString("playerInfo", bad); });  // the good store becomes the .bak
+    GS& g = start();
+    EXPECT_EQ(g._profileInfo.myInfo->chip, 777'777);
+    EXPECT_TRUE(log.contains("using the profile of the last good copy"));
+    ASSERT_EQ(damagedFiles(data.path()).size(), 1u);
+    EXPECT_EQ(platform::readFile(damagedFiles(data.path())[0]), bad);
+
+    g._profileInfo.myInfo->chip = 800'000;
+    g.SaveData();
+    platform::Prefs backup(log);
+    backup.load(platform::Prefs::backupPath(prefsFile()));
+    EXPECT_EQ(profileFromText(backup.getString("playerInfo"))->myInfo->chip, 777'777);
+    g.SaveData();  // now the store on disk holds a profile that loaded
+    backup.load(platform::Prefs::backupPath(prefsFile()));
+    EXPECT_EQ(profileFromText(backup.getString("playerInfo"))->myInfo->chip, 800'000);
+  }
+}
+
+TEST_F(GSStartUp, DamagedProfileAndDamagedBackupGiveAFreshGuest) {
+  store([&](platform::Prefs& p) {
+    p.setString("playerInfo", R"({"userStatistic":{"totalGamePlay":"many"}})");
+    p.setInt("isRoboUpdate", 1);
+  });
+  store([&](platform::Prefs& p) { p.setString("playerInfo", R"({"myInfo":{"chip":"5"}})"); });
+  GS& g = start();
+  EXPECT_EQ(g._profileInfo.myInfo->chip, 100000);
+  EXPECT_TRUE(log.contains("profile.myInfo.chip is a text of 1 bytes"));
+  EXPECT_TRUE(log.contains("profile.userStatistic.totalGamePlay is a text of 4 bytes"));
+  EXPECT_TRUE(log.contains("analytics event SearilizationException"));
+  EXPECT_EQ(damagedFiles(data.path()).size(), 1u);
+}
+
+TEST_F(GSStartUp, DeeplyNestedStoredTextsNeitherCrashNorLoseTheRest) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  store([&](platform::Prefs& p) {
+    p.setString("playerInfo", R"({"myInfo":{"username":"Ada","FBUrl":)" + deep + "}}");
+    p.setString("Quest", R"({"DailyQuest":)" + deep + "}");
+    p.setString("currentLevel", "4");
+    p.setInt("isRoboUpdate", 1);
+  });
+  GS& g = start();
+  EXPECT_EQ(g._profileInfo.myInfo->username, "Guest");
+  EXPECT_EQ(g.currentLevel, 4);
+  EXPECT_TRUE(g.DailyQuests.empty());
+  EXPECT_TRUE(log.contains("nested too deep"));
+}
+
 TEST_F(GSStartUp, SaveAndRestartGiveTheSameState) {
   GS& g = start();
   g._profileInfo.myInfo->chip = 7'654'321;

@@ -44,35 +44,57 @@ TEST(ProfileText, RoundTripKeepsEveryFieldAndRobotOrder) {
   EXPECT_EQ(back->myInfo->username, "Zoë \"the ace\"");
 }
 
-TEST(ProfileText, MissingUnknownAndMistypedFieldsKeepDefaults) {
+TEST(ProfileText, MissingFieldsKeepDefaultsAndUnknownOnesAreIgnored) {
   const auto profile = profileFromText(
-      R"({"myInfo":{"username":42,"chip":"lots","highChip":1.5,"isFBLogin":1,"extra":[1,2]},)"
-      R"("userStatistic":{"totalGamePlay":4294967296,"totalGameWon":true,"currentLevel":{"Level":5,"Bets":[1,"x",3]}},)"
-      R"("RoboPlayerDetails":[{"id":4,"chip":10},"junk",7,{"id":5}],"somethingNew":{}})");
+      R"({"myInfo":{"username":"Mo","extra":[1,2]},"userStatistic":{"totalGamePlay":4,"currentLevel":{"Level":5}},)"
+      R"("RoboPlayerDetails":[{"id":4,"chip":10},{"id":5}],"somethingNew":{}})");
   ASSERT_TRUE(profile);
-  EXPECT_EQ(profile->myInfo->username, "Guest");
+  EXPECT_EQ(profile->myInfo->username, "Mo");
   EXPECT_EQ(profile->myInfo->chip, 100000);
-  EXPECT_EQ(profile->myInfo->highChip, 0);
-  EXPECT_FALSE(profile->myInfo->isFBLogin);
-  EXPECT_EQ(profile->userStatistic.totalGamePlay, 0);  // beyond 32 bits
-  EXPECT_EQ(profile->userStatistic.totalGameWon, 0);
+  EXPECT_EQ(profile->userStatistic.totalGamePlay, 4);
   EXPECT_EQ(profile->userStatistic.currentLevel.Level, 5);  // accepted, has no effect
-  EXPECT_EQ(profile->userStatistic.currentLevel.Bets, (std::vector<int64_t>{1, 3}));
   ASSERT_EQ(profile->RoboPlayerDetails.size(), 2u);
-  EXPECT_EQ(profile->RoboPlayerDetails[0]->id, 4);
   EXPECT_EQ(profile->RoboPlayerDetails[0]->chip, 10);
-  EXPECT_EQ(profile->RoboPlayerDetails[0]->username, "Guest");
-  EXPECT_EQ(profile->RoboPlayerDetails[1]->chip, 100000);
+  EXPECT_EQ(profile->RoboPlayerDetails[1]->username, "Guest");
+}
+
+TEST(ProfileText, AFieldThatDoesNotFitMakesTheProfileDamaged) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {R"({"myInfo":{"chip":"lots"}})", "profile.myInfo.chip"},
+      {R"({"myInfo":{"chip":1.5}})", "profile.myInfo.chip"},
+      {R"({"myInfo":{"chip":9223372036854775808}})", "profile.myInfo.chip"},
+      {R"({"myInfo":{"chip":1e30}})", "profile.myInfo.chip"},
+      {R"({"myInfo":{"username":42}})", "profile.myInfo.username"},
+      {R"({"myInfo":{"isFBLogin":1}})", "profile.myInfo.isFBLogin"},
+      {R"({"myInfo":[]})", "profile.myInfo"},
+      {R"({"myInfo":null})", "profile.myInfo"},
+      {R"({"userStatistic":7})", "profile.userStatistic"},
+      {R"({"userStatistic":{"totalGamePlay":4294967296}})", "profile.userStatistic.totalGamePlay"},
+      {R"({"userStatistic":{"totalGameWon":true}})", "profile.userStatistic.totalGameWon"},
+      {R"({"userStatistic":{"currentLevel":{"Bets":[1,"x",3]}}})", "profile.userStatistic.currentLevel.Bets"},
+      {R"({"RoboPlayerDetails":{}})", "profile.RoboPlayerDetails"},
+      {R"({"RoboPlayerDetails":[{"id":4},"junk"]})", "profile.RoboPlayerDetails"},
+      {R"({"RoboPlayerDetails":[{"id":4},{"id":2147483648}]})", "profile.RoboPlayerDetails[1].id"},
+  };
+  for (const auto& c : cases) {
+    std::string problem;
+    EXPECT_FALSE(profileFromText(c.text, &problem)) << c.text;
+    EXPECT_EQ(problem.rfind(std::string(c.field) + " is ", 0), 0u) << c.text << " -> " << problem;
+  }
 }
 
 TEST(ProfileText, UnreadableTextsGiveNothing) {
   for (const char* text : {"", "{", "not json", "[]", "42", "\"text\"", "null", "{\"myInfo\":"}) {
     EXPECT_FALSE(profileFromText(text)) << text;
   }
-  // A readable object with records of the wrong shape is a profile of defaults.
-  const auto odd = profileFromText(R"({"myInfo":[],"userStatistic":7,"RoboPlayerDetails":{}})");
-  ASSERT_TRUE(odd);
-  EXPECT_EQ(profileToText(*odd), kNewProfileText);
+  const std::string deep = R"({"myInfo":{"FBUrl":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  std::string problem;
+  EXPECT_FALSE(profileFromText(deep, &problem));
+  EXPECT_NE(problem.find("nested too deep"), std::string::npos);
 }
 
 TEST(QuestText, FirstDailyQuestIsExactlyTheStoredForm) {
