@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_folder_guard.h"
 #include "app/game_app.h"
 #include "app/options.h"
 #include "app/script_runner.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  const auto dataFolderLock = LockDataFolder(cl.options, std::cerr);
+  if (!dataFolderLock) return kDataFolderInUseStatus;
   GameApp app(GameApp::platformOptions(cl.options));
   if (!cl.options.script) return app.run();
 

@@ -1,8 +1,10 @@
 #include "platform/image_header.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -27,13 +29,49 @@ std::optional<ImageHeader> sized(ImageFormat format, uint32_t width, uint32_t he
   return ImageHeader{format, static_cast<int>(width), static_cast<int>(height)};
 }
 
-// After the 8-byte signature: length 13, "IHDR", width, height.
+constexpr uint64_t kSignatureBytes = 8;
+constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu;  // the format's own limit
+
+// Reads `count` bytes at `offset`; false past the end.
+using ReadAt = std::function<bool(uint64_t offset, uint8_t* out, size_t count)>;
+
+// The chunk walk behind pngChunkProblem, over any source of `size` bytes.
+// Each step moves forward by at least 12 bytes, so the size bounds the walk.
+std::string chunkProblem(uint64_t size, const ReadAt& readAt) {
+  uint64_t at = kSignatureBytes;
+  for (bool first = true;; first = false) {
+    uint8_t head[8];
+    if (!readAt(at, head, sizeof head)) return "cut off before IEND at byte " + std::to_string(at);
+    const uint32_t length = bigEndian32(head);
+    const std::string type(reinterpret_cast<const char*>(head + 4), 4);
+    if (length > kMaxChunkLength) return "chunk " + type + " claims " + std::to_string(length) + " bytes";
+    if (at + 12 + length > size)
+      return "chunk " + type + " claims " + std::to_string(length) + " bytes, the file has " +
+             std::to_string(size - at - 8) + " left";
+    if (first && type != "IHDR") return "the first chunk is " + type + ", not IHDR";
+    if (type == "IEND") return {};
+    at += 12 + uint64_t{length};
+  }
+}
+
+// After the 8-byte signature: length 13, "IHDR", width, height; then the
+// chunks walked to IEND within the stream's size.
 std::optional<ImageHeader> pngHeader(std::istream& in) {
   std::array<uint8_t, 16> chunk{};
   if (!readBytes(in, chunk.data(), chunk.size())) return std::nullopt;
   const uint8_t ihdr[4] = {'I', 'H', 'D', 'R'};
   if (bigEndian32(chunk.data()) != 13 || !std::equal(ihdr, ihdr + 4, chunk.data() + 4)) return std::nullopt;
-  return sized(ImageFormat::Png, bigEndian32(chunk.data() + 8), bigEndian32(chunk.data() + 12));
+  auto header = sized(ImageFormat::Png, bigEndian32(chunk.data() + 8), bigEndian32(chunk.data() + 12));
+  if (!header || !in.seekg(0, std::ios::end)) return std::nullopt;
+  const auto end = in.tellg();
+  if (end < 0) return std::nullopt;
+  const auto readAt = [&in](uint64_t offset, uint8_t* out, size_t count) {
+    in.clear();
+    return static_cast<bool>(in.seekg(static_cast<std::streamoff>(offset))) &&
+           readBytes(in, out, static_cast<std::streamsize>(count));
+  };
+  if (!chunkProblem(static_cast<uint64_t>(end), readAt).empty()) return std::nullopt;
+  return header;
 }
 
 bool isFrameMarker(uint8_t marker) {
@@ -70,6 +108,15 @@ std::optional<ImageHeader> jpegHeader(std::istream& in) {
 }
 
 }  // namespace
+
+std::string pngChunkProblem(std::span<const uint8_t> bytes) {
+  if (bytes.size() < kSignatureBytes) return "shorter than a PNG signature";
+  return chunkProblem(bytes.size(), [bytes](uint64_t offset, uint8_t* out, size_t count) {
+    if (offset > bytes.size() || count > bytes.size() - offset) return false;
+    std::memcpy(out, bytes.data() + offset, count);
+    return true;
+  });
+}
 
 std::optional<ImageHeader> readImageHeader(std::istream& in) {
   std::array<uint8_t, 8> start{};

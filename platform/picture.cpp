@@ -40,8 +40,11 @@ bool isJpeg(std::span<const uint8_t> bytes) {
 }
 
 bool sizeAllowed(long width, long height) {
-  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         static_cast<int64_t>(width) * height <= kMaxPicturePixels;
 }
+
+std::string sizeText(long width, long height) { return std::to_string(width) + "x" + std::to_string(height); }
 
 // Pixels and size of a decode, or the reason it failed.
 struct Decoded {
@@ -57,24 +60,85 @@ Decoded failed(std::string error) {
   return d;
 }
 
+// libpng's errors jump back to the decoder like libjpeg's below; its warnings
+// are dropped (they are about ancillary chunks we do not use).
+struct PngError {
+  char message[200];
+};
+
+[[noreturn]] void pngFail(png_structp png, png_const_charp message) {
+  auto* error = static_cast<PngError*>(png_get_error_ptr(png));
+  std::snprintf(error->message, sizeof error->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+struct PngSource {
+  std::span<const uint8_t> bytes;
+  size_t at = 0;
+};
+
+void pngRead(png_structp png, png_bytep out, size_t count) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (count > source->bytes.size() - source->at) png_error(png, "the data ends early");
+  std::memcpy(out, source->bytes.data() + source->at, count);
+  source->at += count;
+}
+
+// The decode proper. `rgba` and `rows` belong to the caller, so no object with
+// a destructor starts its life between the setjmp and a jump.
+bool decodePngInto(std::span<const uint8_t> bytes, PngError& error, std::vector<uint8_t>& rgba,
+                   std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, pngFail, pngWarning);
+  if (!png) {
+    std::snprintf(error.message, sizeof error.message, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  PngSource source{bytes};
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return false;
+  }
+  if (!info) png_error(png, "out of memory");
+  // The decoder's own limits, beside the chunk walk done before it runs.
+  png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+  png_set_chunk_cache_max(png, kMaxPngAncillaryChunks);
+  png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+  png_set_read_fn(png, &source, pngRead);
+  png_read_info(png, info);
+  width = png_get_image_width(png, info);
+  height = png_get_image_height(png, info);
+  if (!sizeAllowed(width, height)) {
+    char why[64];
+    std::snprintf(why, sizeof why, "too large, %ux%u", width, height);
+    png_error(png, why);
+  }
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected pixel layout");
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
 Decoded decodePng(std::span<const uint8_t> bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-    return failed(std::string("bad PNG: ") + image.message);
-  if (!sizeAllowed(image.width, image.height)) {
-    png_image_free(&image);
-    return failed("PNG too large");
-  }
-  image.format = PNG_FORMAT_RGBA;
+  if (const std::string problem = pngChunkProblem(bytes); !problem.empty()) return failed("bad PNG: " + problem);
+  PngError error{};
   Decoded d;
-  d.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, d.rgba.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return failed(std::string("damaged PNG: ") + image.message);
-  }
-  d.width = static_cast<int>(image.width);
-  d.height = static_cast<int>(image.height);
+  std::vector<png_bytep> rows;
+  png_uint_32 width = 0, height = 0;
+  if (!decodePngInto(bytes, error, d.rgba, rows, width, height)) return failed(std::string("bad PNG: ") + error.message);
+  d.width = static_cast<int>(width);
+  d.height = static_cast<int>(height);
   return d;
 }
 
@@ -113,11 +177,12 @@ bool decodeJpegInto(std::span<const uint8_t> bytes, JpegError* error, std::vecto
     return false;
   }
   jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = kMaxDecoderBytes;
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_RGB;
   if (!sizeAllowed(info.image_width, info.image_height)) {
-    std::snprintf(error->message, sizeof error->message, "JPEG too large");
+    std::snprintf(error->message, sizeof error->message, "too large, %ux%u", info.image_width, info.image_height);
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -293,6 +358,54 @@ PicturePtr decodeImage(std::span<const uint8_t> bytes, std::string name, Log* lo
   return std::make_shared<Picture>(std::move(name), decoded.width, decoded.height, std::move(decoded.rgba));
 }
 
+PicturePtr scaledToFit(const PicturePtr& picture, int maxSide) {
+  const int w = picture->width(), h = picture->height();
+  if (maxSide <= 0 || (w <= maxSide && h <= maxSide)) return picture;
+  const double scale = static_cast<double>(maxSide) / std::max(w, h);
+  const int outW = std::max(1, static_cast<int>(w * scale + 0.5));
+  const int outH = std::max(1, static_cast<int>(h * scale + 0.5));
+  const auto src = picture->pixels();
+  std::vector<uint8_t> out(static_cast<size_t>(outW) * outH * 4);
+  for (int y = 0; y < outH; ++y) {
+    const int y0 = static_cast<int>(static_cast<int64_t>(y) * h / outH);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(y + 1) * h / outH));
+    for (int x = 0; x < outW; ++x) {
+      const int x0 = static_cast<int>(static_cast<int64_t>(x) * w / outW);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(x + 1) * w / outW));
+      // Colours weighted by their opacity, so see-through pixels add no dark fringe.
+      uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        for (int sx = x0; sx < x1; ++sx) {
+          const uint8_t* p = src.data() + (static_cast<size_t>(sy) * w + sx) * 4;
+          r += uint64_t{p[0]} * p[3];
+          g += uint64_t{p[1]} * p[3];
+          b += uint64_t{p[2]} * p[3];
+          a += p[3];
+          ++n;
+        }
+      }
+      uint8_t* q = out.data() + (static_cast<size_t>(y) * outW + x) * 4;
+      if (a > 0) {
+        q[0] = static_cast<uint8_t>(r / a);
+        q[1] = static_cast<uint8_t>(g / a);
+        q[2] = static_cast<uint8_t>(b / a);
+      }
+      q[3] = static_cast<uint8_t>(a / n);
+    }
+  }
+  auto scaled = std::make_shared<Picture>(picture->name(), outW, outH, std::move(out));
+  scaled->setPivot(picture->pivot());
+  return scaled;
+}
+
+PicturePtr decodeImageFitting(std::span<const uint8_t> bytes, std::string name, int maxSide, Log* log) {
+  PicturePtr picture = decodeImage(bytes, name, log);
+  if (!picture || (picture->width() <= maxSide && picture->height() <= maxSide)) return picture;
+  logWarn(log, "picture " + name + ": " + sizeText(picture->width(), picture->height()) + " scaled down to fit " +
+                   std::to_string(maxSide) + " pixels");
+  return scaledToFit(picture, maxSide);
+}
+
 PicturePtr loadPicture(const fs::path& path, Log* log) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -301,12 +414,11 @@ PicturePtr loadPicture(const fs::path& path, Log* log) {
   }
   const auto header = readImageHeader(in);
   if (!header) {
-    logWarn(log, "picture " + path.string() + ": no PNG or JPEG header");
+    logWarn(log, "picture " + path.string() + ": no PNG or JPEG header, or a PNG whose chunks do not fit the file");
     return nullptr;
   }
   if (!sizeAllowed(header->width, header->height)) {
-    logWarn(log, "picture " + path.string() + ": too large (" + std::to_string(header->width) + "x" +
-                     std::to_string(header->height) + ")");
+    logWarn(log, "picture " + path.string() + ": too large (" + sizeText(header->width, header->height) + ")");
     return nullptr;
   }
   return std::make_shared<Picture>(path.stem().string(), header->width, header->height,

@@ -109,12 +109,25 @@ class Picture {
 
 using PicturePtr = std::shared_ptr<Picture>;
 
-// Largest side a decoded picture may have; bigger images are refused as bad data.
+// Largest side a decoded picture may have, and the most pixels (16 MB of
+// RGBA, far above the 1280x720 backgrounds); bigger images are refused as bad
+// data before their pixels are allocated.
 constexpr int kMaxPictureSide = 8192;
+constexpr int64_t kMaxPicturePixels = 2048 * 2048;
+// The decoders' own memory limits: libjpeg's working memory, and libpng's
+// largest ancillary chunk and how many of them it keeps.
+constexpr long kMaxDecoderBytes = 48L << 20;
+constexpr size_t kMaxPngChunkBytes = 1u << 20;
+constexpr uint32_t kMaxPngAncillaryChunks = 128;
 
 // PNG (libpng) or JPEG (libjpeg) by content, whatever the file name says,
 // decoded now. Null, with a log line, on anything else or on damaged data.
 PicturePtr decodeImage(std::span<const uint8_t> bytes, std::string name, Log* log = nullptr);
+// decodeImage, then scaled down (area average, keeping the aspect) so that no
+// side exceeds `maxSide`. Sources beyond the decode limits are refused.
+PicturePtr decodeImageFitting(std::span<const uint8_t> bytes, std::string name, int maxSide, Log* log = nullptr);
+// A copy of the picture scaled down to fit `maxSide` (the picture itself when it fits).
+PicturePtr scaledToFit(const PicturePtr& picture, int maxSide);
 // Named by the file's stem; reads only the header now (lazy pixels, above).
 // Null, with a log line, when the file cannot be read or has no PNG/JPEG
 // header of an allowed size. Damage past the header shows at first access.

@@ -133,6 +133,9 @@ class GS : public platform::TaskOwner {
   std::vector<PictureRef> OneDeckCard;   // the deck the deal shuffles in place
   std::vector<PictureRef> AvatrList;     // "Avatar/": "U_" + robot id
   PictureRef profile_pic;
+  // Largest side of the player's picture as loaded: the game shows it smaller
+  // everywhere, and a huge photo would cost its full size in memory.
+  static constexpr int kProfilePictureSide = 256;
   // The avatar named "U_" + id, or null.
   PictureRef avatarFor(int32_t id) const;
 

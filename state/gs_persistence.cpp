@@ -144,7 +144,10 @@ void GS::loadProfilePicture() {
   platform::PicturePtr picture;
   if (bytes) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-    picture = platform::decodeImage(std::span<const uint8_t>(data, bytes->size()), "profile_pic", &log());
+    const std::span<const uint8_t> content(data, bytes->size());
+    if (path.ends_with(".png") && !content.empty() && content[0] == 0xFF)
+      log().warn("profile picture " + path + " holds a JPEG, not a PNG; read by its content");
+    picture = platform::decodeImageFitting(content, "profile_pic", kProfilePictureSide, &log());
   }
   if (picture) {
     picture->setPivot({0.5f, 0.5f});

@@ -29,6 +29,13 @@ std::vector<uint8_t> pngHeaderBytes(uint32_t width, uint32_t height) {
   return b;
 }
 
+// A header-only PNG made whole: the rest of IHDR, its CRC and IEND.
+std::vector<uint8_t> closed(std::vector<uint8_t> b) {
+  b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+  b.insert(b.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
+  return b;
+}
+
 TEST(ImageHeader, ReadsTheStatedSizeOfPngAndJpeg) {
   const auto png = encodePng(testing::patterned("p", 200, 256));
   const auto baseline = testing::makeJpeg(37, 19, 1, 2, 3);
@@ -40,7 +47,7 @@ TEST(ImageHeader, ReadsTheStatedSizeOfPngAndJpeg) {
   };
   const std::vector<Case> cases = {
       {"png", png, {ImageFormat::Png, 200, 256}},
-      {"png header only", pngHeaderBytes(8192, 1), {ImageFormat::Png, 8192, 1}},
+      {"png header only", closed(pngHeaderBytes(8192, 1)), {ImageFormat::Png, 8192, 1}},
       {"baseline jpeg", baseline, {ImageFormat::Jpeg, 37, 19}},
       {"progressive jpeg behind a large segment", progressive, {ImageFormat::Jpeg, 64, 30}},
   };
@@ -66,13 +73,45 @@ TEST(ImageHeader, RefusesWhatHasNoUsableHeader) {
       {"png signature only", cut(png, 8)},
       {"png cut inside IHDR", cut(png, 20)},
       {"png first chunk not IHDR", notIhdr},
-      {"png zero width", pngHeaderBytes(0, 4)},
+      {"png zero width", closed(pngHeaderBytes(0, 4))},
+      {"png without IEND", pngHeaderBytes(4, 4)},
       {"jpeg start only", cut(jpeg, 2)},
       {"jpeg cut inside a segment", cut(jpeg, 300)},
       {"jpeg scan before any frame", {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x08, 1, 2, 3, 4, 5, 6}},
       {"jpeg zero height", {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, 0, 0, 0, 16, 3}},
   };
   for (const auto& c : cases) EXPECT_FALSE(headerOf(c.bytes).has_value()) << c.name;
+}
+
+// A chunk is put before IEND with the stated length and `actual` bytes of data.
+std::vector<uint8_t> withChunk(const char* type, uint32_t stated, size_t actual) {
+  auto b = closed(pngHeaderBytes(4, 4));
+  std::vector<uint8_t> chunk;
+  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(stated >> shift));
+  chunk.insert(chunk.end(), type, type + 4);
+  chunk.insert(chunk.end(), actual + 4, 0);
+  b.insert(b.end() - 12, chunk.begin(), chunk.end());
+  return b;
+}
+
+// Every chunk type that carries a length, claiming more than the file holds
+// (2 GB, the format's limit, beyond it), and files cut short anywhere.
+TEST(ImageHeader, ChunksThatClaimMoreThanTheFileAreRefusedBeforeAnyDecode) {
+  EXPECT_EQ(pngChunkProblem(withChunk("tEXt", 3, 3)), "");
+  EXPECT_TRUE(headerOf(withChunk("tEXt", 3, 3)).has_value());
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "IDAT", "PLTE", "tRNS", "sPLT", "eXIf", "caNv"}) {
+    for (uint32_t stated : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 1000u}) {
+      const auto bomb = withChunk(type, stated, 4);
+      EXPECT_NE(pngChunkProblem(bomb), "") << type << " " << stated;
+      EXPECT_FALSE(headerOf(bomb).has_value()) << type << " " << stated;
+    }
+  }
+  const auto png = encodePng(testing::patterned("p", 40, 40));
+  ASSERT_EQ(pngChunkProblem(png), "");
+  for (size_t size = 0; size < png.size(); size += 7) {
+    EXPECT_NE(pngChunkProblem(cut(png, size)), "") << size;
+    EXPECT_FALSE(headerOf(cut(png, size)).has_value()) << size;
+  }
 }
 
 }  // namespace

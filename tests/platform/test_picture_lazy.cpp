@@ -142,7 +142,19 @@ TEST_F(LazyPictureTest, ReleasedPixelsComeBackFromTheFileUnderTheSameGeneration)
 
 // Damage that only shows past the header, or a file gone by the first access:
 // one log line, and a magenta checker of the stated size, for good.
+// Bytes in the middle of the pixel data overwritten; the chunks still fit.
+std::vector<uint8_t> damagedMiddle(std::vector<uint8_t> bytes) {
+  for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 8; ++i) bytes[i] ^= 0xFF;
+  return bytes;
+}
+
 TEST_F(LazyPictureTest, UndecodableFileBecomesAPlaceholderWithOneLogLine) {
+  // A PNG cut short fails its chunk walk: no picture at all, and a log line.
+  const auto whole = encodePng(testing::patterned("c", 20, 20));
+  const fs::path cutFile = writeFile("png-cut.png", {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)});
+  EXPECT_EQ(loadPicture(cutFile, &log), nullptr);
+  EXPECT_TRUE(log.contains("png-cut"));
+
   const auto png = encodePng(testing::patterned("x", 20, 20));
   const auto jpeg = testing::makeJpeg(256, 256, 10, 200, 30);
   struct Case {
@@ -151,7 +163,7 @@ TEST_F(LazyPictureTest, UndecodableFileBecomesAPlaceholderWithOneLogLine) {
     std::function<void(const fs::path&)> then;  // done to the file after it
   };
   const std::vector<Case> cases = {
-      {"png-cut", {png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)}, {}},
+      {"png-damaged-data", damagedMiddle(png), {}},
       {"jpeg-cut", {jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 9 / 10)}, {}},
       {"png-vanished", png, [](const fs::path& f) { fs::remove(f); }},
       {"png-now-text", png, [](const fs::path& f) { writeFileAtomic(f, std::string_view("gone bad")); }},

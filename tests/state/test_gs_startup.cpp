@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "../platform/test_picture_samples.h"
 #include "gs_fixture.h"
 #include "platform/files.h"
 #include "platform/picture.h"
@@ -355,6 +356,44 @@ TEST_F(GSStartUp, MissingOrBrokenPictureFile) {
   GS& third = restart();
   EXPECT_EQ(third.profile_pic, third.defaultPic);
   EXPECT_EQ(platform::readFile(third.tempProfilePath), "not a picture");
+}
+
+// The player's picture file as a hostile or careless hand may leave it.
+TEST_F(GSStartUp, ProfilePictureIsCappedAndBombsShowTheDefault) {
+  GS& g = start();
+  g.SaveData();  // no longer a first run, which writes the default picture
+  const std::string path = g.tempProfilePath;
+  platform::Picture photo("photo", 1600, 1200);
+  photo.fill({10, 120, 200, 255});
+  ASSERT_TRUE(platform::writePng(photo, path));
+  GS& big = restart();
+  ASSERT_TRUE(big.profile_pic);
+  EXPECT_EQ(big.profile_pic->width(), GS::kProfilePictureSide);
+  EXPECT_EQ(big.profile_pic->height(), 192);
+  EXPECT_TRUE(log.contains("scaled down to fit 256"));
+
+  // A header claiming 8192 x 8192 in a file of a few bytes, an empty file.
+  std::vector<uint8_t> bomb = platform::encodePng(platform::Picture("b", 1, 1));
+  for (size_t at : {16u, 20u}) {
+    bomb[at] = 0;
+    bomb[at + 1] = 0;
+    bomb[at + 2] = 0x20;
+    bomb[at + 3] = 0;
+  }
+  for (const auto& bytes : {bomb, std::vector<uint8_t>{}}) {
+    ASSERT_TRUE(platform::writeFileAtomic(path, bytes));
+    log.clearRecent();
+    GS& third = restart();
+    EXPECT_EQ(third.profile_pic, third.defaultPic);
+    EXPECT_TRUE(log.contains("could not be read; showing the default"));
+  }
+
+  // A JPEG under the PNG name is read by its content, and said so.
+  ASSERT_TRUE(platform::writeFileAtomic(path, platform::testing::makeJpeg(300, 100, 1, 2, 3)));
+  GS& fourth = restart();
+  EXPECT_NE(fourth.profile_pic, fourth.defaultPic);
+  EXPECT_EQ(fourth.profile_pic->width(), GS::kProfilePictureSide);
+  EXPECT_TRUE(log.contains("holds a JPEG, not a PNG"));
 }
 
 TEST_F(GSStartUp, GuestAgain) {

@@ -1,0 +1,16 @@
+// The run's hold on its data folder (see platform/data_lock.h).
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include "app/options.h"
+#include "platform/data_lock.h"
+
+// The exit status of a start whose data folder another game is using.
+inline constexpr int kDataFolderInUseStatus = 3;
+
+// Locks the data folder these options name for the whole run. When that
+// fails, says why on `err` (and in an alert box in a window run) and returns
+// null: the game must not start.
+std::unique_ptr<platform::DataFolderLock> LockDataFolder(const AppOptions& options, std::ostream& err);

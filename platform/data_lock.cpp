@@ -1,0 +1,57 @@
+#include "platform/data_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// The process id the holder wrote, or "" when there is none to read.
+std::string holderOf(int fd) {
+  char text[32] = {};
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return {};
+  std::string id(text, static_cast<size_t>(n));
+  while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+  return id;
+}
+
+}  // namespace
+
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
+  const auto file = folder / kFileName;
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    problem_ = "the data folder " + folder.string() + " cannot be locked: " + std::strerror(errno);
+    return;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    const std::string holder = error == EWOULDBLOCK ? holderOf(fd) : "";
+    ::close(fd);
+    if (error == EWOULDBLOCK) {
+      problem_ = "the data folder " + folder.string() + " is in use by another Thola" +
+                 (holder.empty() ? std::string() : " (process " + holder + ")") +
+                 "; close it first or start with another --data-dir";
+    } else {
+      problem_ = "the data folder " + folder.string() + " cannot be locked: " + std::strerror(error);
+    }
+    return;
+  }
+  const std::string id = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) {
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd, id.data(), id.size(), 0);
+  }
+  fd_ = fd;
+}
+
+DataFolderLock::~DataFolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock; the file stays
+}
+
+}  // namespace platform

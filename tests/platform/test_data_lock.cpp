@@ -1,0 +1,52 @@
+#include "platform/data_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "test_temp_folder.h"
+
+namespace platform {
+namespace {
+
+TEST(DataFolderLock, OneHolderAtATimeAndTheSecondIsToldWho) {
+  testing::TempFolder folder;
+  {
+    DataFolderLock first(folder.path());
+    ASSERT_TRUE(first.held()) << first.problem();
+    DataFolderLock second(folder.path());
+    EXPECT_FALSE(second.held());
+    EXPECT_NE(second.problem().find("in use by another Thola (process " + std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << second.problem();
+  }
+  EXPECT_TRUE(DataFolderLock(folder.path()).held());  // released with its holder
+}
+
+TEST(DataFolderLock, AKilledHolderLeavesNoLockBehind) {
+  testing::TempFolder folder;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    DataFolderLock lock(folder.path());
+    ::raise(SIGKILL);  // no destructor, no clean-up
+    ::_exit(lock.held() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_TRUE(std::filesystem::exists(folder / DataFolderLock::kFileName));
+  DataFolderLock after(folder.path());
+  EXPECT_TRUE(after.held()) << after.problem();
+}
+
+TEST(DataFolderLock, AFolderThatCannotHoldTheFileSaysWhy) {
+  DataFolderLock lock("/nonexistent/thola-folder");
+  EXPECT_FALSE(lock.held());
+  EXPECT_NE(lock.problem().find("cannot be locked"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platform
