@@ -13,6 +13,7 @@
 #include "progression/level_manager.h"
 #include "progression/quest_manager.h"
 #include "progression/timer_controller.h"
+#include "progression/ui/reward_templates.h"
 #include "screens/templates.h"
 #include "screens/ui_kit.h"
 #include "state/gs.h"
@@ -76,6 +77,7 @@ GameApp::GameApp(platform::PlatformOptions options, GameConfig config) {
   if (window) skin.setUrlOpener([&p](const std::string& url) { launchBrowser(p.log(), url); });
 
   RegisterTemplates(*gs_);
+  RegisterRewardTemplates(*gs_, *levels_, p.scene());
   RegisterShellScreens(p.screens());
   RegisterMatchScreens(p.screens());
 

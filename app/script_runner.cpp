@@ -8,6 +8,7 @@
 #include "app/game_app.h"
 #include "app/match_hooks.h"
 #include "app/script_services.h"
+#include "app/script_rewards.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
@@ -66,6 +67,7 @@ ScriptRunner::ScriptRunner(GameApp& app, std::ostream& out, std::ostream& err)
   RegisterMatchScriptCommands(*this);
   RegisterServicesScriptCommands(*this);
   addStateField("lobby", LobbyStateJson);
+  RegisterRewardScriptState(*this);
 }
 
 platform::Platform& ScriptRunner::platform() { return app_.platform(); }
