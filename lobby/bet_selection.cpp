@@ -21,7 +21,7 @@ constexpr Vec2 kBootBody{640, 380};
 
 const char* modeHint(Varient mode) {
   switch (mode) {
-    case Varient::Classic: return "Even hands for all";
+    case Varient::Classic: return "Hand sizes by lot";
     case Varient::Challenging: return "You hold more cards";
     case Varient::Pro: return "You hold the most";
   }

@@ -176,7 +176,10 @@ void Dashboard::buildCentre() {
   }
   play.setOnClick([this] { OnPlayNow(); });
 
-  auto& pub = makeTile(*centerBtn, "publicTables", "Public Tables", "Eight tables, boots 100 to 500K",
+  const auto& boots = PlayOnTableScript::bootList;
+  const std::string bootRange =
+      "Boots from " + GS::FormatNumber(boots.front()) + " to " + GS::FormatNumber(boots.back());
+  auto& pub = makeTile(*centerBtn, "publicTables", "Public Tables", bootRange.c_str(),
                        "JOIN", ui::ButtonStyle::Blue, {300, 360});
   pub.setPosition({370, -10});
   auto& chips = ui::MakePicture(pub, "art", "ui/chip_stack", {120, 120});

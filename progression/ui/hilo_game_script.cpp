@@ -18,13 +18,14 @@ HiLoGameScript* HiLoGameScript::Inst = nullptr;
 
 namespace {
 
-constexpr Vec2 kBody{1000, 600};
+constexpr Vec2 kBody{1000, 560};
 constexpr Vec2 kTable{560, 450};
-constexpr Vec2 kTablePos{-200, -30};
+constexpr Vec2 kTablePos{-200, -20};
 constexpr Vec2 kSide{360, 450};
-constexpr Vec2 kSidePos{290, -30};
-constexpr Vec2 kWest{-330, 0};
-constexpr Vec2 kStock{-70, 0};
+constexpr Vec2 kSidePos{290, -20};
+constexpr Vec2 kWest{-360, 30};
+constexpr Vec2 kStock{-165, 30};
+constexpr Vec2 kDeck{-10, 30};
 
 platform::Text& sideLabel(platform::Element& parent, std::string text, float size, platform::Color colour,
                           float y, bool bold = false) {
@@ -105,10 +106,23 @@ void HiLoGameScript::buildTable(platform::Element& body) {
   westCardRef = &slot("westCardRef", "ON SHOW", kWest);
   stockCardRef = &slot("stockCardRef", "NEXT CARD", kStock);
   // The deck the next card comes from, just behind the stock slot.
-  for (int i = 2; i >= 0; --i) {
+  for (int i = 0; i < 4; ++i) {
     auto& back = ui::MakePicture(body, "deck", "ui/card_back", HiLoCard::kSize);
-    back.setPosition({kStock.x + 150 + static_cast<float>(i) * 3, kStock.y + static_cast<float>(i) * 3});
-    back.setScale(0.55f);
+    back.setPosition({kDeck.x + static_cast<float>(i) * 2, kDeck.y + static_cast<float>(i) * 3});
+    back.setScale(0.78f);
+  }
+  auto& deckLabel = ui::MakeLabel(body, "DECK", 20, pal::kMuted, true);
+  deckLabel.setSize({140, 28});
+  deckLabel.setPosition({kDeck.x, kDeck.y + HiLoCard::kSize.y / 2 + 32});
+
+  // One light per right call.
+  auto& track = body.add<platform::Element>("callLights");
+  track.setSize({300, 40});
+  track.setPosition({kTablePos.x, kTablePos.y - kTable.y / 2 + 105});
+  for (int i = 0; i < GS::HiLoRewardXChips; ++i) {
+    auto& light = ui::MakePicture(track, "light" + std::to_string(i), "ui/dot_off", {30, 30});
+    light.setPosition({(static_cast<float>(i) - 2) * 44, 0});
+    callLights_.push_back(&light);
   }
   CardContainer = &body.add<platform::Element>("CardContainer");
   CardContainer->setSize({0, 0});
@@ -116,7 +130,7 @@ void HiLoGameScript::buildTable(platform::Element& body) {
   lossText = &ui::MakeLabel(body, "", 30, pal::kRed, true, true);
   lossText->setName("lossText");
   lossText->setSize({kTable.x - 40, 40});
-  lossText->setPosition({kTablePos.x, kTablePos.y - kTable.y / 2 + 50});
+  lossText->setPosition({kTablePos.x, kTablePos.y - kTable.y / 2 + 48});
 }
 
 void HiLoGameScript::buildBetSelection(platform::Element& side) {
@@ -152,13 +166,21 @@ void HiLoGameScript::buildGameInfo(platform::Element& side) {
   AvailableCountText = &infoRow(*GameInfoObj, "Calls left", 16);
   AvailableCountText->setName("AvailableCountText");
   AvailableCountText->setText(hilo::RemainingText(GS::HiLoRewardXChips, 0));
-  sideLabel(*GameInfoObj, "Is the card on show higher or lower?", 18, pal::kCream, -30);
+  callHint_ = &sideLabel(*GameInfoObj, "The card on show is...", 20, pal::kCream, -32);
   auto& high = ui::MakeButton(*GameInfoObj, "high", "HIGH", ui::ButtonStyle::Green, {150, 70});
-  high.setPosition({-80, -85});
+  high.setPosition({-80, -82});
   auto& low = ui::MakeButton(*GameInfoObj, "low", "LOW", ui::ButtonStyle::Blue, {150, 70});
-  low.setPosition({80, -85});
+  low.setPosition({80, -82});
   btnList = {&high, &low};
   for (auto* b : btnList) b->setOnClick([this](const std::string& n) { HiLoButtons(n); });
+  auto under = [&](platform::Button& b, const char* text) {
+    auto& label = ui::MakeLabel(*GameInfoObj, text, 16, pal::kMuted);
+    label.setSize({160, 22});
+    label.setPosition({b.position().x, -132});
+    callCaptions_.push_back(&label);
+  };
+  under(high, "next one lower");
+  under(low, "next one higher");
   auto& reset = ui::MakeButton(*GameInfoObj, "reset", "TRY AGAIN", ui::ButtonStyle::Gold, {260, 66});
   reset.setPosition({0, -85});
   reset.setOnClick([this](const std::string& n) { HiLoButtons(n); });
@@ -273,7 +295,7 @@ void HiLoGameScript::judge() {
   if (!hilo::CallIsRight(lastCardIsHigh, shown, next)) {
     stage_ = Stage::Lost;
     ResetBtn->setActive(true);
-    for (auto* b : btnList) b->setActive(false);
+    showCalls(false);
     lossText->setText("Opps You have loss the chips");
     return;
   }
@@ -285,6 +307,7 @@ void HiLoGameScript::judge() {
     addSaturating(gs._profileInfo.myInfo->chip, pendingWin_);
     gs.SaveData();
   }
+  lightCalls(cardCount);
   const Vec2 halfway = (stockCardRef->position() + westCardRef->position()) * 0.5f;
   platform::moveTo(cell, halfway, platform::over(kFlipStepSeconds));
   platform::scaleTo(cell, {1.3f, 1.3f}, platform::over(kFlipStepSeconds));
@@ -324,12 +347,24 @@ void HiLoGameScript::resetGame() {
   cardCount = 0;
   lastCard.reset();
   ButtonInteractable(false);
-  for (auto* b : btnList) b->setActive(true);
+  showCalls(true);
+  lightCalls(0);
   ResetBtn->setActive(false);
   GameInfoObj->setActive(false);
   BetSelection->setActive(true);
   AvailableCountText->setText(hilo::RemainingText(GS::HiLoRewardXChips, 0));
   stage_ = Stage::Bet;
+}
+
+void HiLoGameScript::showCalls(bool on) {
+  for (auto* b : btnList) b->setActive(on);
+  for (auto* c : callCaptions_) c->setActive(on);
+  callHint_->setActive(on);
+}
+
+void HiLoGameScript::lightCalls(int32_t right) {
+  for (size_t i = 0; i < callLights_.size(); ++i)
+    callLights_[i]->setPicture(ui::UiPicture(*this, static_cast<int32_t>(i) < right ? "ui/dot_on" : "ui/dot_off"));
 }
 
 const char* HiLoGameScript::stageName(Stage stage) {

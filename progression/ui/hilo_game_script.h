@@ -24,6 +24,7 @@
 
 #include "cards/card.h"
 #include "platform/button.h"
+#include "platform/image_element.h"
 #include "platform/text.h"
 #include "platform/text_input.h"
 #include "platform/json.h"
@@ -86,10 +87,14 @@ class HiLoGameScript : public ui::PopupScreen {
   HiLoCard& placeCard(CARD card, platform::Element& where);
   void call(bool isHigh);
   void judge();
-  void onFirstCardShown();
+  void showCalls(bool on);
+  void lightCalls(int32_t right);
 
   Stage stage_ = Stage::Bet;
   int64_t pendingWin_ = 0;  // paid, alert still to show
+  std::vector<platform::Image*> callLights_;
+  std::vector<platform::Text*> callCaptions_;
+  platform::Text* callHint_ = nullptr;
 };
 
 // The script state of the open Hi-Lo screen, or {"stage": "closed"}.

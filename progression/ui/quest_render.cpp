@@ -95,11 +95,13 @@ void QuestRender::SetData(QuestVo& vo, bool isDaily, bool /*isEven*/) {
     btnClaim->setActive(true);
     btnClaim->setInteractable(false);
     ui::ButtonLabel(*btnClaim)->setText("CLAIMED");
+    btnClaim->findAs<platform::Image>("face")->setPicture(ui::UiPicture(*this, "ui/btn_grey"));
     bonusChips->setActive(false);
   } else {
     btnClaim->setActive(reached);
     btnClaim->setInteractable(true);
     ui::ButtonLabel(*btnClaim)->setText("CLAIM");
+    btnClaim->findAs<platform::Image>("face")->setPicture(ui::UiPicture(*this, "ui/btn_green"));
     bonusChips->setActive(!reached);
   }
 }
