@@ -1,5 +1,6 @@
 #include "progression/ui/level_up_popup.h"
 
+#include "lobby/dashboard.h"
 #include "platform/element_tweens.h"
 #include "platform/scene.h"
 #include "progression/level_manager.h"
@@ -75,15 +76,18 @@ void LevelUpPopup::onCollect() {
   collected_ = true;
   collectBtn->setInteractable(false);
   const LevelData* last = LevelManager::Inst ? LevelManager::Inst->LastLevelUpData : nullptr;
-  CreditReward(last ? last->BonusChips : 0, RewardPath::Level);
-  // Until the lobby's flight closes the screen when its last coin lands.
-  after(2.0 + 13 * 0.1, [this] { DestroyScreen(); }, platform::TimeKind::Game, "landed");
+  // The lobby's flight closes the screen when its last coin lands; without a
+  // lobby there is no flight, and the screen closes at once.
+  if (CreditReward(last ? last->BonusChips : 0, RewardPath::Level)) {
+    if (Dashboard::Inst) Dashboard::Inst->SetDashBoardData();
+  } else {
+    DestroyScreen();
+  }
 }
 
 void LevelUpPopup::DestroyScreen() {
   if (destroying_) return;
   destroying_ = true;
-  cancel("landed");
   platform::scaleTo(*popup, {0, 0}, platform::over(kScaleSeconds, platform::Ease::InBack));
   platform::fadeTo(*_blurBG, 0, platform::over(kScaleSeconds));
   after(kDestroyAfter, [this] { destroy(); }, platform::TimeKind::Game, "destroy");

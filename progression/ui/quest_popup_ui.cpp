@@ -1,5 +1,6 @@
 #include "progression/ui/quest_popup_ui.h"
 
+#include "lobby/dashboard.h"
 #include "platform/scene.h"
 #include "progression/quest_manager.h"
 #include "progression/ui/quest_render.h"
@@ -117,8 +118,7 @@ void QuestPopupUI::onCollect(QuestVo& vo) {
   }
   vo.isCompleted = true;
   winnerVo = vo;
-  GS& gs = *GS::Inst;
-  if (gs.onProfileChanged) gs.onProfileChanged();
+  if (Dashboard::Inst) Dashboard::Inst->UpdateQuest();
   for (auto* row : objsList) row->btnClaim->setInteractable(false);
   onCloseScreen();
 }
@@ -137,6 +137,5 @@ void QuestPopupUI::CloseScreen() {
 void QuestPopupUI::payClaim(bool withFlight) {
   if (!winnerVo || paid_) return;
   paid_ = true;
-  (void)withFlight;
-  CreditReward(winnerVo->Bonus, RewardPath::Quest);
+  CreditReward(winnerVo->Bonus, RewardPath::Quest, withFlight);
 }

@@ -10,7 +10,6 @@
 #include "game_harness.h"
 #include "progression/ui/hilo_game_script.h"
 #include "platform/picture.h"
-#include "screens/alert_ui.h"
 
 namespace {
 
@@ -22,12 +21,7 @@ class HiLoGame : public GameHarness {
     gs().SaveData();
   }
   void openHiLo() {
-    if (line("tap hiloGame").empty()) {
-      run("wait 0.6");
-    } else {
-      gs().HiLoGamePrefeb(PopupParent(scene()));
-      run("wait 0.6");
-    }
+    run("tap hiloGame\nwait 0.6");
     ASSERT_NE(HiLoGameScript::Inst, nullptr);
   }
   void narrowDeck() {

@@ -3,17 +3,16 @@
 // in the chips and on disk together with the claim; the milestone tab's
 // renewal and capping; a screen destroyed while closing still pays.
 #include "game_harness.h"
+#include "lobby/dashboard.h"
 #include "progression/quest_manager.h"
 #include "progression/ui/quest_popup_ui.h"
-#include "screens/alert_ui.h"
 
 namespace {
 
 class QuestScreen : public GameHarness {
  protected:
   void openQuests() {
-    if (!line("tap quest").empty()) gs().QuestPopup(PopupParent(scene()));
-    run("wait 0.6");
+    run("tap quest\nwait 0.6");
     ASSERT_NE(QuestPopupUI::Inst, nullptr);
   }
   bool popupOpen(const std::string& name) {
@@ -31,13 +30,15 @@ TEST_F(QuestScreen, ACompletedDailyQuestIsOnTheBadgeAndIsClaimedOnce) {
   const int64_t before = chips();
   gs().DailyQuests[0].AchievedValue = 30;  // "Play Classic mode 30 times", bonus 2000
   gs().DailyQuests[3].AchievedValue = 10;  // "Won any games for 10 times", bonus 2500
-  EXPECT_EQ(app->quests().GetQuestCount(), 2);
+  Dashboard::Inst->SetDashBoardData();  // as on arrival
+  EXPECT_EQ(state()["lobby"]["questBadge"], 2);
   openQuests();
   EXPECT_TRUE(popupOpen("QuestPopupUI"));
   EXPECT_TRUE(textVisible("30 / 30"));
   EXPECT_TRUE(textVisible("0 / 15"));
   run("tap claim0");
   EXPECT_EQ(app->quests().PendingClaimCount, 1);
+  EXPECT_EQ(state()["lobby"]["questBadge"], 1);
   // While the screen closes nothing else can be claimed, on that row or another.
   EXPECT_NE(line("tap claim0"), "");
   EXPECT_NE(line("tap claim3"), "");
