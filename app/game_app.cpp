@@ -55,6 +55,8 @@ GameApp::GameApp(platform::PlatformOptions options, GameConfig config) {
   const bool window = options.backend == platform::PlatformOptions::Backend::Window;
   platform_ = std::make_unique<platform::Platform>(std::move(options));
   auto& p = *platform_;
+  // Nothing more is made: the program reports the missing display and ends.
+  if (p.noDisplay()) return;
   GSHost host = GS::hostFor(p);
   // A screen that is not built yet is logged instead of asserted: the game stays where it is.
   host.loadScreen = [&p](const std::string& screen) {
@@ -96,6 +98,7 @@ GameApp::GameApp(platform::PlatformOptions options, GameConfig config) {
 
 GameApp::~GameApp() {
   // Screens and popups first: they refer to the services below.
+  if (!gs_) return;
   if (auto* root = platform_->screens().currentRoot()) root->destroy();
   platform_->scene().endFrame();
   timer_.reset();

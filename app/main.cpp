@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
   const auto dataFolderLock = LockDataFolder(cl.options, std::cerr);
   if (!dataFolderLock) return kDataFolderInUseStatus;
   GameApp app(GameApp::platformOptions(cl.options));
+  if (app.platform().noDisplay()) {
+    std::cerr << "no display: set DISPLAY or WAYLAND_DISPLAY, or use --headless / --offscreen\n";
+    return 2;
+  }
   if (!cl.options.script) return app.run();
 
   ScriptRunner runner(app, std::cout, std::cerr);

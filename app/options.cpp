@@ -48,7 +48,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cl.simArgs.assign(args.begin() + 1, args.end());
     return cl;
   }
-  bool headless = false, offscreen = false;
+  bool headless = false, offscreen = false, window = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -67,6 +67,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       headless = true;
     } else if (a == "--offscreen") {
       offscreen = true;
+    } else if (a == "--window") {
+      window = true;
     } else if (a == "--offline") {
       cl.options.offline = true;
     } else if (a == "--data-dir") {
@@ -94,12 +96,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return fail("unknown option \"" + a + "\"");
     }
   }
-  if (headless && offscreen) return fail("--headless and --offscreen exclude each other");
+  if (headless + offscreen + window > 1) return fail("--headless, --offscreen and --window exclude each other");
   using Backend = platform::PlatformOptions::Backend;
   if (headless) cl.options.backend = Backend::Headless;
   if (offscreen) cl.options.backend = Backend::Offscreen;
   // A script without a backend choice runs headless: a script never needs a window.
-  if (cl.options.script && !headless && !offscreen) cl.options.backend = Backend::Headless;
+  if (cl.options.script && !window && !headless && !offscreen) cl.options.backend = Backend::Headless;
   return cl;
 }
 
@@ -112,6 +114,7 @@ std::string UsageText() {
          "Options:\n"
          "  --headless          no window, nothing drawn; runs on a virtual clock\n"
          "  --offscreen         frames drawn to memory (for screenshots); virtual clock\n"
+         "  --window            a window on the real clock, also with --script (the default without one)\n"
          "  --data-dir DIR      keep the stored settings and pictures in DIR\n"
          "  --cloud-dir DIR     the games service's cloud folder (saved game, leaderboard)\n"
          "  --seed N            make every random draw reproducible\n"

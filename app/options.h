@@ -1,9 +1,10 @@
 // The command line of `thola`:
-//   thola [--headless | --offscreen] [--data-dir DIR] [--cloud-dir DIR] [--seed N]
+//   thola [--headless | --offscreen | --window] [--data-dir DIR] [--cloud-dir DIR] [--seed N]
 //         [--now "YYYY-MM-DD HH:MM:SS"] [--offline] [--script FILE|-]
 //   thola --help | --version
 //   thola sim ...            (the robot-only simulator)
-// Headless and offscreen runs go on a virtual clock. An unknown option or a
+// Headless and offscreen runs go on a virtual clock; a window (the default
+// without a script, or --window) on the real one. An unknown option or a
 // bad value is an error with exit status 2; --help and --version print and
 // end with 0.
 #pragma once

@@ -161,6 +161,13 @@ std::string ScriptRunner::runLine(const std::string& text, int number) {
 }
 
 bool ScriptRunner::advanceUntil(const std::function<bool()>& done, double limitSeconds) {
+  auto& p = platform();
+  if (p.realTimeLoop()) {
+    // A window run: the real loop, on the real clock.
+    const double until = p.scheduler().realTime() + limitSeconds;
+    p.runLoop([&] { return !done() && p.scheduler().realTime() < until - 1e-9; });
+    return done();
+  }
   const long frames = std::lround(limitSeconds / kFrame);
   for (long i = 0; i < frames; ++i) {
     if (done()) return true;
@@ -238,7 +245,10 @@ void ScriptRunner::addBuiltins() {
     double s = 0;
     if (line.words.size() != 1 || !parseSeconds(line.words[0], s))
       return r.badValue("needs a number of seconds from 0 to " + formatSeconds(kMaxSeconds));
-    r.platform().advance(s);
+    if (r.platform().realTimeLoop())
+      r.advanceUntil([] { return false; }, s);
+    else
+      r.platform().advance(s);
     return {};
   });
   addCommand("until", [](ScriptRunner& r, const ScriptLine& line) -> std::string {

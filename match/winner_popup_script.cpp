@@ -68,7 +68,11 @@ WinnerPopupScript::WinnerPopupScript(platform::Scene& scene, MatchArt& art)
   match_ui::AddPillButton(*box, art, "lobby", "Lobby", "blue", {230, 78}, {140, -222},
                           [this](const std::string&) { SelectGameOption(1); });
   setOnBack([this] { SelectGameOption(1); });
+  // Enter or Space plays again, but only when pressed once the popup is
+  // shown: a key meant for the last throw must not choose for the player.
+  // (Held keys do not repeat Enter or Space.)
   setOnKey([this](platform::Key key) {
+    if (!keysOpen_) return true;
     if (key == platform::Key::Enter || key == platform::Key::Space) SelectGameOption(0);
     return true;
   });
@@ -109,7 +113,10 @@ void WinnerPopupScript::SetWinner(bool) {
   ChangeAlpha(0);
   tween(platform::valueTween<float>(0, 1, [this](float a) { ChangeAlpha(a); }, 0.5));
   box->setScale({1, 0});
-  platform::scaleTo(*box, {1, 1}, platform::over(0.5));
+  keysOpen_ = false;
+  platform::TweenSpec open = platform::over(0.5);
+  open.onComplete = [this] { keysOpen_ = true; };
+  platform::scaleTo(*box, {1, 1}, std::move(open));
 
   const auto& order = screen.WinnerData();
   const int32_t seats = screen.seats();

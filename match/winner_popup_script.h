@@ -12,6 +12,8 @@
 // While the popup opens the game runs five times faster for one second of
 // real time (0.5 s of real time after it appears), so the last card flights
 // finish quickly. Leaving during that second still puts the time scale back.
+// Keys: Enter or Space plays again once the popup has opened (a key pressed
+// before that does nothing); Escape returns to the lobby.
 #pragma once
 
 #include <array>
@@ -63,4 +65,5 @@ class WinnerPopupScript : public platform::Element {
   int64_t humanPayout_ = 0;
   bool fast_ = false;
   bool leaving_ = false;
+  bool keysOpen_ = false;  // the popup has finished opening: Enter and Space act
 };

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cassert>
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/files.h"
@@ -17,6 +18,33 @@ struct ChunkFree {
   void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 };
 constexpr int kChannels = 16;
+
+bool present(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+// Whether any sound device or sound server could answer. Asking the sound
+// library on a machine with none fills the console with its own complaints,
+// so without a sign of one the game stays silent. SDL_AUDIODRIVER, when set,
+// is always tried.
+bool soundDeviceLikely() {
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (std::getenv("PULSE_SERVER")) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    const fs::path dir = runtime;
+    if (present(dir / "pulse" / "native") || present(dir / "pipewire-0")) return true;
+  }
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/dev/snd", ec)) {
+    if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
 }  // namespace
 
 struct Audio::Clip {
@@ -36,20 +64,23 @@ bool Audio::open(bool enabled) {
   close();
   playedCount_ = 0;
   lastPlayed_ = kNoClip;
-  if (enabled) {
+  if (enabled && !soundDeviceLikely()) {
+    log_.info("sound: no sound device found; running silent");
+  } else if (enabled) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      log_.warn(std::string("sound: no audio: ") + SDL_GetError());
+      log_.info(std::string("sound: no sound device (") + SDL_GetError() + "); running silent");
+    } else if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      log_.info(std::string("sound: no sound device (") + Mix_GetError() + "); running silent");
+      // Left running, the audio subsystem would keep a thread polling for devices.
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
       sdlAudioInit_ = true;
-      if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log_.warn(std::string("sound: no audio device: ") + Mix_GetError());
-      } else {
-        mixerOpen_ = true;
-        Mix_AllocateChannels(kChannels);
-      }
+      mixerOpen_ = true;
+      Mix_AllocateChannels(kChannels);
     }
+  } else {
+    log_.info("sound: off");
   }
-  if (!mixerOpen_) log_.info("sound: silent backend");
   for (auto& clip : clips_) loadInto(*clip);
   return mixerOpen_;
 }

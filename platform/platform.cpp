@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "platform/files.h"
@@ -67,14 +68,14 @@ Platform::Platform(PlatformOptions options)
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
   prefs_.load(dataDir_ / Prefs::kFileName);
-  audio_.open(options_.sound && options_.backend == PlatformOptions::Backend::Window);
   // Headless runs measure text with the same fonts (when there are any) so
   // their layout matches a window's; they only skip drawing it.
   fonts_ = std::make_unique<Fonts>(log_, assetsDir_);
   scene_ = std::make_unique<Scene>(scheduler_, *fonts_, log_);
   switch (options_.backend) {
     case PlatformOptions::Backend::Window:
-      renderer_ = SdlRenderer::create(SdlRenderer::Mode::Window, *fonts_, log_);
+      renderer_ = SdlRenderer::create(SdlRenderer::Mode::Window, *fonts_, log_, "Thola",
+                                      assetsDir_ / "icons/hicolor/64x64/apps/thola.png", &noDisplay_);
       break;
     case PlatformOptions::Backend::Offscreen:
       renderer_ = SdlRenderer::create(SdlRenderer::Mode::Offscreen, *fonts_, log_);
@@ -83,12 +84,13 @@ Platform::Platform(PlatformOptions options)
       break;
   }
   if (!renderer_) {
-    if (options_.backend != PlatformOptions::Backend::Headless) {
+    if (options_.backend != PlatformOptions::Backend::Headless && !noDisplay_)
       log_.error("no drawing backend could be made; running headless");
-      options_.backend = PlatformOptions::Backend::Headless;
-    }
+    options_.backend = PlatformOptions::Backend::Headless;
     renderer_ = std::make_unique<HeadlessRenderer>();
   }
+  // After the window: a run that found no display makes no sound either.
+  if (!noDisplay_) audio_.open(options_.sound && options_.backend == PlatformOptions::Backend::Window);
 }
 
 Platform::~Platform() {
@@ -98,18 +100,41 @@ Platform::~Platform() {
 }
 
 void Platform::step(double realDt) {
-  const auto start = std::chrono::steady_clock::now();
-  if (options_.backend == PlatformOptions::Backend::Window) pumpEvents(0);
   realDt = std::max(0.0, realDt);
-  clock_.advance(realDt);
-  scheduler_.advance(realDt);
-  scene_->endFrame();
+  frame(realDt, realDt);
+}
+
+void Platform::frame(double dt, double dateDt) {
+  const auto start = std::chrono::steady_clock::now();
+  if (options_.backend == PlatformOptions::Backend::Window) pumpEvents();
+  clock_.advance(dateDt);
+  advanceInOrder(dt);
   stats_.updateMs = secondsSince(start) * 1000.0;
   const auto drawStart = std::chrono::steady_clock::now();
   const bool drew = scene_->drawIfDirty(*renderer_);
   stats_.drawMs = drew ? secondsSince(drawStart) * 1000.0 : 0.0;
   ++stats_.frames;
   if (drew && renderer_->drawsPixels()) ++stats_.framesDrawn;
+}
+
+void Platform::advanceInOrder(double dt) {
+  // A frame longer than a display frame is cut at each moment something
+  // falls due, so timers fire in the order of their times and work chained
+  // from one of them keeps its own timing. Animations move in frame steps.
+  constexpr int kMaxPieces = 4096;
+  double left = dt;
+  for (int piece = 0; piece < kMaxPieces && left > 2 * kFrameSeconds; ++piece) {
+    const std::optional<double> due = scheduler_.nextDueIn();
+    double part = left;
+    if (due && *due <= 0) part = kFrameSeconds;
+    else if (due && *due < left) part = std::max(*due, 1e-6);
+    scheduler_.advance(part);
+    scene_->endFrame();
+    left -= part;
+    if (quitRequested_) return;
+  }
+  scheduler_.advance(std::max(0.0, left));
+  scene_->endFrame();
 }
 
 void Platform::advance(double seconds) {
@@ -119,43 +144,53 @@ void Platform::advance(double seconds) {
   if (rest > 1e-9) step(rest);
 }
 
+bool Platform::realTimeLoop() const {
+  return loopClock_ || options_.backend == PlatformOptions::Backend::Window;
+}
+
 int Platform::run(const std::function<bool()>& keepGoing) {
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  while (!quitRequested_ && (!keepGoing || keepGoing())) {
-    const auto frameStart = Clock::now();
-    // The window measures real time (a long stall, such as a debugger or a
-    // suspended laptop, counts as one short frame); the other backends run on
-    // the virtual clock.
-    const bool window = options_.backend == PlatformOptions::Backend::Window;
-    const double measured = std::chrono::duration<double>(frameStart - last).count();
-    last = frameStart;
-    step(window ? std::min(0.25, measured) : kFrameSeconds);
-    if (quitRequested_) break;
-    if (!window) continue;
-    // Sleep until the next frame while animating, until the next timer when
-    // idle, or until an event arrives.
-    // Idle waits are capped so keepGoing is asked now and then (a wake-up a
-    // second costs nothing measurable).
-    const std::optional<double> due = scheduler_.nextDueIn();
-    double wait = kMaxIdleWait;
-    if (scene_->dirty() || (due && *due <= 0)) {
-      wait = std::max(0.0, kFrameSeconds - secondsSince(frameStart));
-    } else if (due) {
-      wait = std::min(*due, kMaxIdleWait);
-    }
-    pumpEvents(wait);
-  }
+  runLoop(keepGoing);
   if (!quitRaised_) quit();
   return 0;
 }
 
-void Platform::pumpEvents(double waitSeconds) {
-  SDL_Event event;
-  if (waitSeconds > 0) {
-    const int ms = static_cast<int>(std::ceil(waitSeconds * 1000.0));
-    if (SDL_WaitEventTimeout(&event, ms)) handleEvent(&event);
+void Platform::runLoop(const std::function<bool()>& keepGoing) {
+  if (!realTimeLoop()) {
+    while (!quitRequested_ && (!keepGoing || keepGoing())) step(kFrameSeconds);
+    return;
   }
+  if (!loopClock_) loopClock_ = MakeSdlLoopClock();
+  LoopClock& clock = *loopClock_;
+  double last = clock.now();
+  double planned = 0;  // how long the last frame meant to take, its sleep included
+  while (!quitRequested_ && (!keepGoing || keepGoing())) {
+    const double start = clock.now();
+    const double measured = std::max(0.0, start - last);
+    last = start;
+    // Time that passed while the loop slept on purpose counts in full; a
+    // stall beyond that (a debugger, a suspended machine) counts kMaxStall.
+    const double dt = std::min(measured, planned + kMaxStall);
+    frame(dt, measured);
+    // Asked again before sleeping: what it waits for may have come this frame.
+    if (quitRequested_ || (keepGoing && !keepGoing())) break;
+    // Sleep until the next frame while animating, until the next timer when
+    // idle, or until an event arrives. With a keepGoing test to ask, idle
+    // sleeps are capped; otherwise a still screen sleeps until an event.
+    const std::optional<double> due = scheduler_.nextDueIn();
+    const double worked = clock.now() - start;
+    double wait = keepGoing ? kMaxIdleWait : -1.0;
+    if (scene_->dirty() || (due && *due <= 0)) {
+      wait = std::max(0.0, kFrameSeconds - worked);
+    } else if (due) {
+      wait = keepGoing ? std::min(*due, kMaxIdleWait) : *due;
+    }
+    planned = wait < 0 ? std::numeric_limits<double>::infinity() : worked + wait;
+    clock.waitEvent(wait);
+  }
+}
+
+void Platform::pumpEvents() {
+  SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(&event);
 }
 

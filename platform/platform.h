@@ -7,9 +7,11 @@
 // scheduler.advance -> removal of destroyed elements and screen loads ->
 // drawing if anything changed. Headless and offscreen runs are on a virtual
 // clock: the caller steps frames (1/60 s) as fast as it likes. run() is the
-// real loop of the window: it measures frame time and, when nothing is due,
-// sleeps in SDL_WaitEventTimeout until the next event or timer (no busy
-// waiting), at most ~60 frames a second while something animates.
+// real loop of the window: it sleeps until the next frame while something
+// animates, until the next timer or event when idle (no busy waiting), and
+// advances the clocks by the time that really passed. Only a stall it did not
+// plan (a debugger, a suspended machine) is clamped to kMaxStall; timers due
+// inside one long frame fire in the order of their times, each once.
 //
 // Lifecycle: the window minimised or hidden and SDL_APP_WILLENTERBACKGROUND
 // raise the pause listeners (the game saves there); the window coming back
@@ -28,6 +30,7 @@
 #include "platform/datetime.h"
 #include "platform/fonts.h"
 #include "platform/log.h"
+#include "platform/loop_clock.h"
 #include "platform/network.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -60,7 +63,10 @@ struct FrameStats {
 class Platform {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
+  // The longest idle sleep while a keepGoing test has to be asked now and then.
   static constexpr double kMaxIdleWait = 5.0;
+  // How much of an unplanned stall counts as time that passed.
+  static constexpr double kMaxStall = 0.25;
 
   explicit Platform(PlatformOptions options);
   ~Platform();
@@ -90,7 +96,16 @@ class Platform {
   // Steps 1/60 s frames until `seconds` of real time have passed (virtual clock).
   void advance(double seconds);
   // The window's loop; returns the exit status when keepGoing says no or quit was asked.
+  // It raises quit at its end.
   int run(const std::function<bool()>& keepGoing = {});
+  // The same loop on the real clock without the quit at the end: a window
+  // script runs it piece by piece. Headless and offscreen runs with no loop
+  // clock of their own step 1/60 s frames instead.
+  void runLoop(const std::function<bool()>& keepGoing);
+  // Gives the real loop another clock and event wait (tests); it then runs on
+  // real time whatever the backend.
+  void setLoopClock(std::unique_ptr<LoopClock> clock) { loopClock_ = std::move(clock); }
+  bool realTimeLoop() const;
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -105,6 +120,10 @@ class Platform {
   void quit();
   bool paused() const { return paused_; }
 
+  // A window was asked for where there is no display; the platform runs
+  // headless and the program should say so and end.
+  bool noDisplay() const { return noDisplay_; }
+
   bool screenshot(const std::filesystem::path& path);
   FrameStats frameStats() const { return stats_; }
 
@@ -116,7 +135,11 @@ class Platform {
   };
   int addListener(int kind, std::function<void()> fn);
   void raise(int kind);
-  void pumpEvents(double waitSeconds);
+  void pumpEvents();
+  // Input, then the clocks and timed work, then drawing.
+  void frame(double dt, double dateDt);
+  // Advances the scheduler by dt, cut at every due moment inside it.
+  void advanceInOrder(double dt);
   void handleEvent(const void* sdlEvent);
 
   PlatformOptions options_;
@@ -132,11 +155,13 @@ class Platform {
   std::unique_ptr<Fonts> fonts_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<LoopClock> loopClock_;
   std::vector<Listener> listeners_;
   int nextListener_ = 1;
   bool paused_ = false;
   bool quitRequested_ = false;
   bool quitRaised_ = false;
+  bool noDisplay_ = false;
   FrameStats stats_;
 };
 

@@ -62,12 +62,50 @@ bool wantSoftware() {
 #endif
 }
 
+// SDL falls back to a driver that shows nothing when it finds no display.
+// Chosen by name in SDL_VIDEODRIVER (tests, benchmarks), it is what was asked for.
+bool withoutDisplay() {
+  const char* chosen = SDL_GetCurrentVideoDriver();
+  if (!chosen) return true;
+  const std::string name = chosen;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !(asked && std::string(asked).find(name) != std::string::npos);
+}
+
+// Without DISPLAY, WAYLAND_DISPLAY or a driver asked for by name there is
+// nothing to show a window on.
+bool displayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    if (const char* v = std::getenv(name); v && *v) return true;
+  }
+#if defined(__ANDROID__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+void setWindowIcon(SDL_Window* window, const std::filesystem::path& file, Log& log) {
+  if (file.empty()) return;
+  const PicturePtr icon = loadPicture(file, &log);
+  if (!icon) return;
+  const auto pixels = icon->pixels();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(pixels.data()), icon->width(), icon->height(), 32, icon->width() * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);  // SDL copies the pixels
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(Mode mode, Fonts& fonts, Log& log) : mode_(mode), fonts_(fonts), log_(log) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& log,
-                                                 const std::string& title) {
+                                                 const std::string& title,
+                                                 const std::filesystem::path& icon, bool* noDisplay) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer(mode, fonts, log));
   if (mode == Mode::Offscreen) {
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -83,8 +121,19 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& l
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      log.error(std::string("video: ") + SDL_GetError());
+    // No display is reported by the caller in one line of its own; SDL's
+    // attempts at one would only add noise.
+    // An X display alone: SDL need not try Wayland first (it complains on the
+    // console when it finds no runtime folder).
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY"))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!displayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      if (noDisplay) *noDisplay = true;
+      return nullptr;
+    }
+    if (withoutDisplay()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      if (noDisplay) *noDisplay = true;
       return nullptr;
     }
     r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
@@ -95,6 +144,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& l
       return nullptr;
     }
     SDL_SetWindowMinimumSize(r->window_, 320, 180);
+    setWindowIcon(r->window_, icon, log);
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, software ? SDL_RENDERER_SOFTWARE : 0);
     if (!r->renderer_) {
       log.warn(std::string("renderer: ") + SDL_GetError() + "; trying the software renderer");

@@ -35,9 +35,14 @@ class SdlRenderer final : public Renderer {
   enum class Mode { Window, Offscreen };
   static constexpr uint64_t kEvictAfterFrames = 600;
 
-  // Null (logged) when SDL cannot make the window or renderer.
+  // Null (logged) when SDL cannot make the window or renderer. A window
+  // asked for where there is no display (SDL found only its offscreen or
+  // dummy driver, and nobody asked for that one by SDL_VIDEODRIVER) is not
+  // made either: *noDisplay tells so. `icon` is the window's icon (a PNG).
   static std::unique_ptr<SdlRenderer> create(Mode mode, Fonts& fonts, Log& log,
-                                             const std::string& title = "Thola");
+                                             const std::string& title = "Thola",
+                                             const std::filesystem::path& icon = {},
+                                             bool* noDisplay = nullptr);
   ~SdlRenderer() override;
 
   Mode mode() const { return mode_; }

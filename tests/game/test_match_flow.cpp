@@ -262,3 +262,19 @@ TEST_F(MatchFlow, ShareCapturesTheScreenAndRateOpensTheStorePage) {
 }
 
 }  // namespace
+
+TEST_F(MatchFlow, TheWinnerPopupTakesEnterOnlyOnceItHasOpened) {
+  startMatch(3, Varient::Classic, 100);
+  ASSERT_TRUE(playToEnd());
+  // The popup is up but still opening: the key that threw the last card
+  // (or one pressed in a hurry) must not start another match.
+  ASSERT_TRUE(match().winnerPopup().active());
+  plat().input().injectKey(platform::Key::Enter);
+  plat().input().injectKey(platform::Key::Space);
+  advance(1.2);
+  EXPECT_EQ(match().phase(), PlayingScript::Phase::Finished);
+  plat().input().injectKey(platform::Key::Enter);
+  advance(1.2);
+  ASSERT_NE(PlayingScript::Inst, nullptr);
+  EXPECT_NE(match().phase(), PlayingScript::Phase::Finished) << "a new match began";
+}

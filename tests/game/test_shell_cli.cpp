@@ -19,10 +19,11 @@ struct Run {
   std::string out;
 };
 
-// Runs the binary with a shell command line; stdout and stderr together.
-Run thola(const std::string& args) {
+// Runs the binary with a shell command line (after `env`, words for env(1));
+// stdout and stderr together.
+Run thola(const std::string& args, const std::string& env = "") {
   Run r;
-  const std::string command = std::string(THOLA_BINARY) + " " + args + " 2>&1";
+  const std::string command = (env.empty() ? "" : "env " + env + " ") + std::string(THOLA_BINARY) + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buf{};
@@ -45,6 +46,8 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(*cl.options.script, "-");
   EXPECT_EQ(ParseCommandLine({}).options.backend, platform::PlatformOptions::Backend::Window);
   EXPECT_EQ(ParseCommandLine({"--script", "a.txt"}).options.backend, platform::PlatformOptions::Backend::Headless);
+  EXPECT_EQ(ParseCommandLine({"--window", "--script", "a.txt"}).options.backend,
+            platform::PlatformOptions::Backend::Window);
   EXPECT_EQ(ParseCommandLine({"sim", "--seats", "4"}).simArgs, (std::vector<std::string>{"--seats", "4"}));
 }
 
@@ -52,7 +55,7 @@ TEST(CommandLine, RejectsBadInput) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"}, {"--seed"}, {"--seed", "-3"}, {"--seed", "12x"}, {"--now", "2026-13-01 00:00:00"},
       {"--now", "2026-02-30 10:00:00"}, {"--now", "2026-01-01 25:00:00"}, {"--now", "2026-01-01"},
-      {"--now", "yesterday"}, {"--data-dir"}, {"--script"}, {"--headless", "--offscreen"}, {"extra"}};
+      {"--now", "yesterday"}, {"--data-dir"}, {"--script"}, {"--headless", "--offscreen"}, {"--window", "--offscreen"}, {"extra"}};
   for (const auto& args : bad) {
     auto cl = ParseCommandLine(args);
     EXPECT_EQ(cl.action, CommandLine::Action::Error) << args[0] << (args.size() > 1 ? " " + args[1] : "");
@@ -112,6 +115,13 @@ TEST(Binary, OutOfRangeScriptValuesExitTwo) {
     EXPECT_EQ(r.status, 2) << bad << "\n" << r.out;
     EXPECT_NE(r.out.find("s.txt:"), std::string::npos) << r.out;
   }
+}
+
+TEST(Binary, AWindowWithoutADisplaySaysSoAndExitsTwo) {
+  platform::testing::TempFolder dir;
+  auto r = thola("--data-dir " + dir.path().string(), "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "no display: set DISPLAY or WAYLAND_DISPLAY, or use --headless / --offscreen\n");
 }
 
 TEST(Binary, AFailingScriptLineEndsNonZeroNamingTheLine) {

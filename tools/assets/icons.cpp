@@ -194,7 +194,22 @@ void addIconJobs(std::vector<Job>& jobs) {
                       writePng(ctx.out / "ui" / ("icon_" + name + ".png"), drawIcon(name));
                     }});
   }
-  jobs.push_back({"ui/icon", [](Context& ctx) { writePng(ctx.out / "ui" / "icon.png", drawGameIcon(ctx)); }});
+  jobs.push_back({"ui/icon", [](Context& ctx) {
+                    // The game icon, and the sizes a desktop's menu wants
+                    // (icons/hicolor/NxN/apps/thola.png), each half the last:
+                    // bilinear at exactly half is the average of 2 x 2 pixels.
+                    Canvas icon = drawGameIcon(ctx);
+                    writePng(ctx.out / "ui" / "icon.png", icon);
+                    for (int size = icon.width(); size >= 16; size /= 2) {
+                      if (size != icon.width()) {
+                        Canvas half(size, size);
+                        half.draw(icon, Affine::scale(0.5f, 0.5f));
+                        icon = std::move(half);
+                      }
+                      const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+                      writePng(ctx.out / "icons" / "hicolor" / dir / "apps" / "thola.png", icon);
+                    }
+                  }});
   jobs.push_back({"preview/icons", [](Context& ctx) {
                     const int n = static_cast<int>(std::size(kIcons));
                     Canvas sheet(n * 56 + 8, 2 * 56 + 8);

@@ -1,0 +1,142 @@
+// The window's real-time loop, driven through a clock of the test's own: idle
+// sleeps until a timer, short frames while something animates, and a stall
+// the loop did not plan. Every timer must fire within a frame of its time on
+// that clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/loop_clock.h"
+#include "platform/platform.h"
+#include "platform/task_owner.h"
+#include "test_temp_folder.h"
+
+namespace platform::testing {
+namespace {
+
+// Time moves only when the loop sleeps, plus a small cost for each frame's work.
+class FakeLoopClock final : public LoopClock {
+ public:
+  double now() override {
+    t += workPerFrame / 2;  // the loop reads the clock twice a frame
+    return t;
+  }
+  bool waitEvent(double seconds) override {
+    waits.push_back(seconds);
+    if (stallAt >= 0 && t >= stallAt) {
+      t += stall;
+      stallAt = -1;
+    }
+    t += seconds < 0 ? 60.0 : seconds;
+    return false;
+  }
+  double t = 100.0;  // any origin
+  double workPerFrame = 0.002;
+  double stallAt = -1;
+  double stall = 0;
+  std::vector<double> waits;
+};
+
+class WindowLoop : public ::testing::Test {
+ protected:
+  WindowLoop() {
+    PlatformOptions o;
+    o.dataDir = folder.path();
+    o.assetsDir = THOLA_ASSETS_DIR;
+    o.sound = false;
+    o.quietLog = true;
+    platform = std::make_unique<Platform>(o);
+    auto clock = std::make_unique<FakeLoopClock>();
+    fake = clock.get();
+    platform->setLoopClock(std::move(clock));
+    owner = std::make_unique<TaskOwner>(platform->scheduler());
+    origin = fake->t;
+  }
+  ~WindowLoop() override { owner.reset(); }
+
+  // A timer that notes the test clock's time (from the loop's start) when it fires.
+  void timer(const std::string& name, double seconds, TimeKind kind = TimeKind::Game) {
+    owner->after(seconds, [this, name] { fired.push_back({name, fake->t - origin}); }, kind);
+  }
+  void runUntilReal(double seconds) {
+    platform->runLoop([this, seconds] { return platform->scheduler().realTime() < seconds; });
+  }
+  double firedAt(const std::string& name) const {
+    for (const auto& f : fired)
+      if (f.name == name) return f.at;
+    return -1;
+  }
+
+  struct Fired {
+    std::string name;
+    double at;
+  };
+  TempFolder folder;
+  std::unique_ptr<Platform> platform;
+  FakeLoopClock* fake = nullptr;
+  std::unique_ptr<TaskOwner> owner;
+  double origin = 0;
+  std::vector<Fired> fired;
+  static constexpr double kFrame = Platform::kFrameSeconds;
+};
+
+TEST_F(WindowLoop, IdleSleepsLastUntilTheNextTimerAndCountInFull) {
+  timer("a", 0.5);
+  timer("b", 1.5);
+  timer("c", 2.0, TimeKind::Real);
+  timer("d", 4.25);
+  std::vector<double> ticks;
+  owner->every(1.0, [this, &ticks] { ticks.push_back(fake->t - origin); });
+  runUntilReal(6.0);
+  for (const auto& [name, due] : std::vector<std::pair<std::string, double>>{
+           {"a", 0.5}, {"b", 1.5}, {"c", 2.0}, {"d", 4.25}}) {
+    SCOPED_TRACE(name);
+    EXPECT_NEAR(firedAt(name), due, kFrame);
+  }
+  // The repeating tick kept pace with the test clock, once a second.
+  ASSERT_EQ(ticks.size(), 6u);
+  for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], static_cast<double>(i + 1), kFrame);
+  // It slept through the gaps instead of stepping frames.
+  EXPECT_LT(fake->waits.size(), 30u);
+  EXPECT_TRUE(std::any_of(fake->waits.begin(), fake->waits.end(), [](double w) { return w > 0.9; }));
+}
+
+TEST_F(WindowLoop, WhileAnimatingFramesAreShortAndTimersKeepTheirTimes) {
+  owner->every(0, [] {});  // something moves every frame
+  timer("a", 0.3);
+  timer("b", 1.0);
+  runUntilReal(1.5);
+  EXPECT_NEAR(firedAt("a"), 0.3, kFrame);
+  EXPECT_NEAR(firedAt("b"), 1.0, kFrame);
+  for (double w : fake->waits) EXPECT_LE(w, kFrame);
+  // About 60 frames a second (each frame's own work comes on top of its wait).
+  EXPECT_GT(fake->waits.size(), 80u);
+  EXPECT_LT(fake->waits.size(), 92u);
+}
+
+TEST_F(WindowLoop, AStallIsClampedAndTheTimersDueInsideItFireInOrderOnce) {
+  owner->every(0, [] {});
+  // Added out of order on purpose: they must still fire by their times.
+  timer("third", 1.15);
+  timer("second", 1.1);
+  timer("first", 1.05);
+  timer("after", 2.0);
+  fake->stallAt = origin + 1.0;
+  fake->stall = 30.0;
+  runUntilReal(2.5);
+  std::vector<std::string> order;
+  for (const auto& f : fired) order.push_back(f.name);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third", "after"}));
+  // The stall counted as at most kMaxStall (plus the frame it cut into).
+  const double lost = (fake->t - origin) - platform->scheduler().realTime();
+  EXPECT_GT(lost, 30.0 - Platform::kMaxStall - kFrame);
+  EXPECT_LT(lost, 30.0);
+  // The three fell inside the stall's frame; the next one keeps real time again.
+  EXPECT_NEAR(firedAt("third"), firedAt("first"), 1e-9);
+  EXPECT_NEAR(firedAt("after") - firedAt("first"), 2.0 - (1.0 + Platform::kMaxStall), 3 * kFrame);
+}
+
+}  // namespace
+}  // namespace platform::testing
