@@ -7,6 +7,8 @@
 
 #include "app/game_services.h"
 #include "app/match_hooks.h"
+#include "cards/ui/rules_template.h"
+#include "lobby/lobby_templates.h"
 #include "lobby/shell_screens.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -80,6 +82,8 @@ GameApp::GameApp(platform::PlatformOptions options, GameConfig config) {
 
   RegisterTemplates(*gs_);
   RegisterRewardTemplates(*gs_, *levels_, p.scene());
+  RegisterLobbyTemplates(*gs_);
+  RegisterRulesTemplate(*gs_);
   RegisterShellScreens(p.screens());
   RegisterMatchScreens(p.screens());
 

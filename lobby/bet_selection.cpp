@@ -1,6 +1,5 @@
 #include "lobby/bet_selection.h"
 
-#include "lobby/dashboard.h"
 #include "match/table_setup.h"
 #include "platform/button.h"
 #include "platform/element_tweens.h"
@@ -201,7 +200,7 @@ void BetSelection::OnBetCreateBtnClick(const std::string& str) {
     gs._tableInfo.boot_amount = boot;
     LoadGameWithTableInfo(gs);
   } else if (str == "close") {
-    if (Dashboard::Inst) Dashboard::Inst->showPrivateTable(false);
+    if (onClose) onClose();
   } else if (str == "closeBet") {
     SelectBet(false);
   }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "cards/varient.h"
@@ -39,6 +40,8 @@ class BetSelection : public ui::PopupScreen {
   void SelectBet(bool value);
   void OnValueUpdate();
   void OnBetCreateBtnClick(const std::string& str);
+  // The lobby's answer to "close": it hides the panel its own way.
+  std::function<void()> onClose;
   void ValueUpdateAlpha(float alpha);
   void CloseScreen(bool show);
   void onCompletedAnim(bool value);

@@ -9,6 +9,7 @@
 #include "platform/button.h"
 #include "platform/element_tweens.h"
 #include "platform/scene.h"
+#include "platform/screens.h"
 #include "progression/level_manager.h"
 #include "progression/quest_manager.h"
 #include "progression/timer_controller.h"
@@ -57,11 +58,14 @@ Dashboard::Dashboard(platform::Scene& scene) : Element(scene, "Dashboard") {
   setSize(platform::Scene::kCanvasSize);
   dashboardPrefebUI = &add<platform::Element>("dashboardPrefebUI");
   dashboardPrefebUI->setSize(platform::Scene::kCanvasSize);
+  // Alerts and popups opened anywhere while the lobby shows go over its UI.
+  scene.screens().setPopupParent(dashboardPrefebUI);
   ui::MakePicture(*dashboardPrefebUI, "background", "ui/lobby_bg", platform::Scene::kCanvasSize);
   buildHeader();
   buildCentre();
   buildBottomBar();
   betSelection = &dashboardPrefebUI->add<BetSelection>();
+  betSelection->onClose = [this] { showPrivateTable(false); };
   betSelection->Init();
   // Coins fly above every popup of the lobby.
   collectParent = &add<platform::Element>("collectParent");

@@ -1,7 +1,7 @@
 // Tweens of an element's own properties. Each captures its start value when
 // its delay ends, is owned by the element (it dies with it) and returns the
-// TweenId for kill/complete/waitTween. The spec's duration, delay, ease, time
-// kind, name and callbacks apply; its onStart/onStep run after the property's.
+// TweenId for kill/complete/waitTween. The tween's timing (duration, delay,
+// ease, time kind), name and callbacks apply; its onStart/onStep run after the property's.
 #pragma once
 
 #include <vector>
@@ -21,7 +21,7 @@ TweenId scaleTo(Element& element, Vec2 scale, TweenSpec spec = {});
 TweenId fadeTo(Element& element, float opacity, TweenSpec spec = {});
 TweenId sizeTo(Element& element, Vec2 size, TweenSpec spec = {});
 
-// A spec with just a duration and an ease, the common case.
+// A tween's timing with just a duration and an ease, the common case.
 inline TweenSpec over(double seconds, Ease ease = Ease::OutExpo) {
   TweenSpec spec;
   spec.duration = seconds;

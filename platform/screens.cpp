@@ -28,6 +28,7 @@ void ScreenManager::load(std::string name) {
 
 void ScreenManager::forget(const Element& element) {
   if (root_ == &element) root_ = nullptr;
+  if (popupParent_ == &element) popupParent_ = nullptr;
 }
 
 void ScreenManager::applyPending() {
@@ -41,6 +42,7 @@ void ScreenManager::applyPending() {
     scene_.removeDestroyed();
     root_ = nullptr;
   }
+  popupParent_ = nullptr;
   auto it = factories_.find(name);
   std::unique_ptr<Element> screen = it->second(scene_);
   assert(screen && "a screen factory returned nothing");

@@ -31,6 +31,10 @@ class ScreenManager {
   // The name of the screen shown ("" before the first load).
   const std::string& current() const { return current_; }
   Element* currentRoot() const { return root_; }
+  // Where popups and alerts of the current screen go: the layer the screen
+  // named (setPopupParent, usually while it is made), else its root.
+  Element* popupParent() const { return popupParent_ ? popupParent_ : root_; }
+  void setPopupParent(Element* parent) { popupParent_ = parent; }
   bool loadPending() const { return !pending_.empty(); }
   // Called after every change with the new screen's name.
   void setOnLoaded(std::function<void(const std::string&)> fn) { onLoaded_ = std::move(fn); }
@@ -46,6 +50,7 @@ class ScreenManager {
   std::string current_;
   std::string pending_;
   Element* root_ = nullptr;
+  Element* popupParent_ = nullptr;
   std::function<void(const std::string&)> onLoaded_;
 };
 

@@ -48,7 +48,7 @@ void QuestManager::MakeQuests() {
   DailyQuests = {
       GetQuest(0, "Play Classic mode 30 times", PlayGame, 30, 2000, Varient::Classic),
       GetQuest(1, "Play Challenging mode for 20 times", PlayGame, 20, 1500, Varient::Challenging),
-      // The name says 20, the target is 15: both as the game has always had them.
+      // The quest table's text says 20 times while its target is 15; both are kept as stored.
       GetQuest(2, "Play Pro mode for 20 times", PlayGame, 15, 1000, Varient::Pro),
       GetQuest(3, "Won any games for 10 times", WonGame, 10, 2500, C),
       GetQuest(4, "Watch video for 5 times", WatchVideo, 5, 1000, C),

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "lobby/dashboard.h"
+#include "platform/screens.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -115,8 +115,6 @@ AlertUI& ShowAlert(platform::Element& parent, const std::string& title, const st
 }
 
 platform::Element& PopupParent(platform::Scene& scene) {
-  if (Dashboard::Inst && Dashboard::Inst->dashboardPrefebUI && !Dashboard::Inst->destroyed())
-    return *Dashboard::Inst->dashboardPrefebUI;
-  if (auto* root = scene.screens().currentRoot()) return *root;
+  if (auto* parent = scene.screens().popupParent()) return *parent;
   return scene.screenLayer();
 }

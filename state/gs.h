@@ -120,8 +120,8 @@ class GS : public platform::TaskOwner {
   static constexpr std::array<int32_t, 4> respective_chips = {1000, 2000, 3500, 5000};
   static constexpr int32_t HiLoRewardXChips = 5;
 
-  // ---- templates, set by the screen layer
-  Template RulesPrefeb, SettingPrefeb, ChipsStorePrefeb, ProfilePrefeb, BetSelectionPopup, ChipsMc,
+  // ---- templates, each registered by its popup's owner at start
+  Template RulesPrefeb, SettingPrefeb, ChipsStorePrefeb, ProfilePrefeb, ChipsMc,
       HiLoGamePrefeb, moreGamePrefeb, offerPrefeb, rateUsPrefeb, LevelUpPrefeb, QuestPopup;
   Template alertPrefeb;
 

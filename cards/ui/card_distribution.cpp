@@ -7,8 +7,6 @@
 #include "cards/ui/round_history.h"
 #include "cards/ui/match_art.h"
 #include "cards/ui/match_widgets.h"
-#include "match/player_rend.h"
-#include "match/playing_script.h"
 #include "platform/element_tweens.h"
 #include "platform/log.h"
 #include "platform/picture.h"
