@@ -15,7 +15,7 @@ QuestPopupUI* QuestPopupUI::Inst = nullptr;
 namespace {
 
 constexpr Vec2 kBody{880, 620};
-constexpr Vec2 kList{800, 440};
+constexpr Vec2 kList{800, 436};
 constexpr float kListY = -60;
 
 }  // namespace

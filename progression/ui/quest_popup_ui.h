@@ -1,7 +1,8 @@
 // The quest screen (popup "QuestPopupUI"), opened by the lobby's "quest"
 // button: two tabs, "daily" and "milestone" (the selected one cannot be
 // pressed), and one QuestRender row per quest of the selected list, in a
-// scrolling container (78 units a row) kept at the top while the screen opens.
+// scrolling container (62 units a row, so seven fit without scrolling) kept at
+// the top while the screen opens.
 //
 // A claim ("claim<row>") takes one off the badge count, marks the quest
 // claimed and closes the screen; once it has closed, the quest's bonus (as it
@@ -27,7 +28,7 @@ class QuestRender;
 class QuestPopupUI : public ui::PopupScreen {
  public:
   static QuestPopupUI* Inst;
-  static constexpr float kRowHeight = 78;
+  static constexpr float kRowHeight = 62;
 
   explicit QuestPopupUI(platform::Scene& scene);
   ~QuestPopupUI() override;

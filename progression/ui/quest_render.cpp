@@ -30,36 +30,36 @@ QuestRender::QuestRender(platform::Scene& scene, int row) : Element(scene, "Ques
   ui::MakePanel(*this, "strip", kSize, ui::PanelStyle::Dark);
 
   auto& disc = add<platform::Image>("iconDisc", nullptr, pal::kGoldDeep);
-  disc.setSize({52, 52});
-  disc.setCornerRadius(26);
+  disc.setSize({44, 44});
+  disc.setCornerRadius(22);
   disc.setPosition({-kSize.x / 2 + 42, 0});
   icon_ = &add<platform::Image>("icon");
-  icon_->setSize({32, 32});
+  icon_->setSize({28, 28});
   icon_->setPreserveAspect(true);
   icon_->setPosition({-kSize.x / 2 + 42, 0});
 
   const float left = -kSize.x / 2 + 84;
-  NameText = &ui::MakeLabel(*this, "", 22, pal::kCream, true);
+  NameText = &ui::MakeLabel(*this, "", 20, pal::kCream, true);
   NameText->setName("NameText");
   NameText->setAlign(platform::TextAlign::Left);
-  NameText->setSize({420, 28});
-  NameText->setPosition({left + 210, 14});
+  NameText->setSize({420, 26});
+  NameText->setPosition({left + 210, 11});
 
   auto& frame = add<platform::Image>("progressFrame", ui::UiPicture(*this, "ui/progress_frame"));
   frame.setBorders({24, 24, 24, 24});
-  frame.setSize({kBarWidth * 2, 44});
+  frame.setSize({kBarWidth * 2, 40});
   frame.setScale(0.5f);
-  frame.setPosition({left + kBarWidth / 2, -15});
+  frame.setPosition({left + kBarWidth / 2, -14});
   progressImage = &add<platform::Image>("progressImage", ui::UiPicture(*this, "ui/progress_fill"));
   progressImage->setBorders({24, 24, 24, 24});
-  progressImage->setSize({kBarWidth * 2, 44});
+  progressImage->setSize({kBarWidth * 2, 40});
   progressImage->setScale(0.5f);
-  progressImage->setPosition({left + kBarWidth / 2, -15});
+  progressImage->setPosition({left + kBarWidth / 2, -14});
   progressImage->setFill(platform::Image::Fill::Horizontal);
   ProgressText = &ui::MakeLabel(*this, "", 15, pal::kWhite, true);
   ProgressText->setName("ProgressText");
   ProgressText->setSize({kBarWidth, 20});
-  ProgressText->setPosition({left + kBarWidth / 2, -15});
+  ProgressText->setPosition({left + kBarWidth / 2, -14});
 
   const float right = kSize.x / 2 - 100;
   bonusChips = &add<platform::Element>("bonusChips");
@@ -73,7 +73,7 @@ QuestRender::QuestRender(platform::Scene& scene, int row) : Element(scene, "Ques
   BonusText->setSize({120, 32});
   BonusText->setPosition({22, 0});
 
-  btnClaim = &ui::MakeButton(*this, "claim" + std::to_string(row), "CLAIM", ui::ButtonStyle::Green, {150, 54});
+  btnClaim = &ui::MakeButton(*this, "claim" + std::to_string(row), "CLAIM", ui::ButtonStyle::Green, {150, 48});
   btnClaim->setPosition({right, 0});
   btnClaim->setOnClick([this] { collect(); });
 }

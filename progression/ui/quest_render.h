@@ -16,7 +16,7 @@
 
 class QuestRender : public platform::Element {
  public:
-  static constexpr platform::Vec2 kSize{780, 70};
+  static constexpr platform::Vec2 kSize{780, 56};
 
   QuestRender(platform::Scene& scene, int row);
 
