@@ -1,5 +1,7 @@
 #include "progression/ui/level_up_popup.h"
 
+#include <iterator>
+
 #include "lobby/dashboard.h"
 #include "platform/element_tweens.h"
 #include "platform/scene.h"
@@ -15,6 +17,7 @@ LevelUpPopup* LevelUpPopup::Inst = nullptr;
 namespace {
 
 constexpr Vec2 kBody{620, 470};
+constexpr double kTwinkleSeconds = 0.6;
 
 }  // namespace
 
@@ -33,6 +36,20 @@ LevelUpPopup::LevelUpPopup(platform::Scene& scene) : PopupScreen(scene, "LevelUp
   caption.setPosition({0, 150});
   auto& star = ui::MakePicture(body, "star", "ui/star_on", {170, 170});
   star.setPosition({0, 55});
+  // Sparkles twinkling round the star, each on its own beat.
+  const Vec2 spots[] = {{-120, 110}, {118, 96}, {-96, 0}, {104, 6}};
+  for (size_t i = 0; i < std::size(spots); ++i) {
+    auto& sparkle = ui::MakePicture(body, "sparkle", "ui/sparkle", {46, 46});
+    sparkle.setPosition(spots[i]);
+    sparkle.setOpacity(0.2f);
+    auto* s = &sparkle;
+    sparkle.after(0.25 * static_cast<double>(i), [s] {
+      s->every(kTwinkleSeconds, [s] {
+        const float to = s->opacity() > 0.5f ? 0.2f : 1.0f;
+        platform::fadeTo(*s, to, platform::over(kTwinkleSeconds, platform::Ease::Linear));
+      });
+    });
+  }
   LevelText = &ui::MakeLabel(body, "", 58, platform::Color::rgba8(74, 40, 6), true);
   LevelText->setName("LevelText");
   LevelText->setShadow(platform::Color::rgba8(255, 240, 190, 160));
