@@ -85,7 +85,15 @@ fs::path assetsDir() {
   if (const char* env = std::getenv("THOLA_ASSETS"); env && *env) return fs::path(env);
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) return exe.parent_path() / "assets";
+  if (!ec) {
+    // Beside the program in a build folder; under the prefix once installed.
+    const fs::path beside = exe.parent_path() / "assets";
+#if defined(THOLA_INSTALLED_ASSETS)
+    const fs::path installed = exe.parent_path().parent_path() / THOLA_INSTALLED_ASSETS;
+    if (!fs::is_directory(beside, ec) && fs::is_directory(installed, ec)) return installed;
+#endif
+    return beside;
+  }
   return fs::current_path(ec) / "assets";
 }
 

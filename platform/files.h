@@ -20,7 +20,8 @@ class Log;
 std::filesystem::path dataDir(const std::optional<std::filesystem::path>& override = std::nullopt,
                               Log* log = nullptr);
 
-// The folder "assets" beside the running program, or $THOLA_ASSETS when set.
+// The folder "assets" beside the running program (a build folder), else the
+// installed one under the prefix (share/thola/assets), or $THOLA_ASSETS when set.
 std::filesystem::path assetsDir();
 
 // The whole file, or nullopt when it cannot be read.
