@@ -22,15 +22,16 @@ struct PageText {
 
 constexpr PageText kPageTexts[RulesScript::kPages] = {
     {"The Goal", "Shed your cards! Tricks go round the table and players who empty their hands leave the play. "
-                 "Be quick: the player left holding the most cards loses."},
+                 "Be quick: the player left holding the most cards is the loser."},
     {"The Opening", "Every match opens with the Ace of Spades. Whoever holds it throws it first, and play goes "
                     "round the table from there."},
     {"Follow Suit", "Hold a card of the led suit? You must play it. When everyone follows, the trick is "
                     "discarded and the highest card of the led suit leads the next trick."},
     {"Thola!", "Can't follow? Throw any other suit: a Thola. The trick ends at once and the player who threw "
                "the highest card of the led suit picks up the whole trick."},
-    {"Winning", "The first to finish is paid from the pot - at four or more seats the second is paid too. "
-                "The player still holding cards at the end loses the boot."},
+    {"Winning", "Finish first - or second, at four or more seats - and you are paid from the pot. "
+                "Every seat that is not paid loses its boot, and the player left holding the most cards "
+                "is the loser."},
 };
 
 platform::Image& card(platform::Element& parent, const char* name, Vec2 at, float angle = 0, float scale = 1) {
@@ -93,7 +94,7 @@ void drawIllustration(platform::Element& art, int pageIndex) {
     }
     default: {
       const char* medals[] = {"ui/medal_1", "ui/medal_2", "ui/medal_loser"};
-      const char* labels[] = {"1st: paid", "2nd: paid", "Last: loses"};
+      const char* labels[] = {"1st: paid", "2nd: paid", "Most cards: loser"};
       for (int i = 0; i < 3; ++i) {
         const float x = -130 + static_cast<float>(i) * 130;
         auto& m = ui::MakePicture(art, "medal", medals[i], {96, 96});
@@ -128,12 +129,14 @@ RulesScript::RulesScript(platform::Scene& scene) : PopupScreen(scene, "RulesScri
   sb->setActive(false);
 
   auto& back = ui::MakeIconButton(body, "back", "back", ui::ButtonStyle::Blue, 64);
+  backButton_ = &back;
   back.setPosition({-kBody.x / 2 + 70, -kBody.y / 2 + 58});
   back.setOnClick([this](const std::string& n) { OnHelpBtnClick(n); });
   auto& next = ui::MakeIconButton(body, "next", "back", ui::ButtonStyle::Blue, 64);
   next.setPosition({kBody.x / 2 - 70, -kBody.y / 2 + 58});
   if (auto* icon = next.find("icon")) icon->setRotation(180);
   next.setOnClick([this](const std::string& n) { OnHelpBtnClick(n); });
+  nextButton_ = &next;
   for (int i = 0; i < kPages; ++i) {
     auto& dot = ui::MakePicture(body, "dot" + std::to_string(i), "ui/dot_on", {22, 22});
     dot.setPosition({(static_cast<float>(i) - 2) * 36, -kBody.y / 2 + 58});
@@ -214,6 +217,9 @@ void RulesScript::onPointer(const platform::PointerEvent& e) {
 
 void RulesScript::PageRound() {
   for (int i = 0; i < kPages; ++i) Rounds[static_cast<size_t>(i)]->setColor(roundClr[i == static_cast<int>(page) ? 1 : 0]);
+  // An arrow that could not turn the page is not shown.
+  backButton_->setActive(page > 0);
+  nextButton_->setActive(page < noOfPage);
 }
 
 void RulesScript::OnHelpBtnClick(const std::string& str) {

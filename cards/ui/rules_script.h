@@ -45,5 +45,7 @@ class RulesScript : public ui::PopupScreen {
   void animateTo(float position);
   void buildPages();
   platform::ScrollView* view_ = nullptr;
+  platform::Element* backButton_ = nullptr;
+  platform::Element* nextButton_ = nullptr;
   bool pressed_ = false;
 };

@@ -122,10 +122,17 @@ TEST_F(RulesTest, ButtonsTurnWithinTheFivePagesAndDotsFollow) {
   RulesScript& r = open();
   advance(0.6);
   const auto before = clicks();
-  run("tap back");
+  // On the first page the back arrow is hidden; the button's handler alone does nothing but click.
+  EXPECT_FALSE(r.find("back")->active());
+  EXPECT_TRUE(r.find("next")->active());
+  r.OnHelpBtnClick("back");
   EXPECT_EQ(r.page, 0);
   EXPECT_EQ(clicks(), before + 1);
-  for (int i = 0; i < 6; ++i) run("tap next\nwait 0.25");
+  for (int i = 0; i < 4; ++i) run("tap next\nwait 0.25");
+  EXPECT_EQ(r.page, 4);
+  EXPECT_FALSE(r.find("next")->active()) << "no next arrow on the last page";
+  EXPECT_TRUE(r.find("back")->active());
+  r.OnHelpBtnClick("next");
   EXPECT_EQ(r.page, 4);
   EXPECT_NEAR(r.sb->value(), 1.0f, 1e-4);
   EXPECT_EQ(r.Rounds[4]->color(), r.roundClr[1]);
