@@ -53,7 +53,8 @@ platform::PlatformOptions GameApp::platformOptions(const AppOptions& options) {
   return p;
 }
 
-GameApp::GameApp(platform::PlatformOptions options, GameConfig config) {
+GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> config,
+                 std::optional<std::filesystem::path> configFile) {
   const bool window = options.backend == platform::PlatformOptions::Backend::Window;
   platform_ = std::make_unique<platform::Platform>(std::move(options));
   auto& p = *platform_;
@@ -68,7 +69,8 @@ GameApp::GameApp(platform::PlatformOptions options, GameConfig config) {
     }
     p.screens().load(screen);
   };
-  gs_ = std::make_unique<GS>(std::move(host), std::move(config));
+  if (!config) config = LoadGameConfig(configFile, p.dataDir(), p.log());
+  gs_ = std::make_unique<GS>(std::move(host), config ? std::move(*config) : GameConfig{});
   levels_ = std::make_unique<LevelManager>(gs_->currentLevel, gs_->CurrentLevelChips);
   levels_->Start();
   quests_ = std::make_unique<QuestManager>(gs_->DailyQuests, gs_->mileStoneQuests, p.scheduler());

@@ -8,7 +8,9 @@
 // first so no screen outlives the services it uses.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/options.h"
 #include "platform/platform.h"
@@ -24,7 +26,10 @@ class GameApp {
  public:
   static constexpr const char* kFirstScreen = "Splash";
 
-  explicit GameApp(platform::PlatformOptions options, GameConfig config = {});
+  // `config` when given; otherwise the configuration file `configFile`, else
+  // thola.json in the data folder, else the built-in defaults.
+  explicit GameApp(platform::PlatformOptions options, std::optional<GameConfig> config = std::nullopt,
+                   std::optional<std::filesystem::path> configFile = std::nullopt);
   ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;

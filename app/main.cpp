@@ -38,9 +38,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (cl.options.configFile && !std::ifstream(*cl.options.configFile)) {
+    std::cerr << "thola: cannot read the configuration \"" << cl.options.configFile->string() << "\"\n";
+    return 2;
+  }
   const auto dataFolderLock = LockDataFolder(cl.options, std::cerr);
   if (!dataFolderLock) return kDataFolderInUseStatus;
-  GameApp app(GameApp::platformOptions(cl.options));
+  GameApp app(GameApp::platformOptions(cl.options), std::nullopt, cl.options.configFile);
   if (app.platform().noDisplay()) {
     std::cerr << "no display: set DISPLAY or WAYLAND_DISPLAY, or use --headless / --offscreen\n";
     return 2;

@@ -87,6 +87,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return fail("--now needs a date and time \"YYYY-MM-DD HH:MM:SS\"");
       if (!platform::LocalDateTime::parse(v)) return fail("--now: not a date and time \"YYYY-MM-DD HH:MM:SS\": \"" + v + "\"");
       cl.options.now = v;
+    } else if (a == "--config") {
+      if (!value(v) || v.empty()) return fail("--config needs a file");
+      cl.options.configFile = v;
     } else if (a == "--script") {
       if (!value(v) || v.empty()) return fail("--script needs a file, or - for standard input");
       if (std::error_code ec; v != "-" && std::filesystem::is_directory(v, ec))
@@ -122,6 +125,7 @@ std::string UsageText() {
          "                      local date and time start there\n"
          "  --offline           the network reads as unreachable\n"
          "  --script FILE|-     run the commands of FILE (- for standard input); see README.md\n"
+         "  --config FILE       the game's configuration (default: thola.json in the data folder)\n"
          "  --help              print this help and exit\n"
          "  --version           print the version and exit\n";
 }

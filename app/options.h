@@ -1,6 +1,7 @@
 // The command line of `thola`:
 //   thola [--headless | --offscreen | --window] [--data-dir DIR] [--cloud-dir DIR] [--seed N]
 //         [--now "YYYY-MM-DD HH:MM:SS"] [--offline] [--script FILE|-]
+//         [--config FILE]
 //   thola --help | --version
 //   thola sim ...            (the robot-only simulator)
 // Headless and offscreen runs go on a virtual clock; a window (the default
@@ -25,6 +26,7 @@ struct AppOptions {
   std::optional<std::string> now;
   bool offline = false;
   std::optional<std::string> script;  // a file, or "-" for standard input
+  std::optional<std::filesystem::path> configFile;  // else thola.json in the data folder
 };
 
 struct CommandLine {

@@ -23,7 +23,7 @@ GS::GS(GSHost host, GameConfig config)
   androidAppLink = config_.androidAppLink;
   _shareTxt = config_.shareText;
   gameName = config_.gameName;
-  storeLink = config_.storeLink;
+  storeLink = config_.storePage;
   startUp();
 }
 

@@ -36,6 +36,7 @@
 #include "state/colors.h"
 #include "state/game_config.h"
 #include "state/gs_host.h"
+#include "state/offer_records.h"
 #include "state/player_records.h"
 #include "state/quest_records.h"
 #include "state/table_records.h"
@@ -155,6 +156,7 @@ class GS : public platform::TaskOwner {
   bool isFromSplash = true;
   std::string tempProfilePath;
   int32_t specialOfferIndex = 0;
+  std::vector<OfferDetail> offerDetail;  // the promotions service's offers, in its order
   int32_t _Count = 0;
   int32_t currentLevel = 0;
   int64_t CurrentLevelChips = 0;
