@@ -9,7 +9,9 @@
 #include "app/match_hooks.h"
 #include "cards/ui/rules_template.h"
 #include "lobby/lobby_templates.h"
+#include "lobby/purchase_sheet.h"
 #include "lobby/shell_screens.h"
+#include "lobby/store_wiring.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "progression/level_manager.h"
@@ -18,6 +20,8 @@
 #include "progression/ui/reward_templates.h"
 #include "screens/templates.h"
 #include "screens/ui_kit.h"
+#include "services/billing/local_store.h"
+#include "services/in_app_purchase.h"
 #include "state/gs.h"
 
 extern char** environ;
@@ -86,6 +90,15 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   RegisterRewardTemplates(*gs_, *levels_, p.scene());
   RegisterLobbyTemplates(*gs_);
   RegisterRulesTemplate(*gs_);
+  localStore_ = std::make_unique<billing::LocalStore>(p.dataDir() / billing::LocalStore::kFolderName, p.scheduler(),
+                                                      p.log(), p.clock());
+  InAppPurchase::KeySource key = [this] { return gs_->config().billingPublicKey; };
+  if (gs_->config().billingPublicKey.empty()) {
+    p.log().info("billing: no billingPublicKey configured; purchases are checked with the local store's own key");
+    key = [this] { return localStore_->publicKey(); };
+  }
+  purchases_ = std::make_unique<InAppPurchase>(*gs_, *localStore_, std::move(key));
+  WireChipStore(*gs_, *purchases_, localStore_.get(), p.scene());
   RegisterShellScreens(p.screens());
   RegisterMatchScreens(p.screens());
 
@@ -106,7 +119,10 @@ GameApp::~GameApp() {
   // Screens and popups first: they refer to the services below.
   if (!gs_) return;
   if (auto* root = platform_->screens().currentRoot()) root->destroy();
+  if (PurchaseSheet::Inst) PurchaseSheet::Inst->destroy();
   platform_->scene().endFrame();
+  purchases_.reset();
+  localStore_.reset();
   timer_.reset();
   services_.reset();
   quests_.reset();

@@ -18,7 +18,11 @@
 
 class GS;
 class GameServices;
+class InAppPurchase;
 class LevelManager;
+namespace billing {
+class LocalStore;
+}
 class QuestManager;
 class TimerController;
 
@@ -43,6 +47,9 @@ class GameApp {
   QuestManager& quests() { return *quests_; }
   GameServices& services() { return *services_; }
   TimerController& timer() { return *timer_; }
+  InAppPurchase& purchases() { return *purchases_; }
+  // The desktop's app store (its folder is "local-store" in the data folder).
+  billing::LocalStore& localStore() { return *localStore_; }
 
   // The window's loop, or the short virtual run of a headless start; the exit status.
   int run();
@@ -54,4 +61,6 @@ class GameApp {
   std::unique_ptr<QuestManager> quests_;
   std::unique_ptr<GameServices> services_;
   std::unique_ptr<TimerController> timer_;
+  std::unique_ptr<billing::LocalStore> localStore_;
+  std::unique_ptr<InAppPurchase> purchases_;
 };

@@ -9,6 +9,7 @@
 #include "app/match_hooks.h"
 #include "app/script_services.h"
 #include "app/script_rewards.h"
+#include "lobby/store_wiring.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
@@ -216,6 +217,7 @@ platform::Json ScriptRunner::stateJson() {
   }
   state["popups"] = std::move(popups);
   state["alerts"] = std::move(alerts);
+  AddStoreState(state);
   platform::Json toasts = platform::Json::array();
   for (const auto& t : p.scene().toasts().history()) toasts.push_back({{"text", t.text}, {"duration", t.duration}});
   state["toasts"] = std::move(toasts);

@@ -112,6 +112,10 @@ void Dashboard::buildHeader() {
   ChipsText->setAlign(platform::TextAlign::Left);
   ChipsText->setSize({260, 30});
   ChipsText->setPosition({-366, kHeaderY - 18});
+  // The shop: a small plus beside the chips.
+  auto& shop = ui::MakeIconButton(ui, "chipsStore", "plus", ui::ButtonStyle::Green, 34);
+  shop.setPosition({-236, kHeaderY - 18});
+  shop.setOnClick([this](const std::string& n) { OnDashboardButtonClick(n); });
 
   // Level: a gold badge with the number, and the progress bar beside it.
   auto& badge = ui.add<platform::Image>("levelBadge", nullptr, pal::kGoldDeep);
@@ -264,6 +268,8 @@ void Dashboard::OnDashboardButtonClick(const std::string& name) {
     if (gs.QuestPopup) gs.QuestPopup(*dashboardPrefebUI);
   } else if (name == "share") {
     share();
+  } else if (name == "chipsStore") {
+    if (gs.ChipsStorePrefeb) gs.ChipsStorePrefeb(*dashboardPrefebUI);
   } else if (name == "publicTables") {
     auto& tables = dashboardPrefebUI->add<PlayOnTableScript>();
     tables.open();

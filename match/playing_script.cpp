@@ -118,6 +118,7 @@ void PlayingScript::buildHeader() {
   match_ui::AddIconButton(header, art_, "settings", "blue", "settings", d, {640 - 44 - 74, 0}, onHeader);
   match_ui::AddIconButton(header, art_, "rateUs", "gold", "star", d, {640 - 44 - 148, 0}, onHeader);
   match_ui::AddIconButton(header, art_, "share", "green", "share", d, {640 - 44 - 222, 0}, onHeader);
+  match_ui::AddIconButton(header, art_, "chipsStore", "green", "shop", d, {640 - 44 - 296, 0}, onHeader);
 
   // The history buttons sit by the hand, where the player looks.
   auto& histories = add<platform::Element>("historyButtons");

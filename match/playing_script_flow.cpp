@@ -175,6 +175,8 @@ void PlayingScript::OnHeaderButtonClick(const std::string& str) {
     } else {
       scene().log().warn("no settings screen to open");
     }
+  } else if (str == "chipsStore") {
+    if (gs.ChipsStorePrefeb) gs.ChipsStorePrefeb(*PlayingPrefebParent);
   } else if (str == "exit") {
     OpenExitAlert();
   }

@@ -48,3 +48,5 @@ std::string FormatNumber(int64_t num) {
   if (num >= 1'000'000) return scaled(num, 6, 3, 'M');
   return grouped(num);
 }
+
+std::string FormatGrouped(int64_t num) { return grouped(num); }

@@ -10,3 +10,5 @@
 #include <string>
 
 std::string FormatNumber(int64_t num);
+// "#,0" alone: every digit, grouped by thousands with a comma ("1,000,000").
+std::string FormatGrouped(int64_t num);

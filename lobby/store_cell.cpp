@@ -1,0 +1,154 @@
+#include "lobby/store_cell.h"
+
+#include <algorithm>
+
+#include "platform/scene.h"
+#include "screens/alert_ui.h"
+#include "screens/preloader.h"
+#include "screens/ui_kit.h"
+#include "services/in_app_purchase.h"
+#include "state/format_number.h"
+#include "state/gs.h"
+
+using platform::Vec2;
+namespace pal = ui::palette;
+
+namespace {
+
+// The chip art grows with the pack.
+constexpr float kArtSize[] = {50, 58, 64, 70, 76};
+
+void waitingOff() {
+  if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(false);
+}
+
+// The offer check's answer; the cell may be gone by then, so only the pack and the scene are kept.
+void afterOfferCheck(platform::Scene& scene, int32_t skuIndex, OfferCheckResult result) {
+  switch (result) {
+    case OfferCheckResult::Valid:
+      if (InAppPurchase::Inst) InAppPurchase::Inst->PurchasePack(skuIndex);
+      return;
+    case OfferCheckResult::Expired:
+      waitingOff();
+      ShowAlert(PopupParent(scene), "Oooppss!", "Offer expired! Please try after some times.");
+      return;
+    case OfferCheckResult::Failed:
+      waitingOff();
+      return;
+  }
+}
+
+}  // namespace
+
+std::string StoreAmountText(int64_t chips) { return FormatGrouped(chips); }
+
+StoreCell::StoreCell(platform::Scene& scene, int32_t skuIndex) : Button(scene, "pack" + std::to_string(skuIndex)) {
+  _skuIndex = skuIndex;
+  if (InAppPurchase::Inst && skuIndex >= 0 &&
+      static_cast<size_t>(skuIndex) < InAppPurchase::Inst->fennickquenzaSkuDetails.size())
+    _skuName = InAppPurchase::Inst->fennickquenzaSkuDetails[static_cast<size_t>(skuIndex)];
+  setSize({kWidth, kHeight});
+  setPressedLook(false);
+
+  rim_ = &add<platform::Image>("rim", nullptr, pal::kGoldDeep);
+  rim_->setCornerRadius(20);
+  panel_ = &ui::MakePanel(*this, "panel", {kWidth, kHeight}, ui::PanelStyle::Dark);
+  art_ = &add<platform::Element>("art");
+  const float artSize = kArtSize[std::clamp(skuIndex - 1, 0, 4)];
+  ui::MakePicture(*art_, "chips", skuIndex <= 1 ? "ui/coin" : "ui/chip_stack", {artSize, artSize});
+
+  _Amount = &ui::MakeLabel(*this, "0", 34, pal::kGold, true);
+  _Amount->setName("_Amount");
+  _Amount->setAlign(platform::TextAlign::Left);
+  _Amount->setSize({300, 40});
+  caption_ = &ui::MakeLabel(*this, "CHIPS", 16, pal::kMuted, true);
+  caption_->setAlign(platform::TextAlign::Left);
+  caption_->setSize({200, 20});
+
+  _offerTag = &add<platform::Element>("_offerTag");
+  badge_ = &_offerTag->add<platform::Element>("badge");
+  auto& tag = badge_->add<platform::Image>("ribbon", nullptr, pal::kRed);
+  tag.setSize({160, 30});
+  tag.setCornerRadius(15);
+  auto& tagText = ui::MakeLabel(*badge_, "SPECIAL OFFER", 16, pal::kWhite, true);
+  tagText.setSize({160, 30});
+  was_ = &ui::MakeLabel(*_offerTag, "", 17, pal::kMuted);
+  was_->setName("was");
+  was_->setAlign(platform::TextAlign::Left);
+  was_->setSize({220, 24});
+  _offerTag->setActive(false);
+
+  ExpiryTime = &ui::MakeLabel(*this, "", 16, pal::kMuted);
+  ExpiryTime->setName("ExpiryTime");
+  ExpiryTime->setActive(false);
+
+  auto& buy = ui::MakeButton(*this, "buy", "", ui::ButtonStyle::Green, {190, 58});
+  buy.setAcceptsPointer(false);
+  buy.setPressedLook(false);
+  buy_ = &buy;
+  _Price = ui::ButtonLabel(buy);
+  _Price->setName("_Price");
+
+  setOnClick([this] { OnBuyBtnClick(); });
+  layout();
+}
+
+void StoreCell::layout() {
+  const float h = size().y;
+  // A gold rim marks the offer's row.
+  rim_->setActive(offerShown());
+  rim_->setSize({kWidth + 6, h + 6});
+  panel_->setSize({kWidth, h});
+  if (auto* frame = panel_->find("frame")) frame->setSize(Vec2{kWidth, h} * 2);
+  const float left = -kWidth / 2;
+  art_->setPosition({left + 62, 0});
+  // The labels are left-aligned in rects centred on these points.
+  _Amount->setPosition({left + 120 + 150, offerShown() ? 4.0f : 9.0f});
+  caption_->setPosition({left + 120 + 100, offerShown() ? -24.0f : -20.0f});
+  badge_->setPosition({left + 120 + 80, h / 2});
+  was_->setPosition({left + 200 + 110, -24});
+  buy_->setPosition({kWidth / 2 - 120, 0});
+}
+
+bool StoreCell::offerShown() const { return _offerTag->active(); }
+
+int64_t StoreCell::chips() const { return offerShown() ? _detail.chips : actualChips; }
+
+void StoreCell::SetPrice(const std::string& price) { _Price->setText(price); }
+
+void StoreCell::SetActualChips(int64_t chips) {
+  actualChips = chips;
+  _Amount->setText(StoreAmountText(this->chips()));
+  was_->setText("was " + StoreAmountText(actualChips));
+}
+
+void StoreCell::ShowOffer(const OfferDetail& offer) {
+  setSize({size().x, kOfferHeight});
+  _detail = offer;
+  _offerTag->setActive(true);
+  _Amount->setText(StoreAmountText(chips()));
+  was_->setText("was " + StoreAmountText(actualChips));
+  layout();
+}
+
+void StoreCell::OnBuyBtnClick() {
+  GS& gs = *GS::Inst;
+  gs.PlaySFX(0);
+  if (!gs.internetAvail()) {
+    gs.ShowToastMsg("Please check your internet connection!", 2);
+    return;
+  }
+  if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(true);
+  auto* purchases = InAppPurchase::Inst;
+  if (!purchases) {
+    waitingOff();
+    return;
+  }
+  if (offerShown() && purchases->checkOffer) {
+    platform::Scene& s = scene();
+    const int32_t pack = _skuIndex;
+    purchases->checkOffer(_detail.offer_id, [&s, pack](OfferCheckResult r) { afterOfferCheck(s, pack, r); });
+    return;
+  }
+  purchases->PurchasePack(_skuIndex);
+}
