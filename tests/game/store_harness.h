@@ -1,6 +1,6 @@
 // The game harness for the chip store: online (on any machine), the local
 // store's signing key laid down before the start (making one takes a moment,
-// so one key serves the whole test run) and analytics events recorded.
+// so one key serves the whole test run).
 #pragma once
 
 #include <filesystem>
@@ -33,7 +33,6 @@ class StoreHarness : public GameHarness {
     how.offline = false;
     start(how);
     plat().network().assumeReachable(true);
-    gs().analyticsSink = [this](const std::string& name, const platform::Json&) { events.push_back(name); };
     run("until-screen Dashboard 10");
     return *app;
   }
@@ -61,5 +60,11 @@ class StoreHarness : public GameHarness {
     return n;
   }
 
-  std::vector<std::string> events;
+  // The analytics events sent so far in this run, in order.
+  std::vector<std::string> events() {
+    std::vector<std::string> names;
+    const platform::Json s = state();
+    for (const auto& e : s["analytics"]) names.push_back(e.get<std::string>());
+    return names;
+  }
 };

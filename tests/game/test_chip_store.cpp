@@ -49,7 +49,7 @@ TEST_F(ChipStore, BuyPackThreeFromTheLobby) {
   EXPECT_EQ(toastCount("Your purchase was successfull."), 1u);
   EXPECT_FALSE(s["purchase"]["processing"].get<bool>());
   EXPECT_EQ(s["purchase"]["granted"], 1);
-  EXPECT_EQ(events, (std::vector<std::string>{"chipsStore"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"chipsStore"})) << platform::toText(state()["analytics"]);
   EXPECT_TRUE(store().owned().empty());  // consumed
   EXPECT_EQ(iap()._purchaseAmount, 0);
   // The lobby shows the new balance.
