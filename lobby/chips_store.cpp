@@ -64,7 +64,7 @@ ChipsStoreScript::ChipsStoreScript(platform::Scene& scene) : PopupScreen(scene, 
 
   view = &body.add<platform::ScrollView>("container");
   view->setSize(kViewSize);
-  view->setPosition({0, -8});
+  view->setPosition({0, -16});
   view->setHorizontal(false);
   view->setVertical(true);
   container = &view->content();

@@ -105,6 +105,11 @@ void Dashboard::buildHeader() {
   NameText->setSize({300, 32});
   NameText->setPosition({-380, kHeaderY + 16});
 
+  // The chips sit in a small bar that ends in the shop's plus.
+  auto& chipBar = ui.add<platform::Image>("chipBar", nullptr, platform::Color::rgba8(0, 0, 0, 120));
+  chipBar.setSize({236, 36});
+  chipBar.setCornerRadius(18);
+  chipBar.setPosition({-420, kHeaderY - 18});
   auto& coin = ui::MakePicture(ui, "chipIcon", "ui/coin", {28, 28});
   coin.setPosition({-515, kHeaderY - 18});
   ChipsText = &ui::MakeLabel(ui, "", 25, pal::kGold, true);
@@ -112,9 +117,8 @@ void Dashboard::buildHeader() {
   ChipsText->setAlign(platform::TextAlign::Left);
   ChipsText->setSize({260, 30});
   ChipsText->setPosition({-366, kHeaderY - 18});
-  // The shop: a small plus beside the chips.
-  auto& shop = ui::MakeIconButton(ui, "chipsStore", "plus", ui::ButtonStyle::Green, 34);
-  shop.setPosition({-236, kHeaderY - 18});
+  auto& shop = ui::MakeIconButton(ui, "chipsStore", "plus", ui::ButtonStyle::Green, 38);
+  shop.setPosition({-318, kHeaderY - 18});
   shop.setOnClick([this](const std::string& n) { OnDashboardButtonClick(n); });
 
   // Level: a gold badge with the number, and the progress bar beside it.

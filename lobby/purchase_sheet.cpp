@@ -33,6 +33,8 @@ platform::Text& sheetLabel(platform::Element& parent, std::string text, float si
 PurchaseSheet::PurchaseSheet(platform::Scene& scene, billing::SheetRequest request, std::function<void(bool)> answer)
     : PopupScreen(scene, "PurchaseSheet", kBody, Anim::Own), answer_(std::move(answer)) {
   Inst = this;
+  // Darker than a popup's: the game behind waits for the answer.
+  _blurBG->setColor(Color::rgba8(0, 0, 0, 215));
   auto& body = *_rect;
   const float top = kBody.y / 2;
   const float left = -kBody.x / 2;
@@ -58,9 +60,11 @@ PurchaseSheet::PurchaseSheet(platform::Scene& scene, billing::SheetRequest reque
   rule.setPosition({0, top - 114});
 
   // What is bought and for how much.
-  sheetLabel(body, request.title, 28, kDark, true, platform::TextAlign::Left, {460, 36}, {left + 260, top - 152});
-  sheetLabel(body, "One-time purchase, added to your chips", 18, kGrey, false, platform::TextAlign::Left, {460, 24},
-             {left + 260, top - 184});
+  auto& art = ui::MakePicture(body, "productArt", "ui/chip_stack", {52, 52});
+  art.setPosition({left + 62, top - 166});
+  sheetLabel(body, request.title, 28, kDark, true, platform::TextAlign::Left, {440, 36}, {left + 330, top - 152});
+  sheetLabel(body, "One-time purchase, added to your chips", 18, kGrey, false, platform::TextAlign::Left, {440, 24},
+             {left + 330, top - 184});
   auto& price = sheetLabel(body, request.price, 30, kDark, true, platform::TextAlign::Right, {240, 36},
                            {-left - 150, top - 152});
   price.setName("price");

@@ -24,13 +24,15 @@ class StoreHarness : public GameHarness {
   std::filesystem::path storeFolder() { return data.path() / billing::LocalStore::kFolderName; }
 
   // Writes the key and, when given, the store's catalogue text, then starts in the lobby.
-  GameApp& open(const std::string& catalogue = {}) {
+  GameApp& open(const std::string& catalogue = {},
+               platform::PlatformOptions::Backend backend = platform::PlatformOptions::Backend::Headless) {
     std::filesystem::create_directories(storeFolder());
     if (!std::filesystem::exists(storeFolder() / "store-key.pem"))
       platform::writeFileAtomic(storeFolder() / "store-key.pem", std::string_view(testKey()));
     if (!catalogue.empty()) platform::writeFileAtomic(storeFolder() / "catalogue.json", std::string_view(catalogue));
     Start how;
     how.offline = false;
+    how.backend = backend;
     start(how);
     plat().network().assumeReachable(true);
     run("until-screen Dashboard 10");
