@@ -79,6 +79,9 @@ std::optional<std::string> Base64Decode(std::string_view text) {
                                 reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0) return std::nullopt;
   out.resize(static_cast<size_t>(n) - padding);
+  // One text per byte string: unused low bits of the last character must be
+  // zero, or a changed character would still decode to the same signature.
+  if (Base64Encode(out) != text) return std::nullopt;
   return out;
 }
 

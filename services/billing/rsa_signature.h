@@ -14,7 +14,8 @@ namespace billing {
 // Standard base64 with padding, no line breaks.
 std::string Base64Encode(std::string_view bytes);
 // Strict: only the base64 alphabet, a length that is a multiple of 4, padding
-// only at the end. nullopt otherwise.
+// only at the end, and the canonical text of its bytes (the last character's
+// unused bits zero). nullopt otherwise.
 std::optional<std::string> Base64Decode(std::string_view text);
 
 // A fresh 2048-bit RSA key as PKCS#8 PEM text; nullopt when OpenSSL fails.

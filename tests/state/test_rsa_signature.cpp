@@ -12,7 +12,7 @@ TEST(Base64, RoundTripsAndRejectsWhatIsNotBase64) {
     EXPECT_EQ(billing::Base64Decode(billing::Base64Encode(bytes)), bytes);
   }
   EXPECT_EQ(billing::Base64Encode("foob"), "Zm9vYg==");
-  for (const char* bad : {"Zm9vYg=", "Zm9v Yg==", "Zm9vYg=a", "Zm=vYg==", "Zm9vYg\n==", "Zm9v!g==", "===="}) {
+  for (const char* bad : {"Zm9vYg=", "Zm9v Yg==", "Zm9vYg=a", "Zm=vYg==", "Zm9vYg\n==", "Zm9v!g==", "====", "Zm9vYh==", "Zm9vYmF="}) {
     EXPECT_FALSE(billing::Base64Decode(bad)) << bad;
   }
 }
@@ -36,6 +36,14 @@ TEST(Sha1Rsa, SignedTextVerifiesAndEveryChangeIsRefused) {
   std::string badSig = *sig;
   badSig[10] = badSig[10] == 'A' ? 'B' : 'A';
   EXPECT_EQ(billing::VerifySha1Rsa(*pub, text, badSig), billing::Verification::Mismatch);
+  // Every change of the signature's last data character is refused, even one that only touches unused bits.
+  const size_t last = sig->find('=') == std::string::npos ? sig->size() - 1 : sig->find('=') - 1;
+  for (const char c : std::string("ABCDEFGHIJKLMNOPabcdef0123+/")) {
+    if (c == (*sig)[last]) continue;
+    std::string s = *sig;
+    s[last] = c;
+    EXPECT_NE(billing::VerifySha1Rsa(*pub, text, s), billing::Verification::Valid) << s;
+  }
   EXPECT_EQ(billing::VerifySha1Rsa(*pub, text, "%%%"), billing::Verification::BadSignatureText);
   EXPECT_EQ(billing::VerifySha1Rsa(*pub, text, ""), billing::Verification::BadSignatureText);
 
