@@ -105,6 +105,7 @@ void InAppPurchase::PurchasePack(int Packid) {
   }
   waiting(true);
   _processingPayment = true;
+  buying_ = fennickquenzaSkuDetails[static_cast<size_t>(Packid)];
   billing_.purchaseProduct(fennickquenzaSkuDetails[static_cast<size_t>(Packid)], "");
 }
 
@@ -229,9 +230,12 @@ void InAppPurchase::settle(const billing::Purchase& purchase, bool fromInventory
   _purchaseAmount = 0;
   const bool saved = grant(*v, chips);
   if (!fromInventory) {
-    waiting(false);
     gs_.ShowToastMsg(saved ? "Your purchase was successfull." : "Your purchase was failed", 2);
-    _processingPayment = false;
+    // A paid-later purchase may arrive while another one is being bought: that one goes on.
+    if (_processingPayment && buying_ == v->productId) {
+      waiting(false);
+      _processingPayment = false;
+    }
   }
   if (!saved) return;
   announce_[v->token] = chips;
@@ -254,8 +258,10 @@ void InAppPurchase::_OnPurchaseSucceded(const billing::Purchase& purchase) {
   }
   if (v->state != kPurchased) {
     gs_.host().log.info("billing: " + v->productId + " is pending; its chips come when it is paid");
-    waiting(false);
-    _processingPayment = false;
+    if (_processingPayment && buying_ == v->productId) {
+      waiting(false);
+      _processingPayment = false;
+    }
     return;
   }
   settle(purchase, false);

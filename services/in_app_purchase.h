@@ -127,6 +127,7 @@ class InAppPurchase {
   KeySource keySource_;
   std::optional<std::string> publicKey_;
   std::vector<std::string> ledger_;
+  std::string buying_;  // product id of the purchase in progress
   // Chips granted in this run whose "Success" alert waits for the consumption, by token.
   std::map<std::string, int64_t> announce_;
 };

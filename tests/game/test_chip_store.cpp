@@ -203,9 +203,19 @@ TEST_F(ChipStore, APendingPurchaseIsCreditedOnlyWhenPaid) {
   iap()._MyQueryInventorySucceeded(billing::Inventory{{}, store().owned()});
   run("wait 1");
   EXPECT_EQ(chips(), before);
+  // Another purchase is under way when the first is paid: it goes on.
+  store().behaviour().pendingSeconds = 0;
+  store().behaviour().delaySeconds = 1;
+  iap().PurchasePack(1);
+  run("wait 0.4");
+  ASSERT_TRUE(state()["purchase"]["sheet"].get<bool>());
   run("until Congratulations 6");
   EXPECT_EQ(chips(), before + gs().config().Zu_Amounts[3]);
-  EXPECT_EQ(iap().grantedCount(), 1u);
+  EXPECT_TRUE(iap()._processingPayment);
+  run("tap ok\nwait 0.5\ntap confirm\nuntil \"chips added into\" 5");
+  EXPECT_EQ(chips(), before + gs().config().Zu_Amounts[3] + gs().config().Zu_Amounts[0]);
+  EXPECT_FALSE(iap()._processingPayment);
+  EXPECT_EQ(iap().grantedCount(), 2u);
 }
 
 TEST_F(ChipStore, EachCreditUsesItsOwnAmount) {
