@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "game_harness.h"
+#include "rewards_harness.h"
 #include "progression/ui/hilo_game_script.h"
 #include "platform/picture.h"
 
 namespace {
 
-class HiLoGame : public GameHarness {
+class HiLoGame : public RewardsHarness {
  protected:
   void enterLobby(int64_t chips) {
     startInLobby();
@@ -34,8 +34,6 @@ class HiLoGame : public GameHarness {
     ASSERT_TRUE(gs().OneDeckCard[0] && gs().OneDeckCard[1]);
   }
   platform::Json hilo() { return state()["hilo"]; }
-  bool textVisible(const std::string& text) { return runner->textVisible(text); }
-  int64_t chips() { return gs()._profileInfo.myInfo->chip; }
   // The right call for the card on show (a two: low; an ace: high), or the wrong one.
   std::string callFor(bool right) {
     const bool aceOnShow = hilo()["card"].get<std::string>() == "L-14";

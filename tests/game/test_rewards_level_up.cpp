@@ -1,22 +1,14 @@
 // The level-up screen in the real game: it offers the completed level's number
 // and bonus, one collect credits it once (saved at once, 10 % of it counted as
 // level chips), and the screen closes by itself once the coins have landed.
-#include "game_harness.h"
+#include "rewards_harness.h"
 #include "progression/level_manager.h"
 #include "progression/ui/level_up_popup.h"
 
 namespace {
 
-class LevelUpScreen : public GameHarness {
+class LevelUpScreen : public RewardsHarness {
  protected:
-  bool popupOpen(const std::string& name) {
-    const platform::Json all = state();
-    for (const auto& p : all["popups"])
-      if (p == name) return true;
-    return false;
-  }
-  bool textVisible(const std::string& text) { return runner->textVisible(text); }
-  int64_t chips() { return gs()._profileInfo.myInfo->chip; }
   // Level 1 at 20,000 of 21,000: a boot of 1000 completes it.
   void completeLevelOne() {
     gs().CurrentLevelChips = 20000;

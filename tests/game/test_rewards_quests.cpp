@@ -2,27 +2,19 @@
 // claimed once (whatever else is pressed while the screen closes), its bonus
 // in the chips and on disk together with the claim; the milestone tab's
 // renewal and capping; a screen destroyed while closing still pays.
-#include "game_harness.h"
+#include "rewards_harness.h"
 #include "lobby/dashboard.h"
 #include "progression/quest_manager.h"
 #include "progression/ui/quest_popup_ui.h"
 
 namespace {
 
-class QuestScreen : public GameHarness {
+class QuestScreen : public RewardsHarness {
  protected:
   void openQuests() {
     run("tap quest\nwait 0.6");
     ASSERT_NE(QuestPopupUI::Inst, nullptr);
   }
-  bool popupOpen(const std::string& name) {
-    const platform::Json all = state();
-    for (const auto& p : all["popups"])
-      if (p == name) return true;
-    return false;
-  }
-  bool textVisible(const std::string& text) { return runner->textVisible(text); }
-  int64_t chips() { return gs()._profileInfo.myInfo->chip; }
 };
 
 TEST_F(QuestScreen, ACompletedDailyQuestIsOnTheBadgeAndIsClaimedOnce) {
