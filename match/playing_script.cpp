@@ -92,9 +92,9 @@ void PlayingScript::buildTable() {
   engine_->onTholaBreak = [this](const CARD& card, Vec2 world) { spawnCardBreak(card, world); };
   engine_->isMyTurn = &isMyTurn;
   engine_->tableCovered = [this] { return popupOpen(); };
-  engine_->onEvent = [this](const rules::MatchEvent& event) {
+  engine_->listen([this](const rules::MatchEvent& event) {
     if (event.kind == rules::MatchEvent::Kind::MatchOver) DisplayWinner(true);
-  };
+  });
 
   auto& banner = add<platform::Element>("GameTimerLabel");
   banner.setPosition(match_layout::kBanner);

@@ -163,7 +163,7 @@ void CardDistribution::setTurnGlow(int32_t seat) {
 }
 
 void CardDistribution::notify(const rules::MatchEvent& event) {
-  if (onEvent) onEvent(event);
+  for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i](event);
 }
 
 void CardDistribution::UpdateUserCards(bool isReset) {

@@ -144,9 +144,11 @@ class CardDistribution : public platform::Element {
   std::vector<CardCell*> UserCards;
   std::vector<CardCell*> userTempCard;
 
-  // Every engine event, as this view plays it (the match screen hears the
-  // match's end here).
-  std::function<void(const rules::MatchEvent& event)> onEvent;
+  // Hears every engine event as this view plays it (the match screen hears
+  // the match's end here; the tests watch the match).
+  void listen(std::function<void(const rules::MatchEvent& event)> listener) {
+    listeners_.push_back(std::move(listener));
+  }
   // Called once the Thola badge has settled, by the card-break effect's owner
   // (the screen): where the Thola card shatters, clear of the badge.
   std::function<void(const CARD& thola, platform::Vec2 world)> onTholaBreak;
@@ -174,6 +176,7 @@ class CardDistribution : public platform::Element {
   platform::ClipId throwClip_ = platform::kNoClip;
   int32_t tricksResolved_ = 0;
   bool dealing_ = false;
+  std::vector<std::function<void(const rules::MatchEvent&)>> listeners_;
   // The deal's first turn, played once the hand is laid out.
   std::optional<rules::MatchEvent> firstTurn_;
 };
