@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cards/trick_rules.h"
+#include "cards/ui/card_break_effect.h"
 #include "match_harness.h"
 #include "match_watcher.h"
 #include "state/gs.h"
@@ -17,6 +18,10 @@ struct Table {
   int32_t seats;
   Varient mode;
 };
+
+void PrintTo(const Table& table, std::ostream* out) {
+  *out << VarientName(table.mode) << " with " << table.seats << " seats";
+}
 
 std::string TableName(const ::testing::TestParamInfo<Table>& info) {
   return std::string(VarientName(info.param.mode)) + std::to_string(info.param.seats) + "Seats";
@@ -92,3 +97,55 @@ TEST_F(OnScreenKnownAnswer, QuickPlayWithSeedSevenPlaysThisMatch) {
 }
 
 }  // namespace
+
+class TholaOnScreen : public MatchHarness {};
+
+// Every seat's Thola, the robots' as well as the human's, raises the one badge:
+// it grows at the thrower's seat and settles above the trick; the Thola card's
+// enlarged copy then appears beside it without hiding the word, and shatters.
+TEST_F(TholaOnScreen, EverySeatsTholaShowsTheBadgeThenTheCardShattersBesideIt) {
+  bool robotSeen = false, humanSeen = false;
+  for (const uint64_t seed : {3ULL, 8ULL, 11ULL}) {
+    if (robotSeen && humanSeen) break;
+    startMatch(4, Varient::Classic, 100, seed);
+    int32_t pending = -1;
+    engine().listen([&pending](const rules::MatchEvent& event) {
+      if (event.kind == rules::MatchEvent::Kind::Thola) pending = event.seat;
+    });
+    platform::Image& badge = *engine().TholaImage;
+    for (int guard = 0; guard < 60 * 900 && !match_driver::Finished(); ++guard) {
+      if (pending >= 0) {
+        const int32_t seat = pending;
+        pending = -1;
+        SCOPED_TRACE("Thola by seat " + std::to_string(seat));
+        ASSERT_TRUE(until([&] { return badge.active(); }, 0.1)) << "no badge for the Thola";
+        // Earlier Tholas' effects stay behind, broken: this one is whole.
+        const ExplosionForce* fresh = nullptr;
+        const auto findFresh = [&] {
+          engine().visit([&](platform::Element& element) {
+            auto* effect = dynamic_cast<ExplosionForce*>(&element);
+            if (effect && !effect->broken() && effect->name() == "cardBreak") fresh = effect;
+          });
+          return fresh != nullptr;
+        };
+        ASSERT_TRUE(until(findFresh, 1.0)) << "the Thola card did not appear to shatter";
+        const ExplosionForce& effect = *fresh;
+        EXPECT_NEAR(badge.scale().x, 1.0f, 0.01f) << "the badge has settled when the card appears";
+        ASSERT_NE(effect.cardImage(), nullptr);
+        // The word runs across the badge's middle: none of it under the card.
+        for (const float dx : {-50.0f, -25.0f, 0.0f, 25.0f, 50.0f})
+          EXPECT_FALSE(effect.cardImage()->containsWorldPoint(badge.worldPosition() + platform::Vec2{dx, 0}))
+              << "the card hides the badge's word at " << dx;
+        EXPECT_TRUE(until([&] { return effect.broken(); }, 1.2)) << "the card did not shatter";
+        EXPECT_TRUE(badge.active()) << "the badge shows on while the card shatters";
+        (seat == 0 ? humanSeen : robotSeen) = true;
+        if (HasFailure()) return;
+      }
+      if (match_driver::HumanMayThrow())
+        match_driver::DoubleTapCard(plat().input(), *match_driver::FirstPlayable(), [this] { frame(); });
+      frame();
+    }
+  }
+  EXPECT_TRUE(robotSeen) << "no robot threw a Thola";
+  EXPECT_TRUE(humanSeen) << "the human threw no Thola";
+}
