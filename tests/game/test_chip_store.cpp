@@ -161,6 +161,25 @@ TEST_F(ChipStore, AKillBetweenCreditAndConsumeGrantsOnceInAll) {
   EXPECT_EQ(chips(), before + amount);
 }
 
+TEST_F(ChipStore, ACreditThatCannotBeSavedIsUndoneAndComesAtTheNextStart) {
+  open();
+  const int64_t before = chips();
+  // The store's temporary file cannot be made: the save fails.
+  const auto blocker = data.path() / "prefs.json.tmp";
+  std::filesystem::create_directories(blocker);
+  run(buyScript(2) + "tap confirm\nuntil \"Your purchase was failed\" 2\nwait 1");
+  EXPECT_EQ(chips(), before);
+  EXPECT_EQ(iap().grantedCount(), 0u);
+  EXPECT_EQ(store().owned().size(), 1u);  // paid for, not consumed
+  EXPECT_FALSE(iap()._processingPayment);
+  stop();
+  std::filesystem::remove_all(blocker);
+  open();
+  run("until Congratulations 3");
+  EXPECT_EQ(chips(), before + gs().config().Zu_Amounts[1]);
+  EXPECT_TRUE(store().owned().empty());
+}
+
 TEST_F(ChipStore, AnUnconsumedPurchaseFoundAtStartIsCreditedOnce) {
   // An earlier run paid for pack 2 and ended before the game heard of it.
   std::filesystem::create_directories(storeFolder());
