@@ -78,6 +78,19 @@ TEST_F(ChipStore, ASecondPressWhileBuyingIsRefused) {
   EXPECT_EQ(iap().grantedCount(), 1u);
 }
 
+TEST_F(ChipStore, WithoutBillingTheLayoutPricesStayAndPurchasesFail) {
+  open(R"({"products": [{"id": "fennickquenzapack1", "title": "A", "price": "9,99 €"}], "fail": ["setup"]})");
+  EXPECT_TRUE(iap().LocalizeSKU.empty());
+  run("tap chipsStore\nwait 0.6");
+  EXPECT_EQ(state()["store"]["prices"][0], StoreLayoutPrice(0));
+  run("tap pack1\nuntil \"Your purchase was failed\" 2");
+  EXPECT_FALSE(iap()._processingPayment);
+  EXPECT_TRUE(logged("billing not supported"));
+  // A pack index outside 1..5 starts nothing.
+  for (int bad : {0, 6, -1}) iap().PurchasePack(bad);
+  EXPECT_FALSE(iap()._processingPayment);
+}
+
 TEST_F(ChipStore, OfflineTheCellOnlyAsksForAConnection) {
   open();
   run("tap chipsStore\nwait 0.6");
