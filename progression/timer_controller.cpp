@@ -52,7 +52,10 @@ void TimerController::UpdateCollectTimer() {
     --_time;
     --CollectTimeSpan;
   } else {
-    _time = 0;
+    // _time is already 0 here, unless the lobby holds it at 1 for a collection
+    // made within the last second: resetting it would light the button again
+    // and pay the same step twice.
+    if (_time < 0) _time = 0;
     cancel(kTick);
     ticking_ = false;
     if (GS::Inst && GS::Inst->isVibrate) audio_.vibrate(kVibrateMs);

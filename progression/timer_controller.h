@@ -6,7 +6,8 @@
 //   - The tick runs once a second. A tick that finds time left takes a second
 //     off (`_time` and the span); the one that brings it to zero shows 00:00
 //     and makes the bonus ready (`_time` 0); the next one stops the tick and
-//     vibrates (when vibration is on).
+//     vibrates (when vibration is on); it leaves a `_time` held at 1 by a
+//     collection alone.
 //   - The lobby sets `_time` to 1 while it collects (nothing can collect
 //     twice), and 3 s later calls AfterCollectChipStartTimer for the next step.
 //   - Background time does not count: pausing stops the tick and keeps the
