@@ -16,8 +16,11 @@
 #include "platform/scene.h"
 #include "progression/level_manager.h"
 #include "progression/quest_manager.h"
+#include "progression/spinner_wheel.h"
 #include "progression/timer_controller.h"
 #include "progression/ui/reward_templates.h"
+#include "services/advert.h"
+#include "services/advert_view.h"
 #include "screens/templates.h"
 #include "screens/ui_kit.h"
 #include "services/billing/local_store.h"
@@ -42,6 +45,26 @@ void launchBrowser(platform::Log& log, const std::string& url) {
   // xdg-open hands over to the browser and ends at once; reap it so it leaves no zombie.
   int status = 0;
   waitpid(pid, &status, 0);
+}
+
+// The local rewarded-video provider, wired to the advert screen, the
+// watch-video quest and the bonus wheel's free spin.
+std::unique_ptr<FacebookadsManager> makeAdverts(platform::Platform& p, const GameConfig& config) {
+  AdvertSettings settings;
+  settings.loadSeconds = config.advertLoadSeconds;
+  settings.playSeconds = config.advertPlaySeconds;
+  settings.fails = config.advertFails;
+  settings.bannerPlacementId = config.bannerPlacementId;
+  settings.rewardedPlacementId = config.rewardedPlacementId;
+  auto ads = std::make_unique<FacebookadsManager>(p.scheduler(), p.log(), p.network(), settings);
+  ads->present = [&p] { AdvertView::Show(p.scene()); };
+  ads->onPlayedToEnd = [] {
+    if (QuestManager::Inst) QuestManager::Inst->UpdateQuest(QuestType::WatchVideo, 1, Varient::Classic);
+  };
+  ads->onRewarded = [] {
+    if (SpinWheel::Inst) SpinWheel::Inst->OnSpinBtnClick();
+  };
+  return ads;
 }
 
 }  // namespace
@@ -82,6 +105,7 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   services_ = std::make_unique<GameServices>(p, *gs_);
   timer_ = std::make_unique<TimerController>(p.scheduler(), p.prefs(), p.clock(), p.audio());
   timer_->Start();
+  adverts_ = makeAdverts(p, gs_->config());
 
   auto& skin = ui::Skin::of(p.scene());
   if (window) skin.setUrlOpener([&p](const std::string& url) { launchBrowser(p.log(), url); });
@@ -123,6 +147,7 @@ GameApp::~GameApp() {
   platform_->scene().endFrame();
   purchases_.reset();
   localStore_.reset();
+  adverts_.reset();
   timer_.reset();
   services_.reset();
   quests_.reset();

@@ -25,6 +25,7 @@ class LocalStore;
 }
 class QuestManager;
 class TimerController;
+class FacebookadsManager;
 
 class GameApp {
  public:
@@ -50,6 +51,7 @@ class GameApp {
   InAppPurchase& purchases() { return *purchases_; }
   // The desktop's app store (its folder is "local-store" in the data folder).
   billing::LocalStore& localStore() { return *localStore_; }
+  FacebookadsManager& adverts() { return *adverts_; }
 
   // The window's loop, or the short virtual run of a headless start; the exit status.
   int run();
@@ -63,4 +65,5 @@ class GameApp {
   std::unique_ptr<TimerController> timer_;
   std::unique_ptr<billing::LocalStore> localStore_;
   std::unique_ptr<InAppPurchase> purchases_;
+  std::unique_ptr<FacebookadsManager> adverts_;
 };

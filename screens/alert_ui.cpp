@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "services/advert.h"
 #include "state/gs.h"
 
 AlertUI* AlertUI::Inst = nullptr;
@@ -88,8 +89,7 @@ void AlertUI::OnAlertButtonClick(const std::string& str) {
   if (str == "yes") {
     gs->LoadNextScene("Dashboard");
   } else if (str == "watch") {
-    // The rewarded video comes with the advert service; until then the request is only logged.
-    scene().log().info("rewarded video requested");
+    if (FacebookadsManager::Inst) FacebookadsManager::Inst->ShowRewardedVideo();
   } else if (str == "ok" || str == "cancel") {
     onCloseScreen();
   } else if (str == "gsign") {

@@ -61,6 +61,14 @@ struct GameConfig {
   // The robot roster resource; empty = "robots.json" in the assets folder.
   // Not a key of the file: tests point it at the source tree.
   std::filesystem::path rosterFile;
+  // The local rewarded-video provider: seconds until a requested video has
+  // loaded, seconds it plays before it may be closed, and a switch that makes
+  // every load fail (for tests). The placement ids are the ad network's.
+  double advertLoadSeconds = 1.5;
+  double advertPlaySeconds = 5.0;
+  bool advertFails = false;
+  std::string bannerPlacementId;
+  std::string rewardedPlacementId;
 };
 
 // The configuration from a JSON object: every known key that holds a good

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     assets::addIconJobs(jobs);
     assets::addTableJobs(jobs);
     assets::addSoundJobs(jobs);
+    assets::addWheelJobs(jobs);
     // Preview sheets are for whoever tunes the art; the build never draws them.
     if (only.rfind("preview", 0) != 0) {
       std::erase_if(jobs, [](const assets::Job& j) { return j.name.rfind("preview", 0) == 0; });

@@ -43,5 +43,6 @@ void addWidgetJobs(std::vector<Job>& jobs);
 void addIconJobs(std::vector<Job>& jobs);
 void addTableJobs(std::vector<Job>& jobs);
 void addSoundJobs(std::vector<Job>& jobs);
+void addWheelJobs(std::vector<Job>& jobs);
 
 }  // namespace assets

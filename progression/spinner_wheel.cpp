@@ -1,0 +1,127 @@
+#include "progression/spinner_wheel.h"
+
+#include <cmath>
+
+#include "platform/random.h"
+#include "platform/scheduler.h"
+#include "progression/spinner_prizes.h"
+#include "progression/spinner_script.h"
+#include "progression/timer_controller.h"
+#include "screens/ui_kit.h"
+#include "state/gs.h"
+#include "state/saturating.h"
+
+namespace pal = ui::palette;
+
+SpinWheel* SpinWheel::Inst = nullptr;
+
+namespace spinner {
+
+float NormaliseAngle(float degrees) {
+  float z = std::fmod(degrees, 360.0f);
+  if (z < 0) z += 360.0f;
+  return z >= 360.0f ? 0.0f : z;
+}
+
+int32_t SectorOfAngle(float z) {
+  if (z >= 24 && z < 68) return 1;
+  if (z >= 68 && z < 114) return 2;
+  if (z >= 114 && z < 157) return 3;
+  if (z >= 157 && z < 202) return 4;
+  if (z >= 202 && z < 247) return 5;
+  if (z >= 247 && z < 292) return 6;
+  if (z >= 292 && z < 338) return 7;
+  return 0;
+}
+
+}  // namespace spinner
+
+SpinWheel::SpinWheel(platform::Scene& scene)
+    : Element(scene, "SpinWheel"),
+      WeelPrize(spinner::kWheelPrize.begin(), spinner::kWheelPrize.end()),
+      DailyPrize(spinner::kDailyPrize.begin(), spinner::kDailyPrize.end()),
+      animationCurve(spinner::SpinCurve()),
+      speed(spinner::kSpeed) {
+  Inst = this;
+  setSize({kDiameter, kDiameter});
+  rotor_ = &ui::MakePicture(*this, "rotor", "ui/wheel_rotor", {kDiameter, kDiameter});
+  // Sector k sits k x 45 degrees clockwise from the top, its number reading outwards.
+  for (int k = 0; k < 8; ++k) {
+    const float a = static_cast<float>(k) * 45.0f;
+    const float rad = a * 3.14159265f / 180.0f;
+    auto& label = ui::MakeLabel(*rotor_, "", 26, pal::kWhite, true, true);
+    label.setName("prize" + std::to_string(k));
+    label.setSize({120, 34});
+    const float r = kDiameter * 0.33f;
+    label.setPosition({r * std::sin(rad), r * std::cos(rad)});
+    label.setRotation(-a);
+    labels_.push_back(&label);
+  }
+  ShowPrizes(true);
+}
+
+SpinWheel::~SpinWheel() {
+  if (Inst == this) Inst = nullptr;
+}
+
+void SpinWheel::ShowPrizes(bool daily) {
+  const auto& list = daily ? DailyPrize : WeelPrize;
+  for (size_t k = 0; k < labels_.size() && k < list.size(); ++k) labels_[k]->setText(GS::FormatNumber(list[k]));
+}
+
+void SpinWheel::OnSpinBtnClick() {
+  if (spinning_) return;
+  auto* script = SpinnerScript::Inst;
+  if (script) script->closeButtonDisplay(false);
+  isFree = TimerController::Inst && TimerController::Inst->isAbleToCollect();
+  prize = isFree ? DailyPrize : WeelPrize;
+  ShowPrizes(isFree);
+  anglePerItem = static_cast<float>(360 / static_cast<int32_t>(prize.size()));
+  if (script) script->setSpinButtonsInteractable(false);
+  auto& random = GS::Inst->host().random;
+  randomTime = random.intRange(20, 25);
+  drawnSector = random.intRange(0, static_cast<int32_t>(prize.size()));
+  spinning_ = true;
+  start(SpinTheWheel(static_cast<float>(randomTime * 4),
+                     anglePerItem * static_cast<float>(drawnSector) + static_cast<float>(randomTime) * 360.0f),
+        "SpinTheWheel");
+}
+
+platform::Sequence SpinWheel::SpinTheWheel(float time, float maxAngle) {
+  auto& clock = scheduler();
+  float t = 0;
+  double last = clock.now(platform::TimeKind::Game);
+  while (t < time) {
+    rotor_->setRotation(animationCurve.evaluate(t / time) * maxAngle);
+    co_await platform::nextFrame();
+    const double now = clock.now(platform::TimeKind::Game);
+    t += static_cast<float>(now - last) * speed;
+    last = now;
+  }
+  payPrize();
+}
+
+int32_t SpinWheel::GetIndexBaseZAngle(float _zVal) {
+  index = spinner::SectorOfAngle(_zVal);
+  return index;
+}
+
+void SpinWheel::payPrize() {
+  GS& gs = *GS::Inst;
+  const float z = spinner::NormaliseAngle(rotor_->rotation());
+  prizeValue = prize[static_cast<size_t>(GetIndexBaseZAngle(z))];
+  // In the balance and on disk now; the coins that follow only show it.
+  addSaturating(gs._profileInfo.myInfo->chip, prizeValue);
+  gs.SaveData();
+  gs.PlaySFX(2);
+  gs.ShowToastMsg(std::to_string(prizeValue) + " added to your account.", 3);
+  CompleteSpin();
+}
+
+void SpinWheel::CompleteSpin() {
+  spinning_ = false;
+  if (SpinnerScript::Inst) {
+    SpinnerScript::Inst->setSpinButtonsInteractable(true);
+    SpinnerScript::Inst->CompleteSpin();
+  }
+}
