@@ -68,6 +68,8 @@ ScriptRunner::ScriptRunner(GameApp& app, std::ostream& out, std::ostream& err)
   RegisterMatchScriptCommands(*this);
   RegisterServicesScriptCommands(*this);
   addStateField("lobby", LobbyStateJson);
+  addStateField("wheel", WheelStateJson);
+  addStateField("advert", AdvertStateJson);
   RegisterRewardScriptState(*this);
 }
 

@@ -5,18 +5,23 @@
 
 #include "lobby/bet_selection.h"
 #include "lobby/play_on_table.h"
+#include "lobby/shine.h"
 #include "match/table_setup.h"
 #include "platform/button.h"
 #include "platform/element_tweens.h"
 #include "platform/scene.h"
 #include "platform/screens.h"
 #include "progression/level_manager.h"
+#include "progression/spinner_script.h"
 #include "progression/quest_manager.h"
 #include "progression/timer_controller.h"
 #include "screens/alert_ui.h"
 #include "screens/preloader.h"
 #include "screens/ui_kit.h"
+#include "services/advert.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
 #include "state/gs.h"
 
 using platform::Vec2;
@@ -64,6 +69,7 @@ Dashboard::Dashboard(platform::Scene& scene) : Element(scene, "Dashboard") {
   buildHeader();
   buildCentre();
   buildBottomBar();
+  dashboardPrefebUI->add<SpinnerScript>();
   betSelection = &dashboardPrefebUI->add<BetSelection>();
   betSelection->onClose = [this] { showPrivateTable(false); };
   betSelection->Init();
@@ -167,17 +173,17 @@ void Dashboard::buildHeader() {
 void Dashboard::buildCentre() {
   centerBtn = &dashboardPrefebUI->add<platform::Element>("centerBtn");
   centerBtn->setSize({1280, 460});
-  centerBtn->setPosition({0, -10});
+  centerBtn->setPosition({0, 8});
 
   auto& priv = makeTile(*centerBtn, "private", "Private Table", "Your seats, your mode, your boot",
-                        "CREATE", ui::ButtonStyle::Green, {300, 360});
+                        "CREATE", ui::ButtonStyle::Green, {300, 344});
   priv.setPosition({-370, -10});
   auto& crown = ui::MakePicture(priv, "art", "ui/crown", {128, 96});
   crown.setPosition({0, 70});
   priv.setOnClick([this](const std::string& n) { OnDashboardButtonClick(n); });
 
   auto& play = makeTile(*centerBtn, "playNow", "Quick Play", "4 seats, Classic, a boot for your chips",
-                        "PLAY NOW", ui::ButtonStyle::Gold, {340, 410});
+                        "PLAY NOW", ui::ButtonStyle::Gold, {340, 394});
   play.setPosition({0, 0});
   // A small fan of cards, the ace of spades on top.
   const char* faces[] = {"Cards/L-13", "Cards/S-12", "Cards/K-14"};
@@ -187,12 +193,13 @@ void Dashboard::buildCentre() {
     card.setRotation(static_cast<float>(1 - i) * 14);
   }
   play.setOnClick([this] { OnPlayNow(); });
+  if (auto* pill = play.find("playNowPill")) ShineAnimation::Attach(*pill, false);
 
   const auto& boots = PlayOnTableScript::bootList;
   const std::string bootRange =
       "Boots from " + GS::FormatNumber(boots.front()) + " to " + GS::FormatNumber(boots.back());
   auto& pub = makeTile(*centerBtn, "publicTables", "Public Tables", bootRange.c_str(),
-                       "JOIN", ui::ButtonStyle::Blue, {300, 360});
+                       "JOIN", ui::ButtonStyle::Blue, {300, 344});
   pub.setPosition({370, -10});
   auto& chips = ui::MakePicture(pub, "art", "ui/chip_stack", {120, 120});
   chips.setPosition({0, 70});
@@ -201,14 +208,75 @@ void Dashboard::buildCentre() {
 
 void Dashboard::arrive() {
   GS& gs = *GS::Inst;
+  // A new calendar day: the wheel opens by itself for the day's free spin.
+  if (TimerController::Inst && TimerController::Inst->isAbleToCollect()) {
+    if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(false);
+    if (SpinnerScript::Inst) SpinnerScript::Inst->SpinnerClick("open");
+  }
   gs._tableInfo = TableInfo{};
   SetDashBoardData();
   ShowMagicTimers();
   GenerateiTweePaths();
-  // The arrival popups (level-up, more games, offers, rate-us) and the sign-in
-  // prompt come with the rest of the lobby.
+  if (FacebookadsManager::Inst) FacebookadsManager::Inst->HideBanner();
+  if (gs.isFromSplash) {
+    FreshInstall();
+  } else {
+    ChooseArrivalPopup();
+  }
   gs.isFromSplash = false;
 }
+
+void Dashboard::ChooseArrivalPopup() {
+  GS& gs = *GS::Inst;
+  auto& random = gs.host().random;
+  if (LevelManager::Inst && LevelManager::Inst->isLevelUp) {
+    LevelManager::Inst->displayLevelUpScreen();
+    return;
+  }
+  const int32_t moreGamesDraw = random.intRange(0, 100);
+  if (moreGamesDraw < 20 && OpenMoreGamesPopup()) return;
+  const int32_t offerDraw = random.intRange(0, 100);
+  if (offerDraw > 14 || gs.host().prefs.hasKey("rate")) {
+    CheckSpecialOffer();
+    return;
+  }
+  gs.FabricCustomeEvents("RateUs");
+  if (gs.rateUsPrefeb) gs.rateUsPrefeb(*dashboardPrefebUI);
+}
+
+void Dashboard::FreshInstall() {
+  GS& gs = *GS::Inst;
+  auto& prefs = gs.host().prefs;
+  if (!GamesAppInstalled()) {
+    const int32_t count = prefs.getInt("GplusCount", 0);
+    if (count % 5 == 0) gs.ShowToastMsg("Google play games required for save your game progress and data.", 2);
+    prefs.setInt("GplusCount", count + 1);
+    prefs.save();
+    return;
+  }
+  if (!prefs.hasKey("playgames")) {
+    if (prefs.hasKey("sound")) {
+      SignInSilently();
+      return;
+    }
+    // First run on this device: ask.
+    auto& alert = ShowAlert(*dashboardPrefebUI, "Google play SignIn",
+                            "Sign in with your Google play games account to safeguard your progress of game "
+                            "data,\nDo it later from settings.");
+    alert.OkBtn->setActive(false);
+    alert.signIn->setActive(true);
+    alert.cancelSignBtn->setActive(true);
+    return;
+  }
+  if (prefs.getInt("playgames") == 1) SignInSilently();
+}
+
+bool Dashboard::GamesAppInstalled() const {
+  // A desktop has no games app to look for; the local games service stands in for it.
+  return true;
+}
+
+void Dashboard::SignInSilently() { GS::Inst->host().log.info("games service sign-in requested"); }
 
 void Dashboard::SetDashBoardData() {
   GS& gs = *GS::Inst;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +47,13 @@ class Dashboard : public platform::Element {
   void showPrivateTable(bool show);
   void ValueUpdateAlpha(float alpha);
   void CloseScreen(bool show);
+  // The games-service sign-in prompt of a start from the splash screen.
+  void FreshInstall();
+  // The special-offer draw over GS's offer list.
+  void CheckSpecialOffer();
+  // Each offer in order gets a fresh draw in 0..99 and wins when its chance is
+  // above it; the first winner's index, or -1 when none wins.
+  static int32_t DrawSpecialOffer(const std::vector<int32_t>& chances, const std::function<int32_t()>& draw);
 
   // Timed bonus button (dashboard_bonus.cpp): waiting (countdown, disabled)
   // -> ready (ShowMagicTimers sees _time <= 0: glow, gold face) -> collecting
@@ -100,4 +108,9 @@ class Dashboard : public platform::Element {
   void buildBottomBar();
   void showQuestBadge(int32_t n);
   void share();
+  void ChooseArrivalPopup();
+  // The more-games popup when there is a list; false when there is none.
+  bool OpenMoreGamesPopup();
+  bool GamesAppInstalled() const;
+  void SignInSilently();
 };

@@ -1,6 +1,8 @@
 // The lobby's bottom bar: the timed bonus button with its countdown, Hi-Lo,
 // quests with their badge, and sharing.
 #include "lobby/dashboard.h"
+#include "lobby/rotate.h"
+#include "lobby/shine.h"
 #include "platform/scene.h"
 #include "progression/quest_manager.h"
 #include "progression/timer_controller.h"
@@ -35,6 +37,11 @@ void Dashboard::buildBottomBar() {
   auto& holder = ui.add<platform::Element>("bonusHolder");
   holder.setSize({250, 100});
   holder.setPosition({-490, kBarY});
+  // Slow rays behind the button, until the first coin flight of this lobby.
+  bonusRotateObj = &ui::MakePicture(holder, "bonusRotateObj", "ui/sunburst", {230, 230});
+  bonusRotateObj->setPosition({-76, 4});
+  bonusRotateObj->setOpacity(0.7f);
+  Rotate::Attach(*bonusRotateObj, 0.3f);
   glowObj = &ui::MakePicture(holder, "glowObj", "ui/glow", {300, 150});
   glowObj->setActive(false);
   bonusBtn = &holder.add<platform::Button>("bonus");
@@ -58,8 +65,10 @@ void Dashboard::buildBottomBar() {
   ready.setSize({140, 36});
   ready.setPosition({28, -12});
   ready.setActive(false);
+  bonusBtn->setGreyWhenDisabled(false);
   bonusBtn->setInteractable(false);
   bonusBtn->setOnClick(click);
+  ShineAnimation::Attach(*bonusBtn);
 
   roundButton(ui, "hiloGame", "cards", "HI-LO", ui::ButtonStyle::Red, -210).setOnClick(click);
   auto& quest = roundButton(ui, "quest", "trophy", "QUESTS", ui::ButtonStyle::Green, -100);

@@ -3,8 +3,10 @@
 
 #include "lobby/coin_flight.h"
 #include "lobby/dashboard.h"
+#include "lobby/rotate.h"
 #include "platform/scene.h"
 #include "progression/level_manager.h"
+#include "progression/ui/level_up_popup.h"
 #include "screens/ui_kit.h"
 #include "state/gs.h"
 #include "state/saturating.h"
@@ -82,13 +84,15 @@ void Dashboard::CoinAnimations(int64_t chips, std::span<const Vec3> path) {
 void Dashboard::CollectValueUpdate(int64_t value) { ChipsText->setText(GS::FormatNumber(value)); }
 
 void Dashboard::ShowToastDASHBOARD(int64_t chips, float /*wait*/) {
-  if (bonusRotateObj) bonusRotateObj->setActive(false);
+  // Hidden for good once a flight has run in this lobby (and its rotation stops).
+  if (bonusRotateObj) {
+    bonusRotateObj->setActive(false);
+    if (auto* turn = bonusRotateObj->findAs<Rotate>("Rotate")) turn->setEnabled(false);
+  }
   GS::Inst->ShowCustomToastMessage(chips, 2.0f);
 }
 
 void Dashboard::FinishAnimLevel() {
   // The level-up popup stays up until its reward has landed.
-  if (auto* popup = dynamic_cast<ui::PopupScreen*>(dashboardPrefebUI->find("LevelUpPopup"))) {
-    if (!popup->closing() && !popup->destroyed()) popup->onCloseScreen();
-  }
+  if (LevelUpPopup::Inst && !LevelUpPopup::Inst->destroyed()) LevelUpPopup::Inst->DestroyScreen();
 }

@@ -2,7 +2,10 @@
 #include "lobby/dashboard_state.h"
 
 #include "lobby/dashboard.h"
+#include "progression/spinner_script.h"
+#include "progression/spinner_wheel.h"
 #include "progression/timer_controller.h"
+#include "services/advert.h"
 
 platform::Json LobbyStateJson() {
   platform::Json lobby = platform::Json::object();
@@ -18,4 +21,21 @@ platform::Json LobbyStateJson() {
   lobby["levelText"] = d->levelText->text();
   lobby["progress"] = d->ProgressBar->fillAmount();
   return lobby;
+}
+
+platform::Json WheelStateJson() {
+  platform::Json wheel = platform::Json::object();
+  auto* s = SpinnerScript::Inst;
+  auto* w = SpinWheel::Inst;
+  wheel["open"] = s && s->isOpen();
+  wheel["free"] = s && s->isFree;
+  wheel["spinning"] = w && w->spinning();
+  wheel["prize"] = w ? w->prizeValue : 0;
+  wheel["index"] = w ? w->index : 0;
+  return wheel;
+}
+
+platform::Json AdvertStateJson() {
+  auto* ads = FacebookadsManager::Inst;
+  return {{"loaded", ads && ads->isRewardVideoLoaded}, {"showing", ads && ads->showing()}};
 }

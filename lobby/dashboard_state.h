@@ -6,3 +6,7 @@
 #include "platform/json.h"
 
 platform::Json LobbyStateJson();
+// {open, free, spinning, prize, index}: the bonus wheel.
+platform::Json WheelStateJson();
+// {loaded, showing}: the rewarded video.
+platform::Json AdvertStateJson();

@@ -34,10 +34,10 @@ bool dailyPending() { return TimerController::Inst && TimerController::Inst->isA
 platform::Element& caption(platform::Element& parent, const char* name, const char* text) {
   auto& holder = parent.add<platform::Element>(name);
   holder.setSize({520, 80});
-  holder.setPosition({kColumnX, 150});
-  auto& label = ui::MakeLabel(holder, text, 26, pal::kCream, true);
-  label.setSize({520, 70});
-  label.setWrapWidth(500);
+  holder.setPosition({kColumnX, 140});
+  auto& label = ui::MakeLabel(holder, text, 28, pal::kCream, true);
+  label.setSize({440, 80});
+  label.setWrapWidth(440);
   return holder;
 }
 
@@ -75,9 +75,12 @@ SpinnerScript::~SpinnerScript() {
 void SpinnerScript::build() {
   _blurBG = &ui::MakeDimmer(*this);
   _blurBG->setName("blurBG");
+  _blurBG->setColor(platform::Color::rgba8(4, 10, 8, 225));
   _blurBG->setActive(false);
   Bg = &add<platform::Element>("Bg");
   Bg->setSize(platform::Scene::kCanvasSize);
+  auto& column = ui::MakePanel(*Bg, "column", {480, 590}, ui::PanelStyle::Dark);
+  column.setPosition({kColumnX, -22});
   auto& burst = ui::MakePicture(*Bg, "sunburst", "ui/sunburst", {760, 760});
   burst.setPosition(kOpenPos);
   burst.setOpacity(0.8f);
@@ -111,7 +114,7 @@ void SpinnerScript::buildWheel() {
   SpinTag = &Spinner->add<platform::Image>("SpinTag", nullptr, pal::kRed);
   SpinTag->setSize({170, 60});
   static_cast<platform::Image*>(SpinTag)->setCornerRadius(30);
-  SpinTag->setPosition({0, -196});
+  SpinTag->setPosition({0, -170});
   auto& tagText = ui::MakeLabel(*SpinTag, "SPIN", 40, pal::kWhite, true, true);
   tagText.setSize({170, 56});
   // The resting wheel opens the spinner when tapped.
@@ -127,12 +130,12 @@ void SpinnerScript::buildWheel() {
 void SpinnerScript::buildPanel() {
   TitleImg = &add<platform::Element>("TitleImg");
   TitleImg->setSize({440, 90});
-  TitleImg->setPosition({kColumnX, 250});
+  TitleImg->setPosition({kColumnX, 262});
   Title[0] = &title(*TitleImg, "dailyTitle", "DAILY BONUS");
   Title[1] = &title(*TitleImg, "wheelTitle", "LUCKY SPIN");
   TitleImg->setActive(false);
-  spinDailyText = &caption(*this, "spinDailyText", "Your free spin of the day! Every sector pays.");
-  spinWeelText = &caption(*this, "spinWeelText", "Watch a short video for another spin.");
+  spinDailyText = &caption(*this, "spinDailyText", "Your free spin of the day!\nEvery sector pays.");
+  spinWeelText = &caption(*this, "spinWeelText", "Watch a short video\nfor one more spin.");
 
   auto click = [this](const std::string&) { OnOptionsBtnClick("spin"); };
   freeSpinBtn = &ui::MakeButton(*this, "freeSpin", "FREE SPIN", ui::ButtonStyle::Gold, {300, 86});
@@ -149,6 +152,7 @@ void SpinnerScript::buildPanel() {
   _optionsObj = &slot.add<platform::Element>("_optionsObj");
   _optionsObj->setSize({440, 230});
   _optionsObj->setPosition({kOptionsOut, 0});
+  _optionsObj->setActive(false);
   ui::MakePanel(*_optionsObj, "frame", {440, 230}, ui::PanelStyle::Dark);
   auto& won = ui::MakeLabel(*_optionsObj, "YOU WON", 22, pal::kMuted, true);
   won.setSize({400, 28});
@@ -296,6 +300,7 @@ void SpinnerScript::CompleteSpin() {
   showSpinButton(false);
   collectShown_ = true;
   CollectValueUpdate(0);
+  _optionsObj->setActive(true);
   platform::moveTo(*_optionsObj, {0, 0}, platform::over(0.5, platform::Ease::OutBack));
   SpinDown();
 }
@@ -335,7 +340,9 @@ void SpinnerScript::CollectAndLoad() {
   if (isFree && dailyPending()) gs.host().prefs.setString(TimerController::kLaunchDate, TimerController::Inst->NowText());
   gs.SaveData();
   CloseValueUpdate(50);
-  platform::moveTo(*_optionsObj, {kOptionsOut, 0}, platform::over(0.4, platform::Ease::InBack));
+  auto out = platform::over(0.4, platform::Ease::InBack);
+  out.onComplete = [this] { _optionsObj->setActive(false); };
+  platform::moveTo(*_optionsObj, {kOptionsOut, 0}, out);
   if (Dashboard::Inst) Dashboard::Inst->SetDashBoardData();
   onCloseScreen();
 }

@@ -89,7 +89,10 @@ void AlertUI::OnAlertButtonClick(const std::string& str) {
   if (str == "yes") {
     gs->LoadNextScene("Dashboard");
   } else if (str == "watch") {
-    if (FacebookadsManager::Inst) FacebookadsManager::Inst->ShowRewardedVideo();
+    // The alert gives way to the advert once it shows; without one it stays.
+    auto* ads = FacebookadsManager::Inst;
+    if (ads) ads->ShowRewardedVideo();
+    if (ads && ads->showing()) onCloseScreen();
   } else if (str == "ok" || str == "cancel") {
     onCloseScreen();
   } else if (str == "gsign") {

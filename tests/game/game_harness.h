@@ -24,6 +24,7 @@
 #include "platform/scene.h"
 #include "platform/screens.h"
 #include "platform/toasts.h"
+#include "screens/alert_ui.h"
 #include "state/gs.h"
 
 class GameHarness : public ::testing::Test {
@@ -39,6 +40,9 @@ class GameHarness : public ::testing::Test {
     // The games service's cloud folder; empty: "cloud" in the data folder.
     std::filesystem::path cloudDir{};
     GameConfig config{};
+    // A fresh data folder's first lobby asks to sign in to the games service;
+    // unless a test asks for that prompt, startInLobby takes it away unanswered.
+    bool signInPrompt = false;
     // Offscreen draws frames, for screenshots.
     platform::PlatformOptions::Backend backend = platform::PlatformOptions::Backend::Headless;
   };
@@ -66,9 +70,18 @@ class GameHarness : public ::testing::Test {
 
   // Starts and waits for the lobby.
   GameApp& startInLobby(Start how) {
+    const bool keepPrompt = how.signInPrompt;
     start(std::move(how));
     run("until-screen Dashboard 10");
+    if (!keepPrompt) dropSignInPrompt();
     return *app;
+  }
+  void dropSignInPrompt() {
+    for (auto* element : scene().inDrawOrder()) {
+      auto* alert = dynamic_cast<AlertUI*>(element);
+      if (alert && alert->title && alert->title->text() == "Google play SignIn") alert->destroy();
+    }
+    scene().endFrame();
   }
   GameApp& startInLobby() { return startInLobby(Start{}); }
 

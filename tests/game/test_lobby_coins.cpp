@@ -11,6 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/scheduler.h"
 #include "platform/text.h"
+#include "progression/ui/level_up_popup.h"
 #include "screens/ui_kit.h"
 
 namespace {
@@ -75,13 +76,16 @@ TEST_F(CoinFlightTest, ATenthOfTheRewardCountsTowardTheLevel) {
 TEST_F(CoinFlightTest, LevelUpPopupClosesWhenTheLastCoinLands) {
   startInLobby();
   auto& d = *Dashboard::Inst;
-  auto& popup = d.dashboardPrefebUI->add<ui::PopupScreen>("LevelUpPopup", platform::Vec2{600, 400});
-  popup.open();
+  ASSERT_TRUE(gs().LevelUpPrefeb);
+  gs().LevelUpPrefeb(*d.dashboardPrefebUI);
+  advance(0.6);
+  ASSERT_NE(LevelUpPopup::Inst, nullptr);
   d.PathAnimation(500, d._levelpath);
   advance(3.0);
-  EXPECT_FALSE(popup.closing());  // the 14th coin leaves at 1.3 s and lands at 3.3 s
-  advance(0.5);
-  EXPECT_EQ(findAs<ui::PopupScreen>("LevelUpPopup") == nullptr || popup.closing(), true);
+  ASSERT_NE(LevelUpPopup::Inst, nullptr);  // the 14th coin leaves at 1.3 s and lands at 3.3 s
+  EXPECT_TRUE(LevelUpPopup::Inst->visible());
+  advance(1.5);
+  EXPECT_EQ(LevelUpPopup::Inst, nullptr);
 }
 
 TEST_F(CoinFlightTest, LeavingTheLobbyMidFlightKeepsTheChipsAndStopsTheCoins) {

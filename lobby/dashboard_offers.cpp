@@ -1,0 +1,26 @@
+// The lobby's arrival offers: the special-offer draw and the more-games popup.
+#include "lobby/dashboard.h"
+#include "platform/random.h"
+#include "state/gs.h"
+
+int32_t Dashboard::DrawSpecialOffer(const std::vector<int32_t>& chances, const std::function<int32_t()>& draw) {
+  for (size_t i = 0; i < chances.size(); ++i) {
+    if (chances[i] > draw()) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void Dashboard::CheckSpecialOffer() {
+  GS& gs = *GS::Inst;
+  // The offer list is filled by the promotions service; until it has offers there is nothing to draw.
+  std::vector<int32_t> chances;
+  if (chances.empty() || !gs.internetAvail()) return;
+  auto& random = gs.host().random;
+  const int32_t won = DrawSpecialOffer(chances, [&random] { return random.intRange(0, 100); });
+  if (won < 0) return;
+  gs.specialOfferIndex = won;
+  gs.FabricCustomeEvents("SpecialOffer");
+  if (gs.offerPrefeb) gs.offerPrefeb(*dashboardPrefebUI);
+}
+
+bool Dashboard::OpenMoreGamesPopup() { return false; }

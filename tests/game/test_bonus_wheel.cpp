@@ -1,0 +1,229 @@
+// The bonus wheel and the rewarded video through the lobby: the daily free
+// spin on a new calendar day, the video spin, the sector table, one collect
+// per press, and the daily quests reset at most once a day.
+#include <gtest/gtest.h>
+
+#include "game_harness.h"
+#include "platform/prefs.h"
+#include "progression/spinner_prizes.h"
+#include "progression/spinner_script.h"
+#include "progression/spinner_wheel.h"
+#include "services/advert.h"
+#include "services/advert_view.h"
+
+namespace {
+
+constexpr const char* kDay1 = "2026-03-14 09:00:00";
+constexpr const char* kDay2 = "2026-03-15 10:00:00";
+
+class BonusWheelTest : public GameHarness {
+ protected:
+  // A first run on day 1 (it stores "LaunchDate"), then a start on `day`.
+  void startOn(const char* day) {
+    Start how;
+    how.now = day;
+    startInLobby(how);
+  }
+  void firstRunThenStartOn(const char* day) {
+    startOn(kDay1);
+    run("quit");
+    stop();
+    startOn(day);
+  }
+  platform::Json wheel() { return state()["wheel"]; }
+  int64_t chips() { return gs()._profileInfo.myInfo->chip; }
+  std::string launchDate() { return plat().prefs().getString("LaunchDate"); }
+  void untilStopped() {
+    ASSERT_TRUE(runner->advanceUntil([] { return !SpinWheel::Inst->spinning(); }, 6));
+  }
+  SpinnerScript& spinner() { return *SpinnerScript::Inst; }
+  SpinWheel& rotor() { return *SpinWheel::Inst; }
+};
+
+TEST(SectorTable, StopAnglesNameTheirSector) {
+  struct Case {
+    float z;
+    int32_t index;
+  };
+  const Case cases[] = {{0, 0},     {23.9f, 0}, {24, 1},    {45, 1},    {67.9f, 1},  {68, 2},   {113.9f, 2},
+                        {114, 3},   {157, 4},   {201.9f, 4}, {202, 5},  {247, 6},    {292, 7},  {337.9f, 7},
+                        {338, 0},   {359.9f, 0}};
+  for (const auto& c : cases) EXPECT_EQ(spinner::SectorOfAngle(c.z), c.index) << c.z;
+  // randomTime 22 and d = 3: 8055 degrees, which stops on sector 3.
+  EXPECT_FLOAT_EQ(spinner::NormaliseAngle(45.0f * 3 + 22 * 360.0f), 135.0f);
+  EXPECT_FLOAT_EQ(spinner::NormaliseAngle(-45), 315.0f);
+  const auto curve = spinner::SpinCurve();
+  EXPECT_FLOAT_EQ(curve.evaluate(0), 0);
+  EXPECT_FLOAT_EQ(curve.evaluate(1), 1);
+  EXPECT_GT(curve.evaluate(0.5f), 0.8f);  // fast first, settling at the end
+}
+
+TEST_F(BonusWheelTest, ANewDayOpensTheWheelAndTheFreeSpinPaysTheDailySectorItStopsOn) {
+  startOn(kDay1);
+  EXPECT_EQ(wheel()["open"], false);  // the first run only stores the day
+  EXPECT_EQ(launchDate().substr(0, 10), "2026-03-14");
+  run("quit");
+  stop();
+
+  startOn(kDay2);
+  EXPECT_EQ(wheel()["open"], true);
+  EXPECT_EQ(wheel()["free"], true);
+  EXPECT_FALSE(spinner().closeBtn->activeInHierarchy());  // a free spin cannot be dismissed
+  advance(1.0);
+  const int64_t before = chips();
+  run("tap freeSpin");
+  EXPECT_EQ(wheel()["spinning"], true);
+  untilStopped();
+  const int32_t index = wheel()["index"];
+  EXPECT_EQ(index, spinner::SectorOfAngle(spinner::NormaliseAngle(rotor().rotor()->rotation())));
+  EXPECT_EQ(index, rotor().drawnSector);
+  const int32_t prize = wheel()["prize"];
+  EXPECT_EQ(prize, spinner::kDailyPrize[static_cast<size_t>(index)]);
+  // In the balance (and saved) at once, before the coins and before "collect".
+  EXPECT_EQ(chips(), before + prize);
+  EXPECT_FALSE(plat().prefs().unsaved());
+  EXPECT_EQ(toasts().back().text, std::to_string(prize) + " added to your account.");
+  EXPECT_EQ(launchDate().substr(0, 10), "2026-03-14");
+  advance(1.5);
+  // One press, one collect; the second does nothing.
+  run("tap collect");
+  spinner().OnOptionsBtnClick("collect");
+  EXPECT_EQ(launchDate().substr(0, 10), "2026-03-15");
+  advance(4.0);
+  EXPECT_EQ(wheel()["open"], false);
+  EXPECT_EQ(chips(), before + prize);
+  EXPECT_EQ(state()["lobby"]["chipsText"], GS::FormatNumber(before + prize));
+  stop();
+
+  // A third run the same day does not open it.
+  Start later;
+  later.now = "2026-03-15 22:00:00";
+  startInLobby(later);
+  EXPECT_EQ(wheel()["open"], false);
+}
+
+TEST_F(BonusWheelTest, AVideoSpinPlaysTheAdvertAndPaysFromTheVideoListWithoutTouchingTheDay) {
+  Start how;
+  how.online = true;
+  how.config.advertPlaySeconds = 3;
+  startInLobby(how);
+  const std::string day = launchDate();
+  advance(2.0);  // the video loads
+  EXPECT_EQ(state()["advert"]["loaded"], true);
+  run("tap wheel\nwait 1");
+  EXPECT_EQ(wheel()["open"], true);
+  EXPECT_EQ(wheel()["free"], false);
+  EXPECT_TRUE(spinner().closeBtn->activeInHierarchy());
+  run("tap videoSpin\nwait 0.6");
+  ASSERT_EQ(state()["alerts"].size(), 1u);
+  EXPECT_EQ(state()["alerts"][0]["title"], "Get Free Spin");
+  const int64_t before = chips();
+  run("tap watch\nwait 0.4");
+  EXPECT_EQ(state()["advert"]["showing"], true);
+  EXPECT_EQ(state()["alerts"].size(), 0u);  // the alert gives way to the advert
+  auto* advert = findAs<AdvertView>("Advert");
+  ASSERT_NE(advert, nullptr);
+  EXPECT_FALSE(advert->find("close")->active());  // no close button while it plays
+  run("wait 2.7");
+  EXPECT_TRUE(advert->find("close")->active());
+  EXPECT_EQ(wheel()["spinning"], false);  // the spin waits for the close
+  advert->find("close")->onTap({});
+  EXPECT_EQ(state()["advert"]["showing"], false);
+  EXPECT_EQ(wheel()["spinning"], true);
+  untilStopped();
+  const int32_t index = wheel()["index"];
+  EXPECT_EQ(wheel()["prize"], spinner::kWheelPrize[static_cast<size_t>(index)]);
+  EXPECT_EQ(chips(), before + spinner::kWheelPrize[static_cast<size_t>(index)]);
+  advance(1.0);
+  run("tap collect\nwait 1");
+  EXPECT_EQ(launchDate(), day);
+  EXPECT_EQ(wheel()["open"], false);
+  // A new video is on its way for the next spin.
+  advance(2.0);
+  EXPECT_EQ(state()["advert"]["loaded"], true);
+}
+
+TEST_F(BonusWheelTest, WatchVideoQuestAdvancesAtTheEndOfPlaybackAndTheSpinComesAtClose) {
+  Start how;
+  how.online = true;
+  how.config.advertPlaySeconds = 2;
+  startInLobby(how);
+  auto watched = [this] {
+    int64_t n = 0;
+    for (const auto& q : gs().DailyQuests)
+      if (q.questType == QuestType::WatchVideo) n += q.AchievedValue;
+    return n;
+  };
+  advance(2.0);
+  const int64_t before = watched();
+  run("tap wheel\nwait 1\ntap videoSpin\nwait 0.5\ntap watch\nwait 2.1");
+  EXPECT_EQ(watched(), before + 1);
+  EXPECT_EQ(wheel()["spinning"], false);
+  run("tap close\nwait 0.1");
+  EXPECT_EQ(wheel()["spinning"], true);
+}
+
+TEST_F(BonusWheelTest, NoVideoMeansNoSpin) {
+  // Offline: the watch button does nothing at all.
+  startInLobby();
+  advance(2.0);
+  EXPECT_EQ(state()["advert"]["loaded"], false);
+  run("tap wheel\nwait 1\ntap videoSpin\nwait 0.5\ntap watch\nwait 0.5");
+  EXPECT_EQ(state()["advert"]["showing"], false);
+  EXPECT_EQ(wheel()["spinning"], false);
+  stop();
+  // Online but the provider fails: every request asks again and says so.
+  Start how;
+  how.online = true;
+  how.config.advertFails = true;
+  startInLobby(how);
+  advance(2.0);
+  run("tap wheel\nwait 1\ntap videoSpin\nwait 0.5\ntap watch\ntap watch\nwait 0.2");
+  int notAvailable = 0;
+  for (const auto& t : toasts()) notAvailable += t.text == FacebookadsManager::kNotAvailable;
+  EXPECT_EQ(notAvailable, 2);
+  EXPECT_EQ(state()["advert"]["showing"], false);
+  EXPECT_EQ(wheel()["spinning"], false);
+}
+
+TEST_F(BonusWheelTest, AnAdvertWhoseScreenGoesAwayGivesNothing) {
+  Start how;
+  how.online = true;
+  how.config.advertPlaySeconds = 2;
+  startInLobby(how);
+  advance(2.0);
+  run("tap wheel\nwait 1\ntap videoSpin\nwait 0.5\ntap watch\nwait 0.5");
+  ASSERT_EQ(state()["advert"]["showing"], true);
+  gs().LoadNextScene("Splash");
+  advance(3.0);
+  EXPECT_EQ(state()["advert"]["showing"], false);
+  EXPECT_TRUE(logged("destroyed before it was closed"));
+}
+
+TEST_F(BonusWheelTest, DailyQuestsResetOnTheFirstOpeningOfTheDayOnly) {
+  firstRunThenStartOn(kDay2);
+  ASSERT_EQ(wheel()["open"], true);
+  advance(1.0);  // the title shows: today's reset is done
+  ASSERT_FALSE(gs().DailyQuests.empty());
+  EXPECT_EQ(plat().prefs().getString(SpinnerScript::kQuestResetKey), "2026-03-15");
+  gs().DailyQuests[0].AchievedValue = 1;
+  gs().SaveData();
+  stop();
+  // The free spin was never collected: the wheel opens again the same day, and
+  // the progress made in between stays.
+  Start again;
+  again.now = "2026-03-15 18:00:00";
+  startInLobby(again);
+  ASSERT_EQ(wheel()["open"], true);
+  advance(1.0);
+  EXPECT_EQ(gs().DailyQuests[0].AchievedValue, 1);
+  stop();
+  // The next day resets it.
+  Start next;
+  next.now = "2026-03-16 08:00:00";
+  startInLobby(next);
+  advance(1.0);
+  EXPECT_EQ(gs().DailyQuests[0].AchievedValue, 0);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The lobby's arrival: the games-service prompt after the splash screen, the
+// special-offer draw, and the share sheet.
+#include <gtest/gtest.h>
+
+#include "game_harness.h"
+#include "lobby/dashboard.h"
+#include "platform/prefs.h"
+
+namespace {
+
+class ArrivalTest : public GameHarness {
+ protected:
+  platform::Json alerts() { return state()["alerts"]; }
+};
+
+TEST_F(ArrivalTest, FirstRunAsksToSignInAndALaterStartSignsInQuietly) {
+  Start first;
+  first.signInPrompt = true;
+  startInLobby(first);
+  run("wait 0.6");
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(alerts()[0]["title"], "Google play SignIn");
+  EXPECT_EQ(alerts()[0]["message"],
+            "Sign in with your Google play games account to safeguard your progress of game data,\nDo it later "
+            "from settings.");
+  const auto buttons = alerts()[0]["buttons"];
+  EXPECT_EQ(buttons.size(), 2u);
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), "gsign"), buttons.end());
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), "gcancel"), buttons.end());
+  run("quit");  // saves: "sound" is stored now
+  stop();
+  Start again;
+  again.signInPrompt = true;
+  startInLobby(again);
+  run("wait 0.6");
+  EXPECT_EQ(alerts().size(), 0u);
+  EXPECT_TRUE(logged("sign-in requested"));
+}
+
+TEST_F(ArrivalTest, APlayerWhoDeclinedIsNotAskedAgain) {
+  Start first;
+  first.signInPrompt = true;
+  startInLobby(first);
+  run("wait 0.6\ntap gcancel\nwait 0.5\nquit");
+  stop();
+  Start again;
+  again.signInPrompt = true;
+  startInLobby(again);
+  run("wait 0.6");
+  EXPECT_EQ(alerts().size(), 0u);
+  EXPECT_EQ(plat().prefs().getInt("playgames", -1), 0);
+}
+
+TEST(SpecialOfferDraw, EachOfferInTurnWinsWhenItsChanceBeatsAFreshDraw) {
+  // Draws are taken in order, one per offer reached.
+  struct Case {
+    std::vector<int32_t> chances;
+    std::vector<int32_t> draws;
+    int32_t won;
+    size_t drawsUsed;
+  };
+  const Case cases[] = {
+      {{}, {}, -1, 0},
+      {{50, 50}, {49}, 0, 1},
+      {{50, 50}, {50, 10}, 1, 2},
+      {{50, 50}, {50, 99}, -1, 2},
+      {{100}, {99}, 0, 1},
+      {{0, 100}, {0, 0}, 1, 2},
+  };
+  for (const auto& c : cases) {
+    size_t used = 0;
+    const int32_t won = Dashboard::DrawSpecialOffer(c.chances, [&] { return c.draws[used++]; });
+    EXPECT_EQ(won, c.won);
+    EXPECT_EQ(used, c.drawsUsed);
+  }
+}
+
+}  // namespace
