@@ -36,6 +36,7 @@ class StoreHarness : public GameHarness {
     start(how);
     plat().network().assumeReachable(true);
     run("until-screen Dashboard 10");
+    dropSignInPrompt();
     return *app;
   }
 
