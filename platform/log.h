@@ -65,4 +65,11 @@ class Log {
   std::size_t recentLimit_;
 };
 
+// A stored or outside text for a log line: in double quotes, cut after
+// `max` bytes with its whole length said, so a huge value never fills the log.
+inline std::string quotedForLog(std::string_view text, std::size_t max = 60) {
+  if (text.size() <= max) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, max)) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace platform

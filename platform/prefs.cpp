@@ -113,7 +113,7 @@ bool Prefs::parseStore(std::string_view text, const fs::path& from,
       out.insert_or_assign(key, Value(value.get<std::string>()));
       continue;
     }
-    log_.warn("settings: ignoring key \"" + key + "\" in " + from.string() +
+    log_.warn("settings: ignoring key " + quotedForLog(key) + " in " + from.string() +
               ": not a 32-bit integer or a text but " + describeJson(value));
   }
   return true;

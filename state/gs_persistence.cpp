@@ -37,7 +37,7 @@ void GS::LoadData() {
     version = *stored;
   } else {
     version = 0;
-    log().warn("stored version \"" + versionText + "\" is not a number; read as 0");
+    log().warn("stored version " + platform::quotedForLog(versionText) + " is not a number; read as 0");
   }
   if (currentLevel < 2) currentLevel = 1;
 }
@@ -166,13 +166,13 @@ void GS::loadLevel() {
   if (const auto level = parseNumber<int32_t>(levelText)) {
     currentLevel = *level;
   } else {
-    log().warn("stored currentLevel \"" + levelText + "\" is not a number");
+    log().warn("stored currentLevel " + platform::quotedForLog(levelText) + " is not a number");
   }
   const std::string chipsText = prefs().getString("CurrentLevelChips", "0");
   if (const auto chips = parseNumber<int64_t>(chipsText)) {
     CurrentLevelChips = *chips;
   } else {
-    log().warn("stored CurrentLevelChips \"" + chipsText + "\" is not a number; read as 0");
+    log().warn("stored CurrentLevelChips " + platform::quotedForLog(chipsText) + " is not a number; read as 0");
   }
 }
 

@@ -246,13 +246,18 @@ TEST_F(GSStartUp, DeeplyNestedStoredTextsNeitherCrashNorLoseTheRest) {
     p.setString("playerInfo", R"({"myInfo":{"username":"Ada","FBUrl":)" + deep + "}}");
     p.setString("Quest", R"({"DailyQuest":)" + deep + "}");
     p.setString("currentLevel", "4");
+    p.setString("CurrentLevelChips", deep);
+    p.setString("version", deep);
     p.setInt("isRoboUpdate", 1);
   });
   GS& g = start();
   EXPECT_EQ(g._profileInfo.myInfo->username, "Guest");
   EXPECT_EQ(g.currentLevel, 4);
+  EXPECT_EQ(g.CurrentLevelChips, 0);
   EXPECT_TRUE(g.DailyQuests.empty());
   EXPECT_TRUE(log.contains("nested too deep"));
+  EXPECT_TRUE(log.contains("(200000 bytes) is not a number"));
+  for (const auto& line : log.recent()) EXPECT_LT(line.size(), 1000u) << line.substr(0, 200);
 }
 
 TEST_F(GSStartUp, SaveAndRestartGiveTheSameState) {
