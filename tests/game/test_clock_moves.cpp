@@ -1,22 +1,21 @@
 // The clock moved back and forth across days between runs (--now): the daily
-// collection is open once per new calendar date, never again for a date
-// already collected, whichever way the clock went in between.
+// free spin comes once per new calendar date, never again for a date already
+// collected, whichever way the clock went in between.
 #include "game_harness.h"
+#include "progression/spinner_wheel.h"
 #include "progression/timer_controller.h"
 
 namespace {
 
 using ClockMoves = GameHarness;
 
-TEST_F(ClockMoves, TheDailyCollectionOpensOncePerNewCalendarDate) {
+TEST_F(ClockMoves, TheDailyFreeSpinComesOncePerNewCalendarDate) {
   struct Run {
     const char* now;
-    bool open;  // what the daily question answers at this start
+    bool freeSpin;  // whether the lobby opens the wheel for the day's spin
   };
-  // After each open answer the day's collection is taken, as the daily spin
-  // does: "LaunchDate" becomes that moment.
   const Run runs[] = {
-      {"2026-03-14 09:00:00", false},  // first start: the key is made, nothing today
+      {"2026-03-14 09:00:00", false},  // first start: the day is stored, nothing today
       {"2026-03-14 23:59:00", false},
       {"2026-03-15 00:01:00", true},
       {"2026-03-15 23:00:00", false},  // collected today already
@@ -25,20 +24,28 @@ TEST_F(ClockMoves, TheDailyCollectionOpensOncePerNewCalendarDate) {
       {"2026-03-16 00:00:00", true},
       {"2027-01-01 08:00:00", true},   // a year ahead
       {"2026-12-31 08:00:00", false},  // and back to the day before
+      {"2027-01-01 20:00:00", false},
   };
   int granted = 0;
   for (const auto& run : runs) {
     SCOPED_TRACE(run.now);
     startInLobby({.seed = 3, .now = run.now});
-    ASSERT_NE(TimerController::Inst, nullptr);
-    const bool open = TimerController::Inst->isAbleToCollect();
-    EXPECT_EQ(open, run.open);
-    EXPECT_EQ(TimerController::Inst->isAbleToCollect(), open);  // asking again changes nothing
+    const bool open = state()["wheel"]["open"] == true && state()["wheel"]["free"] == true;
+    EXPECT_EQ(open, run.freeSpin);
     if (open) {
+      const int64_t before = gs()._profileInfo.myInfo->chip;
+      advance(1.0);
+      ASSERT_EQ(line("tap freeSpin"), "");
+      ASSERT_TRUE(runner->advanceUntil([] { return SpinWheel::Inst && !SpinWheel::Inst->spinning(); }, 8));
+      advance(1.5);
+      ASSERT_EQ(line("tap collect"), "");
+      advance(4.0);
+      EXPECT_GT(gs()._profileInfo.myInfo->chip, before);
+      EXPECT_EQ(state()["wheel"]["open"], false);
       ++granted;
-      plat().prefs().setString(TimerController::kLaunchDate, plat().clock().now().format());
-      EXPECT_FALSE(TimerController::Inst->isAbleToCollect());
     }
+    ASSERT_NE(TimerController::Inst, nullptr);
+    EXPECT_FALSE(TimerController::Inst->isAbleToCollect());
     line("quit");
   }
   EXPECT_EQ(granted, 3);
