@@ -12,9 +12,9 @@ int32_t Dashboard::DrawSpecialOffer(const std::vector<int32_t>& chances, const s
 
 void Dashboard::CheckSpecialOffer() {
   GS& gs = *GS::Inst;
-  // The offer list is filled by the promotions service; until it has offers there is nothing to draw.
+  if (gs.offerDetail.empty() || !gs.internetAvail()) return;
   std::vector<int32_t> chances;
-  if (chances.empty() || !gs.internetAvail()) return;
+  for (const auto& offer : gs.offerDetail) chances.push_back(offer.prob);
   auto& random = gs.host().random;
   const int32_t won = DrawSpecialOffer(chances, [&random] { return random.intRange(0, 100); });
   if (won < 0) return;

@@ -1,5 +1,6 @@
 #include "lobby/shine.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -12,10 +13,8 @@ ShineAnimation& ShineAnimation::Attach(platform::Element& target, bool isSpeed) 
   s.random_.reseed(std::hash<std::string>{}(target.name()));
   s.setSize(target.size());
   s.isSpeed = isSpeed;
-  s.band_ = &ui::MakePicture(s, "shineBand", "ui/shine", {target.size().y * 0.45f, target.size().y * 1.6f});
-  s.band_->setRotation(-20);
+  s.band_ = &ui::MakePicture(s, "shineBand", "ui/shine", {target.size().y * 0.6f, target.size().y * 0.9f});
   s.band_->setActive(false);
-  s.band_->setOpacity(0.55f);
   // The player starts disabled; the first sweep comes after a random pause.
   s.schedule(isSpeed ? 0.3 : 2.0, isSpeed ? 0.8 : 5.0);
   return s;
@@ -33,10 +32,13 @@ void ShineAnimation::StartAnim() {
     ShineAnimComplet();
     return;
   }
-  const float half = size().x / 2 + band_->size().x;
+  // The band crosses inside the element, fading in and out at its ends.
+  const float half = size().x / 2 - band_->size().x / 2 - 6;
   band_->setActive(true);
   band_->setPosition({-half, 0});
+  band_->setOpacity(0);
   auto sweep = platform::over(kSweepSeconds, platform::Ease::Linear);
+  sweep.onStep = [this](float t) { band_->setOpacity(0.6f * std::sin(t * 3.14159265f)); };
   sweep.onComplete = [this] { ShineAnimComplet(); };
   platform::moveTo(*band_, {half, 0}, sweep);
   ++sweeps_;

@@ -1,5 +1,5 @@
-// ShineAnimation: a band of light sweeps across the element it is attached to
-// (clipped to its rect), now and then. The first sweep starts after a random
+// ShineAnimation: a band of light sweeps across the element it is attached to,
+// now and then. The first sweep starts after a random
 // 2..5 s (0.3..0.8 s with isSpeed), each later one 3..5 s (0.3..0.8 s) after
 // the last ended; stopShine holds it back. It is a child of that element and
 // dies with it.
@@ -16,8 +16,6 @@ class ShineAnimation : public platform::Element {
   static ShineAnimation& Attach(platform::Element& target, bool isSpeed = false);
 
   explicit ShineAnimation(platform::Scene& scene);
-
-  bool clipsChildren() const override { return true; }
 
   void StartAnim();
   void ShineAnimComplet();

@@ -25,7 +25,7 @@ namespace {
 
 constexpr Vec2 kOpenPos{-200, -18};
 constexpr float kColumnX = 340;
-constexpr float kCloseTop = 360;  // the close button's y is kCloseTop - its anchored position
+constexpr float kCloseTop = 360;  // the close button hangs from the top edge: y = kCloseTop + anchored y
 constexpr float kOptionsOut = 800;
 constexpr int kPathSegments = 20;
 
@@ -291,7 +291,7 @@ void SpinnerScript::closeButtonDisplay(bool show) { closeBtn->setActive(show); }
 
 void SpinnerScript::ValueUpdateAlpha(float alpha) { _blurBG->setOpacity(alpha); }
 
-void SpinnerScript::CloseValueUpdate(float y) { closeBtn->setPosition({590, kCloseTop - y}); }
+void SpinnerScript::CloseValueUpdate(float y) { closeBtn->setPosition({590, kCloseTop + y}); }
 
 void SpinnerScript::CollectValueUpdate(int64_t value) { spinAmount->setText(GS::FormatNumber(value)); }
 

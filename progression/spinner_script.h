@@ -30,7 +30,7 @@ class SpinnerScript : public platform::Element {
  public:
   static SpinnerScript* Inst;
   static constexpr const char* kQuestResetKey = "DailyQuestReset";
-  static constexpr platform::Vec2 kRestingPos{545, -250};
+  static constexpr platform::Vec2 kRestingPos{528, -252};
   static constexpr float kRestingScale = 0.5f;
 
   explicit SpinnerScript(platform::Scene& scene);

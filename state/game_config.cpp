@@ -75,6 +75,8 @@ const std::vector<TextKey>& textKeys() {
       {"shareText", &GameConfig::shareText, goodText, "a text of at most 1024 characters", false},
       {"storePage", &GameConfig::storePage, goodAddress, "an http, https or market address", false},
       {"billingPublicKey", &GameConfig::billingPublicKey, goodBase64, "the base64 text of a public key", false},
+      {"bannerPlacementId", &GameConfig::bannerPlacementId, goodToken, "a placement id without spaces", false},
+      {"rewardedPlacementId", &GameConfig::rewardedPlacementId, goodToken, "a placement id without spaces", false},
   };
   return keys;
 }
@@ -109,6 +111,23 @@ GameConfig GameConfigFromJson(const platform::Json& json, platform::Log& log) {
     if (key == "Zu_Amounts") {
       if (!readAmounts(value, config.Zu_Amounts))
         log.error("configuration: Zu_Amounts must be five whole numbers from 1 to 1000000000000; the defaults are used");
+      continue;
+    }
+    if (key == "advertLoadSeconds" || key == "advertPlaySeconds") {
+      double& field = key == "advertLoadSeconds" ? config.advertLoadSeconds : config.advertPlaySeconds;
+      if (value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 60) {
+        field = value.get<double>();
+      } else {
+        log.error("configuration: " + key + " must be a number of seconds from 0 to 60; the default is used");
+      }
+      continue;
+    }
+    if (key == "advertFails") {
+      if (value.is_boolean()) {
+        config.advertFails = value.get<bool>();
+      } else {
+        log.error("configuration: advertFails must be true or false; the default is used");
+      }
       continue;
     }
     const auto& keys = textKeys();

@@ -5,6 +5,7 @@
 #include "game_harness.h"
 #include "lobby/dashboard.h"
 #include "platform/prefs.h"
+#include "progression/level_manager.h"
 
 namespace {
 
@@ -49,6 +50,38 @@ TEST_F(ArrivalTest, APlayerWhoDeclinedIsNotAskedAgain) {
   run("wait 0.6");
   EXPECT_EQ(alerts().size(), 0u);
   EXPECT_EQ(plat().prefs().getInt("playgames", -1), 0);
+}
+
+TEST_F(ArrivalTest, ASureOfferIsShownAndAnEmptyListShowsNothing) {
+  Start how;
+  how.online = true;
+  startInLobby(how);
+  int opened = 0;
+  gs().offerPrefeb = [&opened](platform::Element& parent) -> platform::Element& {
+    ++opened;
+    return parent.add<platform::Element>("offerStandIn");
+  };
+  gs().offerDetail.resize(2);
+  gs().offerDetail[0].prob = 0;
+  gs().offerDetail[1].prob = 100;
+  Dashboard::Inst->CheckSpecialOffer();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(gs().specialOfferIndex, 1);
+  gs().offerDetail.clear();
+  Dashboard::Inst->CheckSpecialOffer();
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(ArrivalTest, ALevelUpWaitingIsThePopupOfANonSplashArrival) {
+  startInLobby();
+  app->levels().isLevelUp = true;
+  app->levels().LastLevelUpData = app->levels().CurrentLevelData;
+  gs().LoadNextScene("Dashboard");
+  run("wait 0.7");
+  EXPECT_EQ(gs().isFromSplash, false);
+  const auto popups = state()["popups"];
+  EXPECT_NE(std::find(popups.begin(), popups.end(), "LevelUpPopup"), popups.end());
+  EXPECT_FALSE(app->levels().isLevelUp);
 }
 
 TEST(SpecialOfferDraw, EachOfferInTurnWinsWhenItsChanceBeatsAFreshDraw) {

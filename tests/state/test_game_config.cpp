@@ -139,3 +139,24 @@ TEST_F(GameConfigTest, WhereTheFileIsFound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameConfigTest, AdvertKeysAreReadAndBadOnesKeepTheirDefault) {
+  const GameConfig c = read(R"({"advertLoadSeconds": 0.25, "advertPlaySeconds": 3, "advertFails": true,
+                                "rewardedPlacementId": "VID_1", "bannerPlacementId": "BAN_1"})");
+  EXPECT_DOUBLE_EQ(c.advertLoadSeconds, 0.25);
+  EXPECT_DOUBLE_EQ(c.advertPlaySeconds, 3);
+  EXPECT_TRUE(c.advertFails);
+  EXPECT_EQ(c.rewardedPlacementId, "VID_1");
+  EXPECT_EQ(c.bannerPlacementId, "BAN_1");
+  const GameConfig defaults;
+  const GameConfig bad = read(R"({"advertLoadSeconds": -1, "advertPlaySeconds": "5", "advertFails": 1})");
+  EXPECT_DOUBLE_EQ(bad.advertLoadSeconds, defaults.advertLoadSeconds);
+  EXPECT_DOUBLE_EQ(bad.advertPlaySeconds, defaults.advertPlaySeconds);
+  EXPECT_FALSE(bad.advertFails);
+  EXPECT_TRUE(log.contains("advertLoadSeconds must be"));
+  EXPECT_TRUE(log.contains("advertFails must be"));
+}
+
+}  // namespace
