@@ -2,6 +2,9 @@
 // press, background time, the daily question and the stale rating keys.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "game_harness.h"
 #include "lobby/dashboard.h"
 #include "platform/audio.h"
@@ -66,6 +69,25 @@ TEST_F(TimedBonusTest, FourCollectionsPayTheScheduleAndTheFifthCountdownIsOneMin
   start();
   EXPECT_EQ(timer().CollectTimer, "01:00");
   EXPECT_EQ(timer()._index, 0);
+}
+
+TEST_F(TimedBonusTest, TheReadmesBonusScriptRunsAsWritten) {
+  std::ifstream readme(std::string(THOLA_SOURCE_DIR) + "/README.md");
+  std::string text, line, script;
+  bool inside = false;
+  while (std::getline(readme, line)) {
+    if (line.rfind("Example, `bonus.txt`", 0) == 0) {
+      inside = true;
+      continue;
+    }
+    if (!inside) continue;
+    if (line.rfind("    thola ", 0) == 0) break;
+    if (line.rfind("    ", 0) == 0) script += line.substr(4) + "\n";
+  }
+  ASSERT_NE(script.find("tap bonus"), std::string::npos);
+  start();
+  run(script);
+  EXPECT_EQ(chips(), 111500);
 }
 
 TEST_F(TimedBonusTest, TheTickAfterZeroStopsTheCountdownAndVibrates) {
