@@ -116,8 +116,11 @@ void QuestPopupUI::onCollect(QuestVo& vo) {
     auto& quests = *QuestManager::Inst;
     quests.PendingClaimCount -= 1;
   }
-  vo.isCompleted = true;
+  // The quest is marked claimed in the live list together with its credit
+  // (payClaim), so a save in between (the game paused) stores neither.
   winnerVo = vo;
+  winnerVo->isCompleted = true;
+  winnerDaily_ = dailySelected();
   if (Dashboard::Inst) Dashboard::Inst->UpdateQuest();
   for (auto* row : objsList) row->btnClaim->setInteractable(false);
   onCloseScreen();
@@ -137,5 +140,12 @@ void QuestPopupUI::CloseScreen() {
 void QuestPopupUI::payClaim(bool withFlight) {
   if (!winnerVo || paid_) return;
   paid_ = true;
+  GS& gs = *GS::Inst;
+  for (auto& quest : winnerDaily_ ? gs.DailyQuests : gs.mileStoneQuests) {
+    if (quest.id == winnerVo->id) {
+      quest.isCompleted = true;
+      break;
+    }
+  }
   CreditReward(winnerVo->Bonus, RewardPath::Quest, withFlight);
 }

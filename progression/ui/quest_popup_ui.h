@@ -4,11 +4,13 @@
 // scrolling container (62 units a row, so seven fit without scrolling) kept at
 // the top while the screen opens.
 //
-// A claim ("claim<row>") takes one off the badge count, marks the quest
-// claimed and closes the screen; once it has closed, the quest's bonus (as it
-// stood when claimed) is credited through the lobby's coin flight along the
-// quest path. One claim per opening: a second press, on that row or another,
-// while the screen closes credits nothing. If the screen is destroyed before
+// A claim ("claim<row>") takes one off the badge count and closes the screen;
+// once it has closed, the quest is marked claimed and its bonus (as it stood
+// when claimed) is credited through the lobby's coin flight along the quest
+// path, both in one save: a save while the screen closes (the game paused)
+// stores neither, so a crash then leaves the quest claimable. One claim per
+// opening: a second press, on that row or another, while the screen closes
+// credits nothing. If the screen is destroyed before
 // it has finished closing (the lobby left), the claimed bonus is credited all
 // the same, without the flight.
 // "close" and the back key close it (backdrop fade, ease-in-back shrink).
@@ -55,4 +57,5 @@ class QuestPopupUI : public ui::PopupScreen {
   void payClaim(bool withFlight);
   void styleTab(platform::Button& tab, bool selected);
   bool paid_ = false;
+  bool winnerDaily_ = true;
 };

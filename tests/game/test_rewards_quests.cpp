@@ -4,6 +4,7 @@
 // renewal and capping; a screen destroyed while closing still pays.
 #include "rewards_harness.h"
 #include "lobby/dashboard.h"
+#include "platform/prefs.h"
 #include "progression/quest_manager.h"
 #include "progression/ui/quest_popup_ui.h"
 
@@ -91,6 +92,26 @@ TEST_F(QuestScreen, AScreenDestroyedWhileClosingStillPaysItsClaim) {
   EXPECT_EQ(chips(), before + 1000);
   stop();
   start();
+  EXPECT_EQ(chips(), before + 1000);
+  EXPECT_TRUE(gs().DailyQuests[4].isCompleted);
+}
+
+TEST_F(QuestScreen, APauseWhileTheScreenClosesStoresNeitherTheClaimNorTheChips) {
+  startInLobby();
+  const int64_t before = chips();
+  gs().DailyQuests[4].AchievedValue = 5;
+  openQuests();
+  run("tap claim4\nwait 0.2\npause");
+  // What the pause wrote to disk, as a crash in the background would leave it.
+  platform::Prefs disk(plat().log());
+  disk.load(data.path() / platform::Prefs::kFileName);
+  const auto quests = questDataFromText(disk.getString("Quest", ""));
+  ASSERT_TRUE(quests.has_value());
+  EXPECT_FALSE(quests->DailyQuest[4].isCompleted);
+  EXPECT_EQ(quests->DailyQuest[4].AchievedValue, 5);
+  EXPECT_EQ(disk.getString("playerInfo", "").find("\"chip\":" + std::to_string(before + 1000)), std::string::npos);
+  // Back from the background the close goes on and pays, claim and chips saved together.
+  run("resume\nwait 0.5");
   EXPECT_EQ(chips(), before + 1000);
   EXPECT_TRUE(gs().DailyQuests[4].isCompleted);
 }
