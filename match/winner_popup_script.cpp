@@ -37,7 +37,9 @@ WinnerPopupScript::WinnerPopupScript(platform::Scene& scene, MatchArt& art)
 
   box = &match_ui::AddPanel(*_popUp, art, "popup_frame", 44, kBoxSize, {0, -4}, "box");
   auto& ribbon = match_ui::AddPanel(*box, art, "popup_title", 28, {380, 74}, {0, kBoxSize.y / 2 - 4}, "title");
-  match_ui::AddLabel(ribbon, "Match Result", 32, match_ui::kCream, {340, 54}, {0, 4}, true, "titleText");
+  match_ui::AddLabel(ribbon, "Match Result", 32, match_ui::kCream, {340, 54}, {0, match_ui::kRibbonFaceCentre}, true,
+                     "titleText")
+      .setCentreOnInk(true);
 
   for (size_t r = 0; r < rows_.size(); ++r) {
     const float y = 140 - static_cast<float>(r) * 118;

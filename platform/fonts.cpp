@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -139,6 +140,37 @@ Vec2 Fonts::measure(const TextStyle& style, std::string_view text) {
   }
   return {static_cast<float>(width),
           static_cast<float>(TTF_FontLineSkip(f) * static_cast<int>(lines.size()))};
+}
+
+float Fonts::inkBelowCentre(const TextStyle& style, std::string_view text) {
+  TTF_Font* f = font(style.font, static_cast<int>(std::lround(style.pixelSize)));
+  if (!f || text.empty()) return 0;
+  // Drawn as the renderer draws it, so the ink is measured where it lands.
+  const std::string line(text);
+  SDL_Surface* drawn = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!drawn) return 0;
+  int top = -1, bottom = -1;
+  if (SDL_LockSurface(drawn) == 0) {
+    const SDL_PixelFormat* format = drawn->format;
+    for (int y = 0; y < drawn->h; ++y) {
+      const auto* row = static_cast<const uint8_t*>(drawn->pixels) + static_cast<ptrdiff_t>(y) * drawn->pitch;
+      for (int x = 0; x < drawn->w; ++x) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, row + x * 4, 4);
+        if (((pixel & format->Amask) >> format->Ashift) > 96) {
+          if (top < 0) top = y;
+          bottom = y;
+          break;
+        }
+      }
+    }
+    SDL_UnlockSurface(drawn);
+  }
+  // The renderer gives every line its line skip, the glyphs at its top.
+  const float height = static_cast<float>(TTF_FontLineSkip(f));
+  SDL_FreeSurface(drawn);
+  if (top < 0) return 0;
+  return static_cast<float>(top + bottom + 1) / 2 - height / 2;
 }
 
 // A word longer than the line stays whole.

@@ -34,6 +34,10 @@ class Fonts {
 
   // Size of a text block in design units (wrapped to style.wrapWidth when > 0).
   Vec2 measure(const TextStyle& style, std::string_view text);
+  // How far below the centre of its line box the ink of one line of text
+  // has its centre, in design units (0 without fonts). Placing text by its
+  // ink rather than its line box centres it optically.
+  float inkBelowCentre(const TextStyle& style, std::string_view text);
   // The font for a role at a pixel size; null without fonts.
   _TTF_Font* font(std::string_view role, int pixelSize, int outline = 0);
 

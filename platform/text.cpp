@@ -65,12 +65,27 @@ void Text::setShadow(Color color) {
 
 Vec2 Text::measuredSize() const { return scene().fonts().measure(style_, text_); }
 
+float Text::inkBelowCentre() const { return scene().fonts().inkBelowCentre(style_, text_); }
+
+void Text::setCentreOnInk(bool on) {
+  centreOnInk_ = on;
+  inkFor_.clear();
+  markDirty();
+}
+
 void Text::draw(DrawContext& ctx) const {
   if (text_.empty()) return;
   TextDraw d;
   d.text = text_;
   d.style = style_;
   d.box = Rect::centred(size());
+  if (centreOnInk_) {
+    if (inkFor_ != text_ || inkFor_.empty()) {
+      inkFor_ = text_;
+      ink_ = inkBelowCentre();
+    }
+    d.box.y += ink_;  // y up: raise the box by as much as the ink sits low
+  }
   d.color = ctx.apply(color_);
   if (outline_.a > 0) d.outline = ctx.apply(outline_);
   if (shadow_.a > 0) d.shadow = ctx.apply(shadow_);

@@ -31,6 +31,11 @@ class Text : public Element {
   void setShadow(Color color);
   // The block's size in design units, for layout.
   Vec2 measuredSize() const;
+  // How far below the middle of its box the ink of the text sits (one line).
+  float inkBelowCentre() const;
+  // Centres one line by its ink (the glyphs' own extents) in the box instead
+  // of by its line box, which leaves room for descenders and accents.
+  void setCentreOnInk(bool on);
   // Makes the element's rect the size of its text.
   void sizeToText() { setSize(measuredSize()); }
 
@@ -42,6 +47,10 @@ class Text : public Element {
   Color color_;
   Color outline_{0, 0, 0, 0};
   Color shadow_{0, 0, 0, 0};
+  bool centreOnInk_ = false;
+  // The ink offset of the last text measured (glyph metrics are not free).
+  mutable std::string inkFor_;
+  mutable float ink_ = 0;
 };
 
 }  // namespace platform

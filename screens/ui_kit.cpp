@@ -181,7 +181,11 @@ Image& MakeTitleRibbon(Element& parent, std::string title, float width) {
   auto& label = MakeLabel(panel, std::move(title), 30, palette::kCream, true, true);
   label.setName("title");
   label.setSize({width - 40, kHeight});
-  label.setPosition({0, 3});
+  label.setCentreOnInk(true);
+  // The red face of the ribbon, as drawn (its gold rim is thicker below),
+  // has its middle this far from the ribbon's: measured on the art.
+  constexpr float kFaceCentre = 1;
+  label.setPosition({0, kFaceCentre});
   return *panel.findAs<Image>("frame");
 }
 

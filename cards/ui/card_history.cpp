@@ -41,7 +41,8 @@ CardHistory::CardHistory(platform::Scene& scene, MatchArt& art) : platform::Elem
   auto& panel = match_ui::AddPanel(holder, art, "popup_frame", 44, kPanelSize, {0, kClosedY}, "_rect");
   _rect = &panel;
   auto& ribbon = match_ui::AddPanel(panel, art, "popup_title", 28, {330, 70}, {0, kPanelSize.y / 2 - 6}, "title");
-  match_ui::AddLabel(ribbon, "Cards Left", 30, match_ui::kCream, {300, 50}, {0, 4});
+  match_ui::AddLabel(ribbon, "Cards Left", 30, match_ui::kCream, {300, 50}, {0, match_ui::kRibbonFaceCentre})
+      .setCentreOnInk(true);
   match_ui::AddLabel(panel, "Ranks not yet discarded, by suit", 19, match_ui::kCream, {600, 26}, {0, 128}, false,
                      "caption");
 

@@ -22,6 +22,9 @@ using platform::Vec2;
 // The palette: gold for amounts and titles, cream for names, a win green and a loss red.
 inline constexpr Color kGold = Color::rgba8(255, 214, 92);
 inline constexpr Color kCream = Color::rgba8(255, 246, 224);
+// Where a title centred on its ink sits on a "popup_title" ribbon: the middle
+// of the red face as drawn (its gold rim is thicker below), measured on screen.
+inline constexpr float kRibbonFaceCentre = 1;
 inline constexpr Color kWin = Color::rgba8(120, 235, 120);
 inline constexpr Color kLoss = Color::rgba8(255, 110, 96);
 inline constexpr Color kShadow = Color::rgba8(0, 0, 0, 150);

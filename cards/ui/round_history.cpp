@@ -40,7 +40,8 @@ RoundHistory::RoundHistory(platform::Scene& scene, MatchArt& art, int32_t seats)
   auto& panel = match_ui::AddPanel(holder, art_, "popup_frame", 44, kPanelSize, {0, kClosedY}, "_rect");
   _rect = &panel;
   auto& ribbon = match_ui::AddPanel(panel, art_, "popup_title", 28, {330, 70}, {0, kPanelSize.y / 2 - 6}, "title");
-  match_ui::AddLabel(ribbon, "Round History", 30, match_ui::kCream, {300, 50}, {0, 4});
+  match_ui::AddLabel(ribbon, "Round History", 30, match_ui::kCream, {300, 50}, {0, match_ui::kRibbonFaceCentre})
+      .setCentreOnInk(true);
 
   auto& clip = panel.add<ClipBox>("scrollView");
   clip.setSize({HistoryRendScript::kPageSize.x, HistoryRendScript::kPageSize.y});

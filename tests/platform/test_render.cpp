@@ -103,6 +103,35 @@ TEST_F(Offscreen, TextAndRoundedFillsDraw) {
   EXPECT_TRUE(near(frame->pixel(542, 522), kBlack)) << "the corner is round";
 }
 
+// Titles are centred by their glyphs, not by the line box (which keeps room
+// below the baseline): words with and without descenders land centred.
+TEST_F(Offscreen, TextCentredOnItsInkHasItsGlyphsMidBox) {
+  if (!platform.fonts().available()) GTEST_SKIP() << "no font in " << THOLA_ASSETS_DIR;
+  for (const char* word : {"MENU", "Settings", "How to Play", "query"}) {
+    SCOPED_TRACE(word);
+    auto& label = screen().add<Text>("label", word, 48, Color{1, 1, 1, 1});
+    label.setSize({600, 120});  // centred on pixel row 360
+    label.setCentreOnInk(true);
+    platform.step();
+    auto frame = shot();
+    ASSERT_TRUE(frame);
+    int top = -1, bottom = -1;
+    for (int y = 290; y < 430; ++y) {
+      for (int x = 340; x < 940; ++x) {
+        if (frame->pixel(x, y).r > 128) {
+          if (top < 0) top = y;
+          bottom = y;
+          break;
+        }
+      }
+    }
+    ASSERT_GE(top, 0);
+    EXPECT_NEAR((top + bottom + 1) / 2.0, 360.0, 1.0) << "ink rows " << top << ".." << bottom;
+    label.destroy();
+    platform.step();
+  }
+}
+
 TEST_F(Offscreen, NothingIsDrawnWhileNothingChanges) {
   screen().add<Image>("still", nullptr, Color{1, 0, 0, 1});
   platform.step();
