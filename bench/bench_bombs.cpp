@@ -1,20 +1,25 @@
 // Bombs: the game started on a data folder holding a hostile file, once per
 // case, each in a process of its own: pictures whose headers or chunks claim
 // huge sizes (every chunk type that carries a length), cut-off and empty
-// files, a JPEG under the PNG name, and stored texts nested 100,000 deep. For
-// each: the game must reach the lobby, log a line about the file, and stay
-// under 64 MB of peak memory (the process's maximum resident size).
+// files, a JPEG under the PNG name, and stored texts nested 100,000 deep; and
+// a real 12-megapixel photo, which loads scaled down. For each: the game must
+// reach the lobby, log a line about the file, and stay under 64 MB of peak
+// memory (the process's maximum resident size).
 // Usage: bench_bombs   (exit 1 when a case fails)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
 
 #include "app/game_app.h"
 #include "bench_options.h"
@@ -76,6 +81,33 @@ std::string statedSize(uint32_t width, uint32_t height) {
   return b;
 }
 
+// A flat-colour baseline JPEG of the given size, as a phone camera would hand over.
+std::string jpegPhoto(int width, int height) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3, 120);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return bytes;
+}
+
 std::string nested(int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); }
 
 struct Case {
@@ -135,6 +167,7 @@ int main(int argc, char** argv) {
     jpeg += "\xFF\xD9";
     picture("JPEG claiming 65500 x 65500 under the PNG name", jpeg, "holds a JPEG, not a PNG");
   }
+  picture("12-megapixel JPEG photo (loads, scaled)", jpegPhoto(4000, 3000), "scaled down to fit 256");
   for (const char* key : {"playerInfo", "Quest", "currentLevel", "CurrentLevelChips", "version", "LaunchDate", "rateDate"}) {
     cases.push_back({std::string(key) + " nested 100,000 deep",
                      [key](const fs::path& data) { setKey(data, key, "{\"a\":" + nested(100000) + "}"); }, ""});

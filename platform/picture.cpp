@@ -164,9 +164,12 @@ void jpegWarning(j_common_ptr info, int level) {
 }
 
 // Decodes into `rgba`, which the caller has reserved; returns false with
-// error->message set on failure.
+// error->message set on failure. With `fitSide` > 0 the decoder itself scales
+// by 1/2, 1/4 or 1/8 as far as the longer side stays at least `fitSide`, so a
+// large photo costs the memory of its reduced size; the pixel budget then
+// applies to that size.
 bool decodeJpegInto(std::span<const uint8_t> bytes, JpegError* error, std::vector<uint8_t>& rgb,
-                    int& width, int& height) {
+                    int& width, int& height, int fitSide) {
   jpeg_decompress_struct info;
   info.err = jpeg_std_error(&error->manager);
   error->manager.error_exit = jpegFail;
@@ -181,7 +184,16 @@ bool decodeJpegInto(std::span<const uint8_t> bytes, JpegError* error, std::vecto
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_RGB;
-  if (!sizeAllowed(info.image_width, info.image_height)) {
+  const unsigned longer = std::max(info.image_width, info.image_height);
+  for (unsigned denom = 8; fitSide > 0 && denom > 1; denom /= 2) {
+    if (longer / denom >= static_cast<unsigned>(fitSide)) {
+      info.scale_num = 1;
+      info.scale_denom = denom;
+      break;
+    }
+  }
+  jpeg_calc_output_dimensions(&info);
+  if (!sizeAllowed(info.output_width, info.output_height)) {
     std::snprintf(error->message, sizeof error->message, "too large, %ux%u", info.image_width, info.image_height);
     jpeg_destroy_decompress(&info);
     return false;
@@ -201,11 +213,12 @@ bool decodeJpegInto(std::span<const uint8_t> bytes, JpegError* error, std::vecto
   return true;
 }
 
-Decoded decodeJpeg(std::span<const uint8_t> bytes) {
+Decoded decodeJpeg(std::span<const uint8_t> bytes, int fitSide = 0) {
   JpegError error{};
   std::vector<uint8_t> rgb;
   int width = 0, height = 0;
-  if (!decodeJpegInto(bytes, &error, rgb, width, height)) return failed(std::string("bad JPEG: ") + error.message);
+  if (!decodeJpegInto(bytes, &error, rgb, width, height, fitSide))
+    return failed(std::string("bad JPEG: ") + error.message);
   Decoded d;
   d.width = width;
   d.height = height;
@@ -219,9 +232,9 @@ Decoded decodeJpeg(std::span<const uint8_t> bytes) {
   return d;
 }
 
-Decoded decodeBytes(std::span<const uint8_t> bytes) {
+Decoded decodeBytes(std::span<const uint8_t> bytes, int fitSide = 0) {
   if (isPng(bytes)) return decodePng(bytes);
-  if (isJpeg(bytes)) return decodeJpeg(bytes);
+  if (isJpeg(bytes)) return decodeJpeg(bytes, fitSide);
   return failed("neither PNG nor JPEG (" + std::to_string(bytes.size()) + " bytes)");
 }
 
@@ -349,13 +362,21 @@ std::span<uint8_t> Picture::editPixels() {
   return rgba_;
 }
 
-PicturePtr decodeImage(std::span<const uint8_t> bytes, std::string name, Log* log) {
-  Decoded decoded = decodeBytes(bytes);
+namespace {
+
+PicturePtr decodeToPicture(std::span<const uint8_t> bytes, std::string name, int fitSide, Log* log) {
+  Decoded decoded = decodeBytes(bytes, fitSide);
   if (!decoded.error.empty()) {
     logWarn(log, "picture " + name + ": " + decoded.error);
     return nullptr;
   }
   return std::make_shared<Picture>(std::move(name), decoded.width, decoded.height, std::move(decoded.rgba));
+}
+
+}  // namespace
+
+PicturePtr decodeImage(std::span<const uint8_t> bytes, std::string name, Log* log) {
+  return decodeToPicture(bytes, std::move(name), 0, log);
 }
 
 PicturePtr scaledToFit(const PicturePtr& picture, int maxSide) {
@@ -399,7 +420,7 @@ PicturePtr scaledToFit(const PicturePtr& picture, int maxSide) {
 }
 
 PicturePtr decodeImageFitting(std::span<const uint8_t> bytes, std::string name, int maxSide, Log* log) {
-  PicturePtr picture = decodeImage(bytes, name, log);
+  PicturePtr picture = decodeToPicture(bytes, name, maxSide, log);
   if (!picture || (picture->width() <= maxSide && picture->height() <= maxSide)) return picture;
   logWarn(log, "picture " + name + ": " + sizeText(picture->width(), picture->height()) + " scaled down to fit " +
                    std::to_string(maxSide) + " pixels");

@@ -124,7 +124,9 @@ constexpr uint32_t kMaxPngAncillaryChunks = 128;
 // decoded now. Null, with a log line, on anything else or on damaged data.
 PicturePtr decodeImage(std::span<const uint8_t> bytes, std::string name, Log* log = nullptr);
 // decodeImage, then scaled down (area average, keeping the aspect) so that no
-// side exceeds `maxSide`. Sources beyond the decode limits are refused.
+// side exceeds `maxSide`. A JPEG is reduced by the decoder itself first, so a
+// phone photo beyond the pixel budget still loads; other sources beyond the
+// decode limits are refused.
 PicturePtr decodeImageFitting(std::span<const uint8_t> bytes, std::string name, int maxSide, Log* log = nullptr);
 // A copy of the picture scaled down to fit `maxSide` (the picture itself when it fits).
 PicturePtr scaledToFit(const PicturePtr& picture, int maxSide);

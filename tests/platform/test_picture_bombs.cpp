@@ -134,6 +134,18 @@ TEST(PictureFitting, ALargePhotoIsScaledDownKeepingItsShapeAndColour) {
   EXPECT_EQ(scaled->pixel(100, 60), (Rgba8{200, 40, 10, 255}));
   EXPECT_TRUE(log.contains("scaled down"));
 
+  // A 12-megapixel photo is past the pixel budget for a full decode, not for a fitted one.
+  const auto photo = testing::makeJpeg(4000, 3000, 30, 160, 90);
+  EXPECT_EQ(decodeImage(photo, "photo-full", &log), nullptr);
+  const auto fitted = decodeImageFitting(photo, "photo-fitted", 256, &log);
+  ASSERT_NE(fitted, nullptr);
+  EXPECT_EQ(fitted->width(), 256);
+  EXPECT_EQ(fitted->height(), 192);
+  const Rgba8 middle = fitted->pixel(128, 96);
+  EXPECT_NEAR(middle.r, 30, 3);
+  EXPECT_NEAR(middle.g, 160, 3);
+  EXPECT_NEAR(middle.b, 90, 3);
+
   const auto small = decodeImageFitting(encodePng(testing::patterned("s", 40, 20)), "small", 256, &log);
   ASSERT_NE(small, nullptr);
   EXPECT_EQ(small->width(), 40);
