@@ -2,6 +2,7 @@
 // pack from the lobby, the purchase sheet's cancel, the pending-purchase
 // guard, replays, tampering, a kill between credit and consume, purchases
 // left unconsumed by an earlier run, paid-later purchases, and the cells.
+#include <algorithm>
 #include <fstream>
 
 #include "lobby/chips_store.h"
@@ -356,6 +357,30 @@ TEST_F(ChipStore, AnOfferIsCheckedBeforeBuying) {
     }
     stop();
   }
+}
+
+TEST_F(ChipStore, ClosingTheStoreInTheLobbyDrawsForASpecialOffer) {
+  open();
+  OfferDetail offer;
+  offer.chips = 5;
+  offer.sku_index = 1;
+  offer.prob = 100;  // always wins once the draw is run
+  gs().offerDetail.push_back(offer);
+  gs().offerPrefeb = nullptr;  // count the draws, not the popups
+  auto draws = [this] {
+    const auto e = events();
+    return std::count(e.begin(), e.end(), "SpecialOffer");
+  };
+  const int closes = 20;
+  for (int i = 0; i < closes; ++i) run("tap chipsStore\nwait 0.6\ntap close\nwait 0.7");
+  // A draw of 0..99 above 30 runs it: about seven closes in ten.
+  const auto inLobby = draws();
+  EXPECT_GT(inLobby, 5);
+  EXPECT_LT(inLobby, closes);
+  // Over a match there is no lobby to draw for.
+  run("tap playNow\nuntil-screen Playing 10\nwait 1");
+  for (int i = 0; i < 5; ++i) run("tap chipsStore\nwait 0.6\ntap close\nwait 0.7");
+  EXPECT_EQ(draws(), inLobby);
 }
 
 TEST_F(ChipStore, AWrongPublicKeyFailsEveryPurchase) {
