@@ -41,7 +41,8 @@ void Dashboard::buildBottomBar() {
   bonusRotateObj = &ui::MakePicture(holder, "bonusRotateObj", "ui/sunburst", {230, 230});
   bonusRotateObj->setPosition({-76, 4});
   bonusRotateObj->setOpacity(0.7f);
-  Rotate::Attach(*bonusRotateObj, 0.3f);
+  // Soft rays turning at 30 degrees a second read as smooth at 15 steps a second.
+  Rotate::Attach(*bonusRotateObj, 0.3f, 1.0 / 15);
   glowObj = &ui::MakePicture(holder, "glowObj", "ui/glow", {300, 150});
   glowObj->setActive(false);
   bonusBtn = &holder.add<platform::Button>("bonus");

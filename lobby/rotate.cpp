@@ -8,12 +8,10 @@ namespace {
 constexpr const char* kTask = "Rotate";
 }
 
-Rotate& Rotate::Attach(platform::Element& target, float speed, bool x, bool y, bool z) {
+Rotate& Rotate::Attach(platform::Element& target, float speed, double interval) {
   auto& r = target.add<Rotate>();
   r.speed = speed;
-  r.isXAxis = x;
-  r.isYAxis = y;
-  r.isZAxis = z;
+  r.interval = interval;
   r.angles_ = target.rotation3();
   r.setEnabled(true);
   return r;
@@ -29,7 +27,7 @@ void Rotate::setEnabled(bool enabled) {
     return;
   }
   lastTime_ = scheduler().now(platform::TimeKind::Game);
-  every(0, [this] { Update(); }, platform::TimeKind::Game, kTask);
+  every(interval, [this] { Update(); }, platform::TimeKind::Game, kTask);
 }
 
 void Rotate::Update() {

@@ -1,7 +1,8 @@
 // Rotate: turns the element it is attached to, on each enabled axis, by
 // speed x 100 degrees a second (frame time, game time). It is a child of that
 // element, so it dies with it; disabled, it schedules nothing at all, so a
-// hidden decoration costs no frames.
+// hidden decoration costs no frames. A slow decoration may step less often
+// than every frame (`interval` seconds), which costs fewer redraws.
 #pragma once
 
 #include "platform/element.h"
@@ -10,7 +11,7 @@
 class Rotate : public platform::Element {
  public:
   // Attaches a Rotate to `target` (z only by default) and starts it.
-  static Rotate& Attach(platform::Element& target, float speed = 1, bool x = false, bool y = false, bool z = true);
+  static Rotate& Attach(platform::Element& target, float speed = 1, double interval = 0);
 
   explicit Rotate(platform::Scene& scene);
 
@@ -21,6 +22,7 @@ class Rotate : public platform::Element {
   bool isYAxis = false;
   bool isZAxis = true;
   float speed = 1;
+  double interval = 0;  // 0: every frame
 
  private:
   void Update();

@@ -5,7 +5,6 @@
 
 #include "lobby/coin_flight.h"
 #include "lobby/dashboard.h"
-#include "lobby/rotate.h"
 #include "platform/element_tweens.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -84,8 +83,6 @@ void SpinnerScript::build() {
   auto& burst = ui::MakePicture(*Bg, "sunburst", "ui/sunburst", {760, 760});
   burst.setPosition(kOpenPos);
   burst.setOpacity(0.8f);
-  sunburstTurn_ = &Rotate::Attach(burst, 0.12f);
-  sunburstTurn_->setEnabled(false);
   SpinnerRef = &add<platform::Element>("SpinnerRef");
   SpinnerRef->setSize({0, 0});
   SpinnerRef->setPosition(kOpenPos);
@@ -208,7 +205,6 @@ void SpinnerScript::SpinnerClick(const std::string& type) {
     tween(slide);
     after(0.6, [this] { OnSpinDisplayComplete(); }, platform::TimeKind::Game, "OnSpinDisplayComplete");
     Bg->setActive(true);
-    sunburstTurn_->setEnabled(true);
     setOnBack([this] {
       if (closeBtn->activeInHierarchy() && isOpen()) onCloseScreen();
     });
@@ -379,6 +375,5 @@ void SpinnerScript::CloseScreen() {
   freeSpinBtn->setPosition({kColumnX, 30});
   Texts->setActive(false);
   Bg->setActive(false);
-  sunburstTurn_->setEnabled(false);
   UpdateTitleText();
 }

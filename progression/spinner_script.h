@@ -23,7 +23,6 @@
 #include "platform/math.h"
 #include "platform/text.h"
 
-class Rotate;
 class SpinWheel;
 
 class SpinnerScript : public platform::Element {
@@ -90,6 +89,5 @@ class SpinnerScript : public platform::Element {
   void showSpinButton(bool show);
 
   platform::Button* restingBtn_ = nullptr;
-  Rotate* sunburstTurn_ = nullptr;
   bool collectShown_ = false;
 };
