@@ -9,15 +9,29 @@ namespace platform {
 bool Network::reachable() const {
   if (offline_) return false;
   if (assumeReachable_) return true;
+  return AnyUsable(source_ ? source_() : MachineInterfaces());
+}
+
+bool Network::AnyUsable(const std::vector<NetInterface>& interfaces) {
+  for (const NetInterface& entry : interfaces) {
+    if (entry.up && entry.running && !entry.loopback && entry.internet) return true;
+  }
+  return false;
+}
+
+std::vector<NetInterface> Network::MachineInterfaces() {
+  std::vector<NetInterface> found;
   ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return false;
-  bool found = false;
-  for (const ifaddrs* entry = list; entry && !found; entry = entry->ifa_next) {
+  if (getifaddrs(&list) != 0) return found;
+  for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
     if (!entry->ifa_addr) continue;
     const int family = entry->ifa_addr->sa_family;
-    const bool up = (entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING);
-    const bool loopback = entry->ifa_flags & IFF_LOOPBACK;
-    found = up && !loopback && (family == AF_INET || family == AF_INET6);
+    NetInterface item;
+    item.up = entry->ifa_flags & IFF_UP;
+    item.running = entry->ifa_flags & IFF_RUNNING;
+    item.loopback = entry->ifa_flags & IFF_LOOPBACK;
+    item.internet = family == AF_INET || family == AF_INET6;
+    found.push_back(item);
   }
   freeifaddrs(list);
   return found;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "cards/trick_rules.h"
+#include "cards/ui/card_history.h"
 #include "cards/ui/round_history.h"
 #include "match/back_to_lobby.h"
 #include "match/player_rend.h"
@@ -35,7 +36,9 @@ TEST_F(MatchFlow, BootCollectionCountsThePotUpAndChargesEverySeat) {
   EXPECT_EQ(pots, (std::vector<std::string>{"2,000", "4,000", "6,000", "8,000"}));
   EXPECT_EQ(gs()._profileInfo.myInfo->chip, chipsBefore - 2000);
   EXPECT_EQ(gs()._profileInfo.userStatistic.totalGamePlay, playsBefore + 1);
-  EXPECT_GE(gs().CurrentLevelChips + 0, levelBefore);  // a level-up may reset the progress
+  // A fresh player is far from the first level's target: the boot counts in full.
+  EXPECT_EQ(gs().CurrentLevelChips, levelBefore + 2000);
+  EXPECT_FALSE(LevelManager::Inst->isLevelUp);
   // The robots that played went to the back of the roster, in seat order.
   const auto& roster = gs()._profileInfo.RoboPlayerDetails;
   for (int32_t seat = 1; seat < 4; ++seat)
@@ -92,12 +95,24 @@ TEST_P(WholeMatch, PlaysToTheWinnerPopupWithASoundFinishingOrder) {
   EXPECT_LE(order.size(), 3u);
   EXPECT_EQ(std::set<int32_t>(order.begin(), order.begin() + 2).size(), 2u) << "a seat entered the order twice";
   EXPECT_TRUE(rules::IsMatchOver(engine().state));
+  // The cards still held are exactly those the card history has not seen discarded.
   size_t cards = 0;
   for (int32_t s = 0; s < seats; ++s) cards += engine().state.hand(s).size();
-  EXPECT_LE(cards, 52u);
+  size_t notDiscarded = 0;
+  for (const std::string& suitLine : match().cardHistory().lines()) {
+    const std::string ranks = suitLine.substr(suitLine.find(':') + 1);
+    if (ranks.find_first_not_of(' ') != std::string::npos)
+      notDiscarded += 1 + static_cast<size_t>(std::count(ranks.begin(), ranks.end(), '-'));
+  }
+  EXPECT_EQ(cards, notDiscarded);
+  EXPECT_GT(cards, 0u) << "a match ends with cards still held";
   EXPECT_EQ(match().winnerPopup().rowsShown(), static_cast<int32_t>(order.size()));
   EXPECT_EQ(gs()._profileInfo.myInfo->chip, chipsAfterBoot + match().winnerPopup().humanPayout());
   EXPECT_EQ(match().roundHistory().pageCount(), engine().tricksResolved());
+}
+
+void PrintTo(const TableKind& table, std::ostream* out) {
+  *out << VarientName(table.mode) << " with " << table.seats << " seats";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTable, WholeMatch,
@@ -106,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(EveryTable, WholeMatch,
                                            TableKind{3, Varient::Challenging}, TableKind{4, Varient::Challenging},
                                            TableKind{5, Varient::Challenging}, TableKind{6, Varient::Challenging},
                                            TableKind{3, Varient::Pro}, TableKind{4, Varient::Pro},
-                                           TableKind{5, Varient::Pro}, TableKind{6, Varient::Pro}));
+                                           TableKind{5, Varient::Pro}, TableKind{6, Varient::Pro}),
+                         [](const ::testing::TestParamInfo<TableKind>& info) {
+                           return std::string(VarientName(info.param.mode)) + std::to_string(info.param.seats) +
+                                  "Seats";
+                         });
 
 class ScriptedMatch : public MatchHarness {};
 

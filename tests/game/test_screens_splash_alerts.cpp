@@ -122,9 +122,9 @@ TEST_F(AlertTest, DeclineStoresPlaygamesZeroAndSignInOfflineShowsTheToast) {
 
 TEST_F(AlertTest, SignInWithInternetIsRequestedAndCloses) {
   Start online;
-  online.offline = false;
+  online.online = true;  // reachable whatever this machine's interfaces are
   startInLobby(online);
-  if (!gs().internetAvail()) GTEST_SKIP() << "no network interface on this machine";
+  ASSERT_TRUE(gs().internetAvail());
   open().OnAlertButtonClick("gsign");
   EXPECT_TRUE(logged("games service sign-in requested"));
 }

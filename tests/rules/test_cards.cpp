@@ -117,19 +117,13 @@ TEST(Shuffle, EmptyAndSingleStayPut) {
   EXPECT_EQ(one, std::vector<int>{42});
 }
 
-TEST(Shuffle, FollowsTheDrawsExactly) {
-  // r = i + floor(u * (length - i)) with the same generator, replayed by hand.
+TEST(Shuffle, OneSeedGivesTheSameOrderEverywhere) {
+  // Recorded once: a change here reorders every seeded deck, roster and hand-size draw.
   std::vector<int> items(10);
   std::iota(items.begin(), items.end(), 0);
-  std::vector<int> expected = items;
-  platform::Random replay(99);
-  for (size_t i = 0; i < expected.size(); ++i) {
-    const size_t r = i + static_cast<size_t>(replay.uniform() * static_cast<double>(expected.size() - i));
-    std::swap(expected[i], expected[r]);
-  }
   platform::Random random(99);
   rules::Shuffle(std::span(items), random);
-  EXPECT_EQ(items, expected);
+  EXPECT_EQ(items, (std::vector<int>{3, 6, 5, 8, 0, 1, 7, 2, 9, 4}));
 }
 
 TEST(Shuffle, EveryPermutationOfThreeAboutEquallyLikely) {
