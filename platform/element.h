@@ -17,6 +17,10 @@
 //     presses on everything beneath it (popup backdrops).
 #pragma once
 
+#ifdef THOLA_RULES_ONLY
+#error "the pure rules include nothing of the scene graph"
+#endif
+
 #include <cstddef>
 #include <functional>
 #include <memory>
