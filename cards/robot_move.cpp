@@ -32,10 +32,9 @@ CARD* RobotMove::GetPlayerCardWhenFirstTurn(const rules::MatchState& state, std:
 CARD* RobotMove::GetPlayerCardWhenOtherTurn(const rules::MatchState& state, std::span<CARD* const> hand) {
   const CARD* led = state._DeckCardlist.front();
   const CARD* high = getTableHighCard(state);  // always of the led suit
-  // The highest card of the led suit; found exactly when the hand holds that
-  // suit (isCardExist), so one scan answers both questions.
-  // Otherwise a Thola; the throw raises the table's Thola flag.
-  if (CARD* follow = HighCardOfSameSuit(high ? *high : *led, hand)) return follow;
+  // Holding the led suit: its highest card. Otherwise a Thola; the throw
+  // raises the table's Thola flag.
+  if (isCardExist(hand, led->card_type)) return HighCardOfSameSuit(high ? *high : *led, hand);
   return GetTholaCard(hand);
 }
 
