@@ -5,8 +5,8 @@ set -euo pipefail
 apt_wait=(-o DPkg::Lock::Timeout=600)
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  nlohmann-json3-dev libgtest-dev libgmock-dev
   libpng-dev libjpeg-dev libcurl4-openssl-dev libssl-dev libbox2d-dev
   xvfb xauth fonts-dejavu-core
 )
