@@ -21,6 +21,8 @@ struct SettlementCase {
   int64_t wonQuestDelta;
 };
 
+void PrintTo(const SettlementCase& c, std::ostream* out) { *out << c.name; }
+
 int64_t WonGameProgress(const GS& gs) {
   for (const auto& q : gs.DailyQuests) {
     if (q.questType == QuestType::WonGame && q.tableType == Varient::Classic) return q.AchievedValue;
