@@ -80,6 +80,18 @@ void SpinnerScript::build() {
   Bg->setSize(platform::Scene::kCanvasSize);
   auto& column = ui::MakePanel(*Bg, "column", {480, 590}, ui::PanelStyle::Dark);
   column.setPosition({kColumnX, -22});
+  // Under the spin button until a spin: the best prize of the mode.
+  topPrize_ = &Bg->add<platform::Element>("topPrize");
+  topPrize_->setSize({440, 200});
+  topPrize_->setPosition({kColumnX, -150});
+  auto& stack = ui::MakePicture(*topPrize_, "topPrizeChips", "ui/chip_stack", {110, 110});
+  stack.setPosition({-120, 0});
+  auto& caption = ui::MakeLabel(*topPrize_, "TOP PRIZE", 22, pal::kMuted, true);
+  caption.setSize({240, 28});
+  caption.setPosition({50, 30});
+  topPrizeText_ = &ui::MakeLabel(*topPrize_, "", 50, pal::kGold, true, true);
+  topPrizeText_->setSize({260, 60});
+  topPrizeText_->setPosition({50, -18});
   auto& burst = ui::MakePicture(*Bg, "sunburst", "ui/sunburst", {760, 760});
   burst.setPosition(kOpenPos);
   burst.setOpacity(0.8f);
@@ -188,6 +200,9 @@ void SpinnerScript::SpinnerClick(const std::string& type) {
     isFree = dailyPending();
     UpdateTitleText();
     wheel->ShowPrizes(isFree);
+    const auto& list = isFree ? wheel->DailyPrize : wheel->WeelPrize;
+    topPrizeText_->setText(GS::FormatNumber(*std::max_element(list.begin(), list.end())));
+    topPrize_->setActive(true);
     restingBtn_->setInteractable(false);
     bringToFront();
     closeButtonDisplay(!isFree);
@@ -294,6 +309,7 @@ void SpinnerScript::CollectValueUpdate(int64_t value) { spinAmount->setText(GS::
 void SpinnerScript::CompleteSpin() {
   // One spin per opening: the options panel with "collect" takes the spin button's place.
   showSpinButton(false);
+  topPrize_->setActive(false);
   collectShown_ = true;
   CollectValueUpdate(0);
   _optionsObj->setActive(true);

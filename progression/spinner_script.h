@@ -89,5 +89,7 @@ class SpinnerScript : public platform::Element {
   void showSpinButton(bool show);
 
   platform::Button* restingBtn_ = nullptr;
+  platform::Element* topPrize_ = nullptr;
+  platform::Text* topPrizeText_ = nullptr;
   bool collectShown_ = false;
 };
