@@ -131,9 +131,9 @@ GameConfig GameConfigFromJson(const platform::Json& json, platform::Log& log) {
       continue;
     }
     const auto& keys = textKeys();
-    const auto it = std::find_if(keys.begin(), keys.end(), [&](const TextKey& k) { return key == k.name; });
+    const auto it = std::find_if(keys.begin(), keys.end(), [&name = key](const TextKey& k) { return name == k.name; });
     if (it == keys.end()) {
-      log.warn("configuration: unknown key \"" + key + "\" ignored");
+      log.warn("configuration: unknown key " + platform::quotedForLog(key) + " ignored");
       continue;
     }
     if (value.is_string() && it->good(value.get<std::string>())) {

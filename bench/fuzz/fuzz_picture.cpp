@@ -1,5 +1,6 @@
 // The picture header check and the decoders behind it: headers, chunk walks,
-// and a full decode of whatever passes (within the decode limits).
+// a full decode of whatever passes (within the decode limits), and the fitted
+// decode of the player's picture.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -17,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)platform::pngChunkProblem(bytes);
   if (const auto picture = platform::decodeImage(bytes, "fuzz")) {
     if (picture->pixels().size() != static_cast<size_t>(picture->width()) * picture->height() * 4) std::abort();
+  }
+  // The player's picture path: reduced while decoding, then scaled to fit.
+  if (const auto fitted = platform::decodeImageFitting(bytes, "fuzz", 16)) {
+    if (fitted->width() > 16 || fitted->height() > 16) std::abort();
   }
   return 0;
 }
