@@ -40,7 +40,9 @@ inline constexpr Vec2 kHandAnchor{36, -268};
 inline constexpr Vec2 kDeckPile{0, -22};
 inline constexpr Vec2 kDiscardPile{310, -22};
 inline constexpr Vec2 kPot{-310, -10};
-inline constexpr Vec2 kBanner{0, 70};
+// The start-of-match banner (460 x 84): clear below the top seats' name plates
+// and between the pot and the discard pile at every table size.
+inline constexpr Vec2 kBanner{0, 40};
 // The Thola badge grows at the thrower's seat and settles here, above the trick
 // (relative to the trick centre).
 inline constexpr Vec2 kTholaBadgeRest{0, 37};

@@ -45,6 +45,32 @@ TEST_F(MatchFlow, BootCollectionCountsThePotUpAndChargesEverySeat) {
     EXPECT_EQ(roster[roster.size() - 4 + static_cast<size_t>(seat)], gs()._playersUIInfo[static_cast<size_t>(seat)].info);
 }
 
+// The "Game starting .." and "Collect Boot Value" banner used to cover the top
+// seat's chip count.
+TEST_F(MatchFlow, TheStartBannerKeepsClearOfEverySeatAtEveryTableSize) {
+  struct Box {
+    platform::Vec2 centre, half;
+    bool overlaps(const Box& o) const {
+      return std::abs(centre.x - o.centre.x) < half.x + o.half.x && std::abs(centre.y - o.centre.y) < half.y + o.half.y;
+    }
+  };
+  for (int32_t seats = 3; seats <= 6; ++seats) {
+    SCOPED_TRACE(seats);
+    startMatch(seats, Varient::Classic, 100);
+    ASSERT_TRUE(match().bannerShown());
+    const platform::Element& banner = *match().GameTimerLabel;
+    const Box bannerBox{banner.worldPosition(), banner.size() * 0.5f};
+    ASSERT_EQ(match().PlayerRendList.size(), static_cast<size_t>(seats));
+    for (PlayerRend* seat : match().PlayerRendList) {
+      const platform::Vec2 frame{PlayerRend::kFrameSize / 2, PlayerRend::kFrameSize / 2};
+      EXPECT_FALSE(bannerBox.overlaps({seat->worldPosition(), frame}));
+      const platform::Element* plate = seat->find("plate");
+      ASSERT_NE(plate, nullptr);
+      EXPECT_FALSE(bannerBox.overlaps({plate->worldPosition(), plate->size() * 0.5f})) << "covers a chip count";
+    }
+  }
+}
+
 TEST_F(MatchFlow, DealSendsSevenCardsPerSeatStartingAtTheAceOfSpadesHolder) {
   startMatch(3, Varient::Pro, 100);
   ASSERT_TRUE(until([&] { return engine().dealing(); }, 10));
@@ -82,6 +108,7 @@ struct TableKind {
   int32_t seats;
   Varient mode;
 };
+void PrintTo(const TableKind& t, std::ostream* os) { *os << t.seats << "_seats_" << VarientName(t.mode); }
 
 class WholeMatch : public MatchHarness, public ::testing::WithParamInterface<TableKind> {};
 

@@ -31,6 +31,10 @@ struct ScaleCase {
   float timeScale;
   uint64_t steps;  // in one second of real time
 };
+// Names the case in test lists ("scale_2_steps_100") instead of a byte dump.
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << "scale_" << c.timeScale << "_steps_" << c.steps;
+}
 
 class PhysicsClock : public Physics, public ::testing::WithParamInterface<ScaleCase> {};
 

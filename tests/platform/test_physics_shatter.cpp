@@ -27,6 +27,9 @@ struct CutCase {
   int pieces;
   size_t expected;
 };
+void PrintTo(const CutCase& c, std::ostream* os) {
+  *os << c.size.x << "x" << c.size.y << "_in_" << c.pieces << "_gives_" << c.expected;
+}
 
 class ShardCuts : public ::testing::TestWithParam<CutCase> {};
 
