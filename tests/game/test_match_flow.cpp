@@ -108,7 +108,6 @@ struct TableKind {
   int32_t seats;
   Varient mode;
 };
-void PrintTo(const TableKind& t, std::ostream* os) { *os << t.seats << "_seats_" << VarientName(t.mode); }
 
 class WholeMatch : public MatchHarness, public ::testing::WithParamInterface<TableKind> {};
 
