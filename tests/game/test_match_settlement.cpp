@@ -20,7 +20,6 @@ struct SettlementCase {
   int64_t levelDelta;              // level chips added at the end
   int64_t wonQuestDelta;
 };
-void PrintTo(const SettlementCase& c, std::ostream* os) { *os << c.name; }
 
 void PrintTo(const SettlementCase& c, std::ostream* out) { *out << c.name; }
 
