@@ -1,15 +1,35 @@
 #include "app/game_services.h"
 
+#include "lobby/leaderboard_ui.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "screens/alert_ui.h"
 #include "services/analytics.h"
+#include "services/leaderboard_manager.h"
+#include "services/local_games_service.h"
 #include "state/gs.h"
 
 GameServices::GameServices(platform::Platform& platform, GS& gs)
     : analyticsService_(std::make_unique<analytics::LocalAnalytics>(platform.scheduler(), platform.log(),
                                                                     platform.clock(), platform.dataDir())),
-      analytics_(std::make_unique<AnalyticsInit>(*analyticsService_, gs)) {}
+      analytics_(std::make_unique<AnalyticsInit>(*analyticsService_, gs)) {
+  // The per-user folder is only looked up (and made) when the cloud is first used.
+  auto cloudFolder = [&platform]() -> std::filesystem::path {
+    if (!platform.options().cloudDir.empty()) return platform.options().cloudDir;
+    return platform::dataDir(std::nullopt, &platform.log()) / "cloud";
+  };
+  gamesService_ = std::make_unique<games::LocalGamesService>(platform.scheduler(), platform.log(), cloudFolder);
+  leaderboard_ = std::make_unique<LeaderboardManager>(*gamesService_, gs, gs.config().leaderBoardID);
+  auto& scene = platform.scene();
+  leaderboard_->showAlert = [&scene](const std::string& title, const std::string& message) {
+    ShowAlert(PopupParent(scene), title, message);
+  };
+  leaderboard_->showLeaderboardScreen = [&scene] { OpenLeaderboardUI(PopupParent(scene)); };
+}
 
 GameServices::~GameServices() {
+  leaderboard_.reset();
+  gamesService_.reset();
   analytics_.reset();
   analyticsService_.reset();
 }

@@ -1,6 +1,8 @@
 // The phone services of the game, in their desktop form, made after GS and
 // kept for the whole run: analytics (AnalyticsInit on the local analytics
-// service). Destroyed before GS.
+// service) and the games service (LeaderboardManager on the local games
+// service, whose cloud folder is --cloud-dir or "cloud" in the per-user
+// folder). Destroyed before GS.
 #pragma once
 
 #include <memory>
@@ -11,7 +13,11 @@ class Platform;
 namespace analytics {
 class LocalAnalytics;
 }
+namespace games {
+class LocalGamesService;
+}
 class AnalyticsInit;
+class LeaderboardManager;
 class GS;
 
 class GameServices {
@@ -23,8 +29,12 @@ class GameServices {
 
   analytics::LocalAnalytics& analyticsService() { return *analyticsService_; }
   AnalyticsInit& analytics() { return *analytics_; }
+  games::LocalGamesService& gamesService() { return *gamesService_; }
+  LeaderboardManager& leaderboard() { return *leaderboard_; }
 
  private:
   std::unique_ptr<analytics::LocalAnalytics> analyticsService_;
   std::unique_ptr<AnalyticsInit> analytics_;
+  std::unique_ptr<games::LocalGamesService> gamesService_;
+  std::unique_ptr<LeaderboardManager> leaderboard_;
 };

@@ -1,5 +1,5 @@
 // The script's view of the phone services: `state` gains "analytics" (the
-// names of the events sent in this run, in order).
+// names of the events sent in this run, in order) and "cloud" {"signedIn"}.
 #pragma once
 
 class ScriptRunner;

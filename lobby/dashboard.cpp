@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lobby/bet_selection.h"
+#include "lobby/leaderboard_ui.h"
 #include "lobby/play_on_table.h"
 #include "lobby/shine.h"
 #include "match/table_setup.h"
@@ -16,6 +17,7 @@
 #include "progression/quest_manager.h"
 #include "progression/timer_controller.h"
 #include "screens/alert_ui.h"
+#include "services/leaderboard_manager.h"
 #include "screens/preloader.h"
 #include "screens/ui_kit.h"
 #include "services/advert.h"
@@ -104,6 +106,12 @@ void Dashboard::buildHeader() {
   ProfilePic->setPosition({-584, kHeaderY});
   auto& ring = ui::MakePicture(ui, "profileRing", "ui/seat_frame", {82, 82});
   ring.setPosition({-584, kHeaderY});
+  // The picture and name open the profile.
+  auto& profile = ui.add<platform::Button>("profile");
+  profile.setSize({300, 84});
+  profile.setPosition({-490, kHeaderY});
+  profile.setPressedLook(false);
+  profile.setOnClick([this](const std::string& n) { OnDashboardButtonClick(n); });
 
   NameText = &ui::MakeLabel(ui, "", 26, pal::kCream, true);
   NameText->setName("NameText");
@@ -162,6 +170,9 @@ void Dashboard::buildHeader() {
   progressText->setSize({200, 24});
   progressText->setPosition({40, kHeaderY - 8});
 
+  auto& leaderboard = ui::MakeIconButton(ui, "leaderboard", "trophy", ui::ButtonStyle::Green, 62);
+  leaderboard.setPosition({422, kHeaderY});
+  leaderboard.setOnClick([this](const std::string& n) { OnDashboardButtonClick(n); });
   auto& rate = ui::MakeIconButton(ui, "rateUs", "star", ui::ButtonStyle::Gold, 62);
   rate.setPosition({506, kHeaderY});
   rate.setOnClick([this](const std::string& n) { OnDashboardButtonClick(n); });
@@ -223,6 +234,7 @@ void Dashboard::arrive() {
   } else {
     ChooseArrivalPopup();
   }
+  if (!gs.isFromSplash && LeaderboardManager::Inst) LeaderboardManager::Inst->WriteUpdateData();
   gs.isFromSplash = false;
 }
 
@@ -273,10 +285,10 @@ void Dashboard::FreshInstall() {
 
 bool Dashboard::GamesAppInstalled() const {
   // A desktop has no games app to look for; the local games service stands in for it.
-  return true;
+  return LeaderboardManager::Inst && LeaderboardManager::Inst->gamesAppInstalled();
 }
 
-void Dashboard::SignInSilently() { GS::Inst->host().log.info("games service sign-in requested"); }
+void Dashboard::SignInSilently() { GS::Inst->AuthenticateGPG(); }
 
 void Dashboard::SetDashBoardData() {
   GS& gs = *GS::Inst;
@@ -284,6 +296,7 @@ void Dashboard::SetDashBoardData() {
   ChipsText->setText(GS::FormatNumber(gs._profileInfo.myInfo->chip));
   ProfilePic->setPicture(gs.profile_pic);
   if (QuestManager::Inst) showQuestBadge(QuestManager::Inst->GetQuestCount());
+  if (LeaderboardManager::Inst) LeaderboardManager::Inst->AuthenticateANDReport(gs._profileInfo.myInfo->chip);
   UpdateProgress();
 }
 
@@ -342,6 +355,10 @@ void Dashboard::OnDashboardButtonClick(const std::string& name) {
     share();
   } else if (name == "chipsStore") {
     if (gs.ChipsStorePrefeb) gs.ChipsStorePrefeb(*dashboardPrefebUI);
+  } else if (name == "profile") {
+    if (gs.ProfilePrefeb) gs.ProfilePrefeb(*dashboardPrefebUI);
+  } else if (name == "leaderboard") {
+    OpenLeaderboard(*dashboardPrefebUI);
   } else if (name == "publicTables") {
     auto& tables = dashboardPrefebUI->add<PlayOnTableScript>();
     tables.open();

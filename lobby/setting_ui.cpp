@@ -3,6 +3,7 @@
 #include "platform/button.h"
 #include "platform/scene.h"
 #include "screens/alert_ui.h"
+#include "services/leaderboard_manager.h"
 #include "state/gs.h"
 
 using platform::Vec2;
@@ -44,9 +45,16 @@ SettingUI::SettingUI(platform::Scene& scene) : PopupScreen(scene, "SettingUI", k
   soundOnOff = &row("sound", "Sound", 110, soundIcon_);
   viabrateOnOff = &row("vibrate", "Vibration", 4, vibrateIcon_);
 
-  auto& help = ui::MakeButton(body, "help", "How to Play", ui::ButtonStyle::Blue, {300, 72});
-  help.setPosition({0, -104});
+  auto& help = ui::MakeButton(body, "help", "How to Play", ui::ButtonStyle::Blue, {250, 72});
+  help.setPosition({-135, -104});
   help.setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
+  // The games-service sign-in the lobby's prompt points to ("Do it later from settings").
+  signIn = &ui::MakeButton(body, "gsign", "Sign in", ui::ButtonStyle::Green, {250, 72});
+  signIn->setPosition({135, -104});
+  signIn->setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
+  // The sign-in answers later: follow it while the popup is open.
+  every(0.25, [this] { refreshSignIn(); }, platform::TimeKind::Real, "signInState");
+  refreshSignIn();
 
   version = &ui::MakeLabel(body, "Version: " + GS::Inst->config().versionText, 20, pal::kMuted);
   version->setName("version");
@@ -78,7 +86,19 @@ void SettingUI::OnSettingBtnClick(const std::string& name) {
     refresh();
   } else if (name == "help") {
     if (gs.RulesPrefeb) gs.RulesPrefeb(PopupParent(scene()));
+  } else if (name == "gsign") {
+    if (gs.internetAvail()) {
+      gs.AuthenticateGPG();
+    } else {
+      gs.ShowToastMsg("Please check your internet connection!", 2);
+    }
   } else if (name == "back") {
     onCloseScreen();
   }
+}
+
+void SettingUI::refreshSignIn() {
+  const bool signedIn = LeaderboardManager::Inst && LeaderboardManager::Inst->socialAuthenitcated();
+  if (auto* label = ui::ButtonLabel(*signIn)) label->setText(signedIn ? "Signed in" : "Sign in");
+  signIn->setInteractable(!signedIn);
 }

@@ -1,7 +1,9 @@
 // The settings popup: sound and vibration switches, the rules pages ("help")
 // and the version. Every button plays the click first, with the sound
 // setting as it was before the press, so switching sound off still clicks and
-// switching it on again does not. The switches change GS at once; the global
+// switching it on again does not. "gsign" signs in to the games service
+// (online; otherwise the toast "Please check your internet connection!") and
+// reads "Signed in" once it has. The switches change GS at once; the global
 // save stores them. "back" and the back key close it (common animation).
 #pragma once
 
@@ -25,9 +27,11 @@ class SettingUI : public ui::PopupScreen {
   platform::Image* viabrateOnOff = nullptr;
   std::array<ui::PictureRef, 2> sounds{};  // 0 on, 1 off
   platform::Text* version = nullptr;
+  platform::Button* signIn = nullptr;  // "gsign": games-service sign-in
 
  private:
   void refresh();
+  void refreshSignIn();
   platform::Image* soundIcon_ = nullptr;
   platform::Image* vibrateIcon_ = nullptr;
 };

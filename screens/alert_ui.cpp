@@ -97,7 +97,7 @@ void AlertUI::OnAlertButtonClick(const std::string& str) {
     onCloseScreen();
   } else if (str == "gsign") {
     if (gs->internetAvail()) {
-      scene().log().info("games service sign-in requested");
+      gs->AuthenticateGPG();
     } else {
       gs->ShowToastMsg("Please check your internet connection!", 2);
     }

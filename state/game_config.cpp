@@ -77,6 +77,13 @@ const std::vector<TextKey>& textKeys() {
       {"billingPublicKey", &GameConfig::billingPublicKey, goodBase64, "the base64 text of a public key", false},
       {"bannerPlacementId", &GameConfig::bannerPlacementId, goodToken, "a placement id without spaces", false},
       {"rewardedPlacementId", &GameConfig::rewardedPlacementId, goodToken, "a placement id without spaces", false},
+      {"leaderBoardID", &GameConfig::leaderBoardID,
+       [](const std::string& s) {
+         return !s.empty() && s.size() <= 100 && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+           return std::isalnum(c) || c == '_' || c == '-';
+         });
+       },
+       "letters, digits, '_' or '-' (1 to 100)", false},
   };
   return keys;
 }

@@ -58,6 +58,8 @@ struct GameConfig {
   // Chips credited by packs 1..5, in pack order.
   std::array<int64_t, 5> Zu_Amounts = {10000, 50000, 150000, 400000, 1000000};
 
+  // The games service's chip leaderboard.
+  std::string leaderBoardID = "thola_chips";
   // The robot roster resource; empty = "robots.json" in the assets folder.
   // Not a key of the file: tests point it at the source tree.
   std::filesystem::path rosterFile;

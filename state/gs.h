@@ -98,6 +98,8 @@ class GS : public platform::TaskOwner {
   bool internetAvail() const;
   void FabricCustomeEvents(const std::string& ename);
   void FabricCustomeEvents(const std::string& ename, const platform::Json& obj);
+  // Games-service sign-in when online (LeaderboardManager); otherwise nothing.
+  void AuthenticateGPG();
   const std::string& getShareRateUrl() const { return androidAppLink; }
   const std::string& getSTORELink() const { return storeLink; }
 

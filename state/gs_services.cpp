@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/random.h"
 #include "services/analytics.h"
+#include "services/leaderboard_manager.h"
 #include "state/gs.h"
 
 void GS::PlaySFX(int id) {
@@ -47,4 +48,8 @@ void GS::FabricCustomeEvents(const std::string& ename, const platform::Json& obj
   log().info("analytics event " + ename);
   if (!internetAvail() || !AnalyticsInit::Inst) return;
   AnalyticsInit::Inst->CustomeEvents(ename, obj);
+}
+
+void GS::AuthenticateGPG() {
+  if (internetAvail() && LeaderboardManager::Inst) LeaderboardManager::Inst->AuthenticateGplusService();
 }

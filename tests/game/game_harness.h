@@ -39,6 +39,8 @@ class GameHarness : public ::testing::Test {
     bool online = false;
     // The games service's cloud folder; empty: "cloud" in the data folder.
     std::filesystem::path cloudDir{};
+    // The data folder; empty: the harness's own.
+    std::filesystem::path dataDir{};
     GameConfig config{};
     // A fresh data folder's first lobby asks to sign in to the games service;
     // unless a test asks for that prompt, startInLobby takes it away unanswered.
@@ -51,11 +53,11 @@ class GameHarness : public ::testing::Test {
     stop();
     platform::PlatformOptions options;
     options.backend = how.backend;
-    options.dataDir = data.path();
+    options.dataDir = how.dataDir.empty() ? data.path() : how.dataDir;
     options.seed = how.seed;
     options.now = how.now;
     options.offline = how.offline && !how.online;
-    options.cloudDir = how.cloudDir.empty() ? data.path() / "cloud" : how.cloudDir;
+    options.cloudDir = how.cloudDir.empty() ? options.dataDir / "cloud" : how.cloudDir;
     options.assetsDir = THOLA_ASSETS_DIR;
     options.sound = false;
     options.quietLog = true;

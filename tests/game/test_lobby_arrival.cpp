@@ -32,10 +32,11 @@ TEST_F(ArrivalTest, FirstRunAsksToSignInAndALaterStartSignsInQuietly) {
   stop();
   Start again;
   again.signInPrompt = true;
+  again.online = true;
   startInLobby(again);
-  run("wait 0.6");
+  run("wait 1");
   EXPECT_EQ(alerts().size(), 0u);
-  EXPECT_TRUE(logged("sign-in requested"));
+  EXPECT_TRUE(state()["cloud"]["signedIn"]);  // signed in without asking
 }
 
 TEST_F(ArrivalTest, APlayerWhoDeclinedIsNotAskedAgain) {

@@ -120,13 +120,12 @@ TEST_F(AlertTest, DeclineStoresPlaygamesZeroAndSignInOfflineShowsTheToast) {
   EXPECT_EQ(alertsOpen(), 0u);
 }
 
-TEST_F(AlertTest, SignInWithInternetIsRequestedAndCloses) {
-  Start online;
-  online.online = true;  // reachable whatever this machine's interfaces are
-  startInLobby(online);
-  ASSERT_TRUE(gs().internetAvail());
+TEST_F(AlertTest, SignInWithInternetSignsInAndCloses) {
+  startInLobby({.online = true});
   open().OnAlertButtonClick("gsign");
-  EXPECT_TRUE(logged("games service sign-in requested"));
+  advance(1.0);
+  EXPECT_EQ(alertsOpen(), 0u);
+  EXPECT_TRUE(state()["cloud"]["signedIn"]);
 }
 
 TEST_F(AlertTest, DestroyedMidAnimationRunsNothingAfter) {

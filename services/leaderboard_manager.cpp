@@ -1,0 +1,131 @@
+#include "services/leaderboard_manager.h"
+
+#include <algorithm>
+
+#include "platform/datetime.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "state/gs.h"
+
+LeaderboardManager* LeaderboardManager::Inst = nullptr;
+
+LeaderboardManager::LeaderboardManager(games::LocalGamesService& service, GS& gs, std::string id)
+    : leaderBoardID(std::move(id)), service_(service), gs_(gs) {
+  Inst = this;
+  savedCloudDetail = SAVEDATA{};
+}
+
+LeaderboardManager::~LeaderboardManager() {
+  if (Inst == this) Inst = nullptr;
+  // Replies still on their way would call into us.
+  service_.cancelAll();
+}
+
+void LeaderboardManager::AuthenticateGplusService() {
+  if (socialAuthenitcated() || isAuthenticateFail) return;
+  if (gamesAppInstalled()) {
+    service_.authenticate([this](bool success) { onSignIn(success); });
+    return;
+  }
+  gs_.host().prefs.setInt("playgames", 0);
+  gs_.host().prefs.save();
+  gs_.ShowToastMsg("Google play services required for save your game progress & information.", 2);
+}
+
+void LeaderboardManager::onSignIn(bool success) {
+  if (!success) {
+    isAuthenticateFail = true;
+    gs_.ShowToastMsg("Google play services not authenticate.", 2);
+    return;
+  }
+  gs_.host().log.info("games service: signed in as " + service_.playerId());
+  if (socialAuthenitcated()) WriteUpdatedScore();
+}
+
+void LeaderboardManager::WriteUpdateData() {
+  if (socialAuthenitcated()) WriteUpdatedScore();
+}
+
+void LeaderboardManager::ReadSavedGame(const std::string& filename,
+                                       std::function<void(bool, games::SavedGame)> callback) {
+  service_.open(filename, std::move(callback));
+}
+
+void LeaderboardManager::WriteSavedGame(const games::SavedGame& game, std::vector<uint8_t> bytes,
+                                        std::function<void(bool)> callback) {
+  const std::string description = "Saved at: " + gs_.host().clock.now().format();
+  service_.commit(game, description, game.playedMinutes + 1, std::move(bytes), std::move(callback));
+}
+
+void LeaderboardManager::WriteUpdatedScore() {
+  ReadSavedGame(saveGame, [this](bool opened, games::SavedGame game) {
+    if (!opened) return;
+    service_.read(game, [this, game](bool read, std::vector<uint8_t> bytes) {
+      if (!read) return;
+      synchronise(game, bytes);
+    });
+  });
+}
+
+void LeaderboardManager::synchronise(const games::SavedGame& game, const std::vector<uint8_t>& bytes) {
+  ProfileData& profile = gs_._profileInfo;
+  std::string why;
+  if (auto cloud = cloud::DeserializeObject(bytes, &why)) {
+    savedCloudDetail = std::move(*cloud);
+    const auto& cloudStats = savedCloudDetail._statistics;
+    if (cloudStats && profile.userStatistic.totalGamePlay < cloudStats->totalGamePlay) {
+      // The record is shared by the seats: change it in place. The picture stays this device's.
+      *profile.myInfo = savedCloudDetail.myInfo;
+      profile.myInfo->profileUrl = gs_.tempProfilePath;
+      profile.userStatistic = *cloudStats;
+      if (profile.myInfo->isFBLogin) {
+        gs_.host().prefs.setString("FBLOGIN", "yes");
+        gs_.host().prefs.save();
+      }
+      UpdateDetails();
+    }
+  } else {
+    gs_.host().log.info("games service: the saved game holds no record (" + why + ")");
+    if (!bytes.empty()) keepAside(bytes);
+  }
+  savedCloudDetail.myInfo = *profile.myInfo;
+  savedCloudDetail._statistics = profile.userStatistic;
+  WriteSavedGame(game, cloud::SerializeObject(savedCloudDetail), {});
+}
+
+void LeaderboardManager::keepAside(const std::vector<uint8_t>& bytes) {
+  std::string stamp = gs_.host().clock.now().format();
+  std::replace(stamp.begin(), stamp.end(), ' ', '_');
+  std::replace(stamp.begin(), stamp.end(), ':', '-');
+  auto file = gs_.dataFolder() / ("cloud-save.damaged-" + stamp + ".bin");
+  for (int n = 2; std::filesystem::exists(file); ++n)
+    file = gs_.dataFolder() / ("cloud-save.damaged-" + stamp + "-" + std::to_string(n) + ".bin");
+  if (platform::writeFileAtomic(file, std::span<const uint8_t>(bytes), &gs_.host().log))
+    gs_.host().log.warn("games service: an unreadable saved game was kept as " + file.string());
+}
+
+void LeaderboardManager::UpdateDetails() {
+  if (gs_.onProfileChanged) gs_.onProfileChanged();
+  if (showAlert) showAlert("Success", "Congratulations!, Your previous game information restored.");
+}
+
+void LeaderboardManager::AuthenticateANDReport(int64_t score) {
+  if (!socialAuthenitcated()) return;
+  service_.setDisplayName(gs_._profileInfo.myInfo->username);
+  service_.reportScore(leaderBoardID, score);
+}
+
+void LeaderboardManager::AuthenticateANDShowLeaderboard() {
+  if (socialAuthenitcated()) {
+    if (showLeaderboardScreen) showLeaderboardScreen();
+    return;
+  }
+  gs_.ShowToastMsg("Leaderboard not available. Please try again later", 2);
+}
+
+void LeaderboardManager::UnLockAchivement(const std::string& id) {
+  if (id.empty() || !socialAuthenitcated()) return;
+  // The local service keeps no achievements; the call is only logged, its result ignored.
+  gs_.host().log.info("games service: achievement " + id + " at 200");
+}

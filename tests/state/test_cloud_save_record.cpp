@@ -1,0 +1,97 @@
+// The cloud record: it round-trips whole, and any damage or impossible value
+// is refused (so it can never be restored over the local profile).
+#include <gtest/gtest.h>
+
+#include "services/cloud_save_record.h"
+
+namespace {
+
+SAVEDATA sample() {
+  SAVEDATA r;
+  r.myInfo.username = "Ada \xC3\xA9";
+  r.myInfo.chip = 4'200'000'000LL;
+  r.myInfo.highChip = 5'000'000'000LL;
+  r.myInfo.isFBLogin = true;
+  r.myInfo.profileUrl = "/somewhere/profilepic.png";
+  UserStatistics s;
+  s.totalGamePlay = 40;
+  s.totalGameWon = 12;
+  s.highestChipsLevel = 900000;
+  s.highestHandWon = 25000;
+  s.currentLevel.Bets = {100, 500};
+  r._statistics = s;
+  return r;
+}
+
+void expectSame(const SAVEDATA& a, const SAVEDATA& b) {
+  EXPECT_EQ(a.myInfo.username, b.myInfo.username);
+  EXPECT_EQ(a.myInfo.chip, b.myInfo.chip);
+  EXPECT_EQ(a.myInfo.highChip, b.myInfo.highChip);
+  EXPECT_EQ(a.myInfo.isFBLogin, b.myInfo.isFBLogin);
+  EXPECT_EQ(a.myInfo.profileUrl, b.myInfo.profileUrl);
+  ASSERT_EQ(a._statistics.has_value(), b._statistics.has_value());
+  if (!a._statistics) return;
+  EXPECT_EQ(a._statistics->totalGamePlay, b._statistics->totalGamePlay);
+  EXPECT_EQ(a._statistics->totalGameWon, b._statistics->totalGameWon);
+  EXPECT_EQ(a._statistics->highestHandWon, b._statistics->highestHandWon);
+  EXPECT_EQ(a._statistics->currentLevel, b._statistics->currentLevel);
+}
+
+TEST(CloudSaveRecord, RoundTripsWithAndWithoutStatistics) {
+  const SAVEDATA full = sample();
+  auto back = cloud::DeserializeObject(cloud::SerializeObject(full));
+  ASSERT_TRUE(back);
+  expectSame(full, *back);
+  const SAVEDATA fresh;
+  back = cloud::DeserializeObject(cloud::SerializeObject(fresh));
+  ASSERT_TRUE(back);
+  expectSame(fresh, *back);
+}
+
+TEST(CloudSaveRecord, EveryDamageIsRefused) {
+  const auto good = cloud::SerializeObject(sample());
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"empty", [](auto& b) { b.clear(); }},
+      {"truncated", [](auto& b) { b.resize(b.size() - 5); }},
+      {"one byte of the payload flipped", [](auto& b) { b[20] ^= 0x01; }},
+      {"checksum flipped", [](auto& b) { b.back() ^= 0x80; }},
+      {"wrong magic", [](auto& b) { b[0] = 'X'; }},
+      {"unknown format", [](auto& b) { b[4] = 9; }},
+      {"bytes appended", [](auto& b) { b.push_back(0); }},
+      {"a JSON profile instead", [](auto& b) {
+         const std::string json = R"({"myInfo":{"chip":5}})";
+         b.assign(json.begin(), json.end());
+       }},
+  };
+  for (const auto& c : cases) {
+    auto bytes = good;
+    c.damage(bytes);
+    std::string why;
+    EXPECT_FALSE(cloud::DeserializeObject(bytes, &why)) << c.name;
+    EXPECT_FALSE(why.empty()) << c.name;
+  }
+}
+
+TEST(CloudSaveRecord, ImpossibleValuesAreRefusedEvenWithAGoodChecksum) {
+  struct Case {
+    const char* name;
+    std::function<void(SAVEDATA&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"negative chips", [](SAVEDATA& r) { r.myInfo.chip = -1; }},
+      {"negative games", [](SAVEDATA& r) { r._statistics->totalGamePlay = -40; }},
+      {"more won than played", [](SAVEDATA& r) { r._statistics->totalGameWon = 41; }},
+      {"text over the cap", [](SAVEDATA& r) { r.myInfo.username = std::string(cloud::kMaxTextBytes + 1, 'a'); }},
+  };
+  for (const auto& c : cases) {
+    SAVEDATA r = sample();
+    c.change(r);
+    EXPECT_FALSE(cloud::DeserializeObject(cloud::SerializeObject(r))) << c.name;
+  }
+}
+
+}  // namespace
