@@ -1,6 +1,7 @@
 #include "state/game_config.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string_view>
 #include <vector>
