@@ -1,9 +1,13 @@
 #include "app/game_services.h"
 
 #include "lobby/leaderboard_ui.h"
+#include "lobby/picture_picker.h"
+#include "lobby/profile_script.h"
+#include "platform/file_chooser.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screens/alert_ui.h"
+#include "screens/templates.h"
 #include "services/analytics.h"
 #include "services/leaderboard_manager.h"
 #include "services/local_games_service.h"
@@ -25,9 +29,20 @@ GameServices::GameServices(platform::Platform& platform, GS& gs)
     ShowAlert(PopupParent(scene), title, message);
   };
   leaderboard_->showLeaderboardScreen = [&scene] { OpenLeaderboardUI(PopupParent(scene)); };
+
+  const bool window = platform.options().backend == platform::PlatformOptions::Backend::Window;
+  pictureSources_ = std::make_unique<platform::PictureSources>(platform.scheduler(), platform.log(), window);
+  pictureSources_->showInGamePicker = [&scene](const platform::PictureSources::Request& request) {
+    OpenPicturePicker(PopupParent(scene), request);
+  };
+  pictureSources_->hideInGamePicker = [] {
+    if (PicturePickerUI::Inst && !PicturePickerUI::Inst->closing()) PicturePickerUI::Inst->onCloseScreen();
+  };
+  gs.ProfilePrefeb = PopupTemplate<ProfileScript>();
 }
 
 GameServices::~GameServices() {
+  pictureSources_.reset();
   leaderboard_.reset();
   gamesService_.reset();
   analytics_.reset();

@@ -18,7 +18,7 @@ LeaderboardUI* LeaderboardUI::Inst = nullptr;
 namespace {
 
 constexpr Vec2 kBody{760, 600};
-constexpr Vec2 kList{660, 400};
+constexpr Vec2 kList{660, 440};
 constexpr float kRowHeight = 64;
 constexpr float kRowGap = 8;
 
@@ -35,15 +35,16 @@ LeaderboardUI::LeaderboardUI(platform::Scene& scene) : PopupScreen(scene, "Leade
 
   auto& scroll = body.add<platform::ScrollView>("scores");
   scroll.setSize(kList);
-  scroll.setPosition({0, -14});
+  scroll.setPosition({0, -34});
   scroll.setHorizontal(false);
+  scroll_ = &scroll;
   list_ = &scroll.content();
 
   statusText = &ui::MakeLabel(body, "Loading...", 26, pal::kCream);
   statusText->setName("statusText");
   statusText->setWrapWidth(kList.x - 40);
   statusText->setSize({kList.x - 40, 80});
-  statusText->setPosition({0, -14});
+  statusText->setPosition({0, -34});
   setOnBack([this] { OnButtonClick("close"); });
 }
 
@@ -112,9 +113,13 @@ void LeaderboardUI::ShowScores(const std::vector<games::ScoreEntry>& scores, con
     y -= kRowHeight + kRowGap;
   }
   rows_ = shown;
+  scroll_->setNormalizedPosition({0, 0});  // the best at the top
   if (mineBelow) {
     // The player's own place, pinned under the list.
-    makeRow(*_rect, *mine, true, -kList.y / 2 - 14 - kRowHeight / 2 - 4);
+    // The list gives up one row's height at its bottom for it.
+    scroll_->setSize({kList.x, kList.y - kRowHeight - 12});
+    scroll_->setPosition({0, -34 + (kRowHeight + 12) / 2});
+    makeRow(*_rect, *mine, true, -34 - kList.y / 2 + kRowHeight / 2);
     ++rows_;
   }
 }

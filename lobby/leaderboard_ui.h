@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scroll.h"
 #include "platform/text.h"
 #include "screens/ui_kit.h"
 #include "services/local_games_service.h"
@@ -35,6 +36,7 @@ class LeaderboardUI : public ui::PopupScreen {
  private:
   platform::Element& makeRow(platform::Element& parent, const games::ScoreEntry& entry, bool mine, float y);
 
+  platform::ScrollView* scroll_ = nullptr;
   platform::Element* list_ = nullptr;
   size_t rows_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -41,6 +41,11 @@ void TextInput::setColors(Color background, Color text) {
   markDirty();
 }
 
+void TextInput::selectAll() {
+  allSelected_ = !value_.empty();
+  markDirty();
+}
+
 bool TextInput::focused() const { return scene().input().focus() == this; }
 
 void TextInput::focus() {
@@ -53,6 +58,7 @@ void TextInput::unfocus() {
 
 void TextInput::focusChanged(bool focused) {
   caretOn_ = focused;
+  if (!focused) allSelected_ = false;
   cancel("caret");
   if (focused) {
     every(0.5, [this] {
@@ -64,7 +70,8 @@ void TextInput::focusChanged(bool focused) {
 }
 
 void TextInput::typed(std::string_view text) {
-  std::string next = value_;
+  std::string next = allSelected_ ? std::string() : value_;
+  allSelected_ = false;
   // Whole code points only, up to the limit.
   size_t i = 0;
   while (i < text.size()) {
@@ -87,6 +94,13 @@ void TextInput::typed(std::string_view text) {
 bool TextInput::keyWhileFocused(Key key) {
   switch (key) {
     case Key::Backspace: {
+      if (allSelected_) {
+        allSelected_ = false;
+        value_.clear();
+        markDirty();
+        if (auto fn = onChanged_) fn(value_);
+        return true;
+      }
       if (value_.empty()) return true;
       size_t cut = value_.size() - 1;
       while (cut > 0 && (static_cast<unsigned char>(value_[cut]) & 0xC0) == 0x80) --cut;
@@ -128,6 +142,8 @@ void TextInput::draw(DrawContext& ctx) const {
   d.style = style;
   d.box = inner;
   if (!value_.empty()) {
+    if (allSelected_) ctx.renderer.fillRoundRect(ctx.toPixels, Rect{inner.x - 4, box.y + 6, inner.w + 8, box.h - 12}, 6,
+                                                 ctx.apply(Color{0.35f, 0.6f, 1.0f, 0.45f}));
     d.text = value_;
     d.color = ctx.apply(textColor_);
     ctx.renderer.drawText(ctx.toPixels, d);

@@ -1,6 +1,8 @@
 // A single-line text field. A tap focuses it (SDL text input starts); typed
 // text is appended up to maxLength characters (UTF-8 aware), Backspace
 // removes the last character, Enter submits, and a tap elsewhere unfocuses.
+// selectAll() marks the whole text selected (shown highlighted): the next
+// typed text or Backspace replaces it, as a phone's name field does.
 #pragma once
 
 #include <functional>
@@ -18,6 +20,8 @@ class TextInput : public Element {
   const std::string& value() const { return value_; }
   void setValue(std::string value);
   void setPlaceholder(std::string placeholder);
+  void selectAll();
+  bool allSelected() const { return allSelected_; }
   void setMaxLength(int chars) { maxLength_ = chars; }
   int maxLength() const { return maxLength_; }
   void setOnSubmit(std::function<void(const std::string&)> fn) { onSubmit_ = std::move(fn); }
@@ -44,6 +48,7 @@ class TextInput : public Element {
   int maxLength_ = 0;  // 0: no limit
   bool interactable_ = true;
   bool caretOn_ = false;
+  bool allSelected_ = false;
   Color background_{1, 1, 1, 1};
   Color textColor_{0.1f, 0.1f, 0.1f, 1};
   std::function<void(const std::string&)> onSubmit_;

@@ -40,7 +40,10 @@ void LeaderboardManager::onSignIn(bool success) {
     return;
   }
   gs_.host().log.info("games service: signed in as " + service_.playerId());
-  if (socialAuthenitcated()) WriteUpdatedScore();
+  if (!socialAuthenitcated()) return;
+  WriteUpdatedScore();
+  // The lobby's report before the sign-in went nowhere: the board gets the chips now.
+  AuthenticateANDReport(gs_._profileInfo.myInfo->chip);
 }
 
 void LeaderboardManager::WriteUpdateData() {

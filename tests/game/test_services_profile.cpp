@@ -1,0 +1,120 @@
+// The profile popup in the running game: the name editor, a picture from the
+// gallery (the in-game picker answered by `choose-file` or a tap), the camera's
+// failure path, and pictures that must be refused.
+#include "../platform/test_temp_folder.h"
+#include "game_harness.h"
+#include "lobby/dashboard.h"
+#include "lobby/picture_picker.h"
+#include "lobby/profile_script.h"
+#include "platform/files.h"
+#include "platform/picture.h"
+
+namespace {
+
+// A picture of w x h: left half red, right half blue, a green centre column.
+void writePicture(const std::filesystem::path& file, int w, int h) {
+  platform::Picture p("p", w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      p.setPixel(x, y, x == w / 2 ? platform::Rgba8{0, 255, 0, 255}
+                                  : (x < w / 2 ? platform::Rgba8{255, 0, 0, 255} : platform::Rgba8{0, 0, 255, 255}));
+  ASSERT_TRUE(platform::writePng(p, file));
+}
+
+class GameProfile : public GameHarness {
+ protected:
+  void SetUp() override {
+    setenv("THOLA_PICTURES_DIR", pictures.path().c_str(), 1);
+    startInLobby();
+    run("tap profile\nwait 0.6");
+    ASSERT_TRUE(ProfileScript::Inst);
+  }
+  void TearDown() override { unsetenv("THOLA_PICTURES_DIR"); }
+  std::shared_ptr<platform::Picture> stored() {
+    const auto bytes = platform::readFile(gs().tempProfilePath);
+    if (!bytes) return nullptr;
+    return platform::decodeImage(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+                                 "stored");
+  }
+
+  platform::testing::TempFolder pictures;
+};
+
+TEST_F(GameProfile, NameEditorCommitsWhatWasTypedAndRefreshesTheLobby) {
+  run("tap editName\ntap save");  // twice without typing: unchanged
+  EXPECT_EQ(gs()._profileInfo.myInfo->username, "Guest");
+  run("tap editName\ntype Ada\ntap save");  // the whole name was selected: typing replaces it
+  EXPECT_EQ(gs()._profileInfo.myInfo->username, "Ada");
+  EXPECT_EQ(Dashboard::Inst->NameText->text(), "Ada");
+  EXPECT_EQ(ProfileScript::Inst->NameText->text(), "Ada");
+  run("tap editName\ntype \"Ada Lovelace the Great\"\ntap save");  // the field holds 16 characters
+  EXPECT_EQ(gs()._profileInfo.myInfo->username, "Ada Lovelace the");
+  run("tap close\nwait 0.6");
+  EXPECT_FALSE(ProfileScript::Inst);
+}
+
+TEST_F(GameProfile, AGalleryPictureIsCroppedScaledSavedAndShownEverywhere) {
+  writePicture(pictures / "holiday.png", 400, 200);
+  run("tap picEdit\ntap gallery");
+  ASSERT_TRUE(PicturePickerUI::Inst);
+  ASSERT_EQ(PicturePickerUI::Inst->files().size(), 1u);
+  run("choose-file " + (pictures / "holiday.png").string() + "\nwait 0.6");
+  EXPECT_FALSE(PicturePickerUI::Inst);
+  auto shown = gs().profile_pic;
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->width(), ProfileScript::kPictureSize);
+  EXPECT_EQ(shown->height(), ProfileScript::kPictureSize);
+  // The centre square of a 400 x 200: red on the left, blue on the right.
+  EXPECT_EQ(shown->pixel(4, 64).r, 255);
+  EXPECT_EQ(shown->pixel(123, 64).b, 255);
+  EXPECT_EQ(Dashboard::Inst->ProfilePic->picture(), shown);
+  EXPECT_EQ(ProfileScript::Inst->ProfilePic->picture(), shown);
+  auto file = stored();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->width(), ProfileScript::kPictureSize);
+  EXPECT_FALSE(std::filesystem::exists(platform::atomicTempPath(gs().tempProfilePath)));
+  // The next start shows it too.
+  run("quit");
+  startInLobby();
+  ASSERT_TRUE(gs().profile_pic);
+  EXPECT_EQ(gs().profile_pic->width(), ProfileScript::kPictureSize);
+}
+
+TEST_F(GameProfile, TheInGamePickerAnswersByTapAndCancels) {
+  writePicture(pictures / "a.png", 64, 64);
+  run("tap picEdit\ntap gallery\ntap cancel\nwait 0.6");
+  EXPECT_FALSE(PicturePickerUI::Inst);
+  EXPECT_NE(gs().profile_pic->width(), 64);
+  run("tap picEdit\ntap gallery\ntap file0\nwait 0.6");
+  EXPECT_EQ(gs().profile_pic->width(), 64);
+}
+
+TEST_F(GameProfile, TheCameraReportsNoneAndNothingChanges) {
+  const auto before = gs().profile_pic;
+  const auto bytesBefore = platform::readFile(gs().tempProfilePath);
+  run("tap picEdit\ntap camera\nwait 0.2");
+  EXPECT_EQ(gs().profile_pic, before);
+  EXPECT_EQ(platform::readFile(gs().tempProfilePath), bytesBefore);
+  EXPECT_EQ(toasts().back().text, "No camera found on this device.");
+  EXPECT_TRUE(logged("Permission result: Granted"));
+  EXPECT_NE(line("choose-file /tmp/x.png"), "");  // no picker is waiting
+}
+
+TEST_F(GameProfile, PicturesThatMustBeRefusedLeaveEverythingAsItWas) {
+  const auto before = gs().profile_pic;
+  const auto bytesBefore = platform::readFile(gs().tempProfilePath);
+  ASSERT_TRUE(platform::writeFileAtomic(pictures / "notes.png", std::string_view("not a picture at all")));
+  // A PNG header claiming 20000 x 20000, with nothing behind it.
+  const unsigned char bomb[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(platform::writeFileAtomic(pictures / "bomb.png", std::span<const uint8_t>(bomb, sizeof bomb)));
+  for (const char* name : {"notes.png", "bomb.png", "missing.png"}) {
+    run("tap picEdit\ntap gallery");
+    run(std::string("choose-file ") + (pictures / name).string() + "\nwait 0.6");
+    EXPECT_EQ(gs().profile_pic, before) << name;
+    EXPECT_EQ(platform::readFile(gs().tempProfilePath), bytesBefore) << name;
+    EXPECT_TRUE(logged("Couldn't load texture from " + (pictures / name).string())) << name;
+  }
+}
+
+}  // namespace
