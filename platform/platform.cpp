@@ -60,8 +60,10 @@ Platform::Platform(PlatformOptions options)
       clock_(startOf(options_.now, log_)),
       prefs_(log_),
       audio_(log_, assetsDir_ / "sounds"),
-      network_(options_.offline) {
+      network_(options_.offline),
+      http_(log_, network_) {
   log_.setFile(dataDir_ / "thola.log");
+  network_.assumeReachable(options_.assumeOnline);
 #if defined(__GLIBC__)
   // Picture buffers are large and short-lived (decoded, uploaded, dropped):
   // keep them in their own mappings so freeing one gives the memory back.
@@ -107,6 +109,9 @@ void Platform::step(double realDt) {
 void Platform::frame(double dt, double dateDt) {
   const auto start = std::chrono::steady_clock::now();
   if (options_.backend == PlatformOptions::Backend::Window) pumpEvents();
+  // A real-time loop never waits on the network; a virtual-clock run gives
+  // each frame a moment of it, so replies arrive within a few frames.
+  http_.update(realTimeLoop() ? 0 : 1);
   clock_.advance(dateDt);
   advanceInOrder(dt);
   stats_.updateMs = secondsSince(start) * 1000.0;
@@ -184,6 +189,7 @@ void Platform::runLoop(const std::function<bool()>& keepGoing) {
     } else if (due) {
       wait = keepGoing ? std::min(*due, kMaxIdleWait) : *due;
     }
+    if (http_.busy()) wait = wait < 0 ? kHttpIdleWait : std::min(wait, kHttpIdleWait);
     planned = wait < 0 ? std::numeric_limits<double>::infinity() : worked + wait;
     clock.waitEvent(wait);
   }

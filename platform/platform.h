@@ -1,6 +1,6 @@
 // The platform object: owns every service the game reaches through the
 // platform, in this order (destroyed in reverse): log, scheduler, random
-// generator, date clock, stored settings, sound, network, fonts, the scene
+// generator, date clock, stored settings, sound, network, HTTP, fonts, the scene
 // (root, screens, persistent layer, toasts, input) and the drawing backend.
 //
 // One frame, step(realDt): SDL events (window backend) -> input ->
@@ -29,6 +29,7 @@
 #include "platform/audio.h"
 #include "platform/datetime.h"
 #include "platform/fonts.h"
+#include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/loop_clock.h"
 #include "platform/network.h"
@@ -47,6 +48,8 @@ struct PlatformOptions {
   std::optional<uint64_t> seed;
   std::optional<std::string> now;  // "YYYY-MM-DD HH:MM:SS"
   bool offline = false;
+  // Reachable without an outside interface (tests against a loopback server).
+  bool assumeOnline = false;
   std::filesystem::path assetsDir;  // empty: assetsDir()
   bool sound = true;
   bool quietLog = false;  // no log lines on standard error (tests)
@@ -65,6 +68,8 @@ class Platform {
   static constexpr double kFrameSeconds = 1.0 / 60.0;
   // The longest idle sleep while a keepGoing test has to be asked now and then.
   static constexpr double kMaxIdleWait = 5.0;
+  // Transfers in flight are moved on at least this often, even on a still screen.
+  static constexpr double kHttpIdleWait = 0.02;
   // How much of an unplanned stall counts as time that passed.
   static constexpr double kMaxStall = 0.25;
 
@@ -81,6 +86,7 @@ class Platform {
   Prefs& prefs() { return prefs_; }
   Audio& audio() { return audio_; }
   Network& network() { return network_; }
+  HttpClient& http() { return http_; }
   Fonts& fonts() { return *fonts_; }
   Scene& scene() { return *scene_; }
   Input& input() { return scene_->input(); }
@@ -152,6 +158,7 @@ class Platform {
   Prefs prefs_;
   Audio audio_;
   Network network_;
+  HttpClient http_;
   std::unique_ptr<Fonts> fonts_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Renderer> renderer_;

@@ -1,0 +1,360 @@
+#include "platform/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "platform/image_header.h"
+#include "platform/log.h"
+#include "platform/network.h"
+#include "platform/picture.h"
+
+namespace platform {
+namespace {
+
+// A picture whose header is not within these first bytes is not one we take
+// (a JPEG's size comes after its metadata segments).
+constexpr size_t kMaxHeaderSearch = 128 * 1024;
+constexpr long kMaxRedirects = 3;
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The address without its query, so nothing secret reaches the log.
+std::string forLog(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
+std::string hex2(unsigned char c) {
+  static const char* digits = "0123456789ABCDEF";
+  return {'%', digits[c >> 4], digits[c & 15]};
+}
+
+std::string urlEncode(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '.' || c == '~') {
+      out += ch;
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += hex2(c);
+    }
+  }
+  return out;
+}
+
+// What the first bytes of a download say about the picture in it.
+enum class Verdict { Undecided, Accept, Reject };
+
+Verdict judgePicture(std::string_view bytes, const PictureLimits& limits, std::string& why) {
+  if (bytes.size() >= 2) {
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    const auto b1 = static_cast<unsigned char>(bytes[1]);
+    const bool jpeg = b0 == 0xFF && b1 == 0xD8;
+    const bool png = b0 == 0x89 && b1 == 'P';
+    if (!jpeg && !png) {
+      why = "not a PNG or JPEG picture";
+      return Verdict::Reject;
+    }
+  }
+  std::istringstream in{std::string(bytes)};
+  const auto header = readImageHeader(in);
+  if (!header) {
+    if (bytes.size() >= kMaxHeaderSearch) {
+      why = "no picture header in the first bytes";
+      return Verdict::Reject;
+    }
+    return Verdict::Undecided;
+  }
+  if (header->width > limits.maxWidth || header->height > limits.maxHeight) {
+    why = "picture of " + std::to_string(header->width) + " x " + std::to_string(header->height) +
+          " is over the " + std::to_string(limits.maxWidth) + " x " + std::to_string(limits.maxHeight) + " cap";
+    return Verdict::Reject;
+  }
+  return Verdict::Accept;
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+  uint64_t id = 0;
+  HttpRequest request;
+  Done done;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string body;
+  bool overCap = false;
+  // Pictures: the header check on the first bytes.
+  const PictureLimits* picture = nullptr;
+  Verdict verdict = Verdict::Undecided;
+  std::string rejected;
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
+
+  static size_t write(char* data, size_t size, size_t count, void* self) {
+    auto& t = *static_cast<Transfer*>(self);
+    const size_t n = size * count;
+    if (t.body.size() + n > t.request.limits.maxBodyBytes) {
+      t.overCap = true;
+      return 0;  // aborts the transfer
+    }
+    t.body.append(data, n);
+    if (t.picture && t.verdict == Verdict::Undecided) {
+      t.verdict = judgePicture(t.body, *t.picture, t.rejected);
+      if (t.verdict == Verdict::Reject) return 0;
+    }
+    return n;
+  }
+};
+
+struct HttpClient::Decode {
+  uint64_t id = 0;
+  std::future<std::shared_ptr<Picture>> result;
+  PictureDone done;
+};
+
+HttpClient::Ticket& HttpClient::Ticket::operator=(Ticket&& other) noexcept {
+  if (this != &other) {
+    cancel();
+    client_ = std::exchange(other.client_, nullptr);
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+void HttpClient::Ticket::cancel() {
+  if (client_ && id_) client_->cancel(id_);
+  client_ = nullptr;
+  id_ = 0;
+}
+
+bool HttpClient::Ticket::pending() const { return client_ && id_ && client_->pending(id_); }
+
+HttpClient::HttpClient(Log& log, const Network& network) : log_(log), network_(network) {
+  initCurlOnce();
+  multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+  transfers_.clear();  // before the multi handle; easy handles clean up on their own
+  decodes_.clear();    // waits for running decodes (each is bounded by the caps)
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+std::string HttpClient::formEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
+  std::string out;
+  for (const auto& [name, value] : fields) {
+    if (!out.empty()) out += '&';
+    out += urlEncode(name) + "=" + urlEncode(value);
+  }
+  return out;
+}
+
+HttpClient::Ticket HttpClient::postJson(std::string url, std::string json, Done done, HttpLimits limits) {
+  HttpRequest r;
+  r.method = HttpRequest::Method::Post;
+  r.url = std::move(url);
+  r.headers = {"Content-Type: application/json"};
+  r.body = std::move(json);
+  r.limits = limits;
+  return send(std::move(r), std::move(done));
+}
+
+HttpClient::Ticket HttpClient::postForm(std::string url,
+                                        const std::vector<std::pair<std::string, std::string>>& fields, Done done,
+                                        HttpLimits limits) {
+  HttpRequest r;
+  r.method = HttpRequest::Method::Post;
+  r.url = std::move(url);
+  r.headers = {"Content-Type: application/x-www-form-urlencoded"};
+  r.body = formEncode(fields);
+  r.limits = limits;
+  return send(std::move(r), std::move(done));
+}
+
+HttpClient::Ticket HttpClient::send(HttpRequest request, Done done) {
+  const uint64_t id = nextId_++;
+  live_.insert(id);
+  auto fail = [&](std::string why) {
+    log_.warn("http: " + forLog(request.url) + ": " + why);
+    HttpResponse response;
+    response.error = std::move(why);
+    ready_.emplace_back(id, [done = std::move(done), response = std::move(response)]() mutable {
+      done(std::move(response));
+    });
+    return Ticket(this, id);
+  };
+  if (network_.offline()) return fail("offline");
+  const bool http = request.url.rfind("http://", 0) == 0 || request.url.rfind("https://", 0) == 0;
+  if (!http) return fail("not an http or https address");
+
+  auto t = std::make_unique<Transfer>();
+  t->id = id;
+  t->request = std::move(request);
+  t->done = std::move(done);
+  t->easy = curl_easy_init();
+  if (!t->easy || !multi_) return fail("the transfer could not be set up");
+  CURL* e = t->easy;
+  const HttpRequest& r = t->request;
+  curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, r.limits.connectMs);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, r.limits.totalMs);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.limits.maxBodyBytes));
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "Thola");
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  // No "Expect: 100-continue" round trip before a body.
+  t->headers = curl_slist_append(t->headers, "Expect:");
+  for (const auto& h : r.headers) t->headers = curl_slist_append(t->headers, h.c_str());
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  if (r.method == HttpRequest::Method::Post) {
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
+  }
+  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) return fail("the transfer could not start");
+  transfers_[id] = std::move(t);
+  return Ticket(this, id);
+}
+
+HttpClient::Ticket HttpClient::getPicture(std::string url, PictureDone done, PictureLimits limits, HttpLimits http) {
+  HttpRequest r;
+  r.url = std::move(url);
+  http.maxBodyBytes = limits.maxBytes;
+  r.limits = http;
+  const std::string name = forLog(r.url);
+  // The HTTP part delivers to this; the decode then delivers to `done` under the same id.
+  auto shared = std::make_shared<PictureDone>(std::move(done));
+  auto limitsCopy = std::make_shared<PictureLimits>(limits);
+  uint64_t id = nextId_;
+  Ticket ticket = send(std::move(r), [this, id, name, shared, limitsCopy](HttpResponse response) {
+    if (!response.ok) {
+      (*shared)(nullptr, response.error);
+      return;
+    }
+    std::string why;
+    if (judgePicture(response.body, *limitsCopy, why) != Verdict::Accept) {
+      if (why.empty()) why = "not a whole picture";
+      (*shared)(nullptr, why);
+      return;
+    }
+    auto decode = std::make_unique<Decode>();
+    decode->id = id;
+    decode->done = std::move(*shared);
+    decode->result = std::async(std::launch::async, [bytes = std::move(response.body), name] {
+      const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+      return decodeImage(std::span<const uint8_t>(data, bytes.size()), name, nullptr);
+    });
+    live_.insert(id);
+    decodes_.push_back(std::move(decode));
+  });
+  if (auto it = transfers_.find(id); it != transfers_.end()) it->second->picture = limitsCopy.get();
+  return ticket;
+}
+
+void HttpClient::cancel(uint64_t id) {
+  live_.erase(id);
+  if (auto it = transfers_.find(id); it != transfers_.end()) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+    transfers_.erase(it);
+  }
+  // A running decode cannot be stopped; collectDecodes drops its result.
+}
+
+bool HttpClient::pending(uint64_t id) const { return live_.count(id) > 0; }
+
+size_t HttpClient::inFlight() const { return transfers_.size() + decodes_.size() + ready_.size(); }
+
+void HttpClient::finish(Transfer& t, int curlCode) {
+  HttpResponse response;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
+  if (t.overCap) {
+    response.error = "the reply is over " + std::to_string(t.request.limits.maxBodyBytes) + " bytes";
+  } else if (t.verdict == Verdict::Reject) {
+    response.error = t.rejected;
+  } else if (curlCode != CURLE_OK) {
+    response.error = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+  } else if (response.status < 200 || response.status > 299) {
+    response.error = "status " + std::to_string(response.status);
+  } else {
+    response.ok = true;
+  }
+  if (response.ok) {
+    response.body = std::move(t.body);
+  } else {
+    log_.warn("http: " + forLog(t.request.url) + ": " + response.error);
+  }
+  ready_.emplace_back(t.id, [done = std::move(t.done), response = std::move(response)]() mutable {
+    done(std::move(response));
+  });
+}
+
+void HttpClient::collectDecodes() {
+  for (auto it = decodes_.begin(); it != decodes_.end();) {
+    Decode& d = **it;
+    if (d.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    std::shared_ptr<Picture> picture;
+    try {
+      picture = d.result.get();
+    } catch (const std::exception&) {
+      picture = nullptr;
+    }
+    if (live_.count(d.id)) {
+      std::string why = picture ? "" : "the picture could not be decoded";
+      ready_.emplace_back(d.id, [done = std::move(d.done), picture, why]() mutable { done(picture, why); });
+    }
+    it = decodes_.erase(it);
+  }
+}
+
+void HttpClient::update(int waitMs) {
+  if (waitMs > 0 && transfers_.empty() && !decodes_.empty())
+    decodes_.front()->result.wait_for(std::chrono::milliseconds(waitMs));
+  collectDecodes();
+  auto* multi = static_cast<CURLM*>(multi_);
+  if (multi && !transfers_.empty()) {
+    if (waitMs > 0) curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      const int code = msg->data.result;
+      curl_multi_remove_handle(multi, msg->easy_handle);
+      if (!t) continue;
+      const uint64_t id = t->id;
+      finish(*t, code);
+      transfers_.erase(id);
+    }
+  }
+  // Callbacks last: they may send, cancel or drop tickets.
+  auto ready = std::move(ready_);
+  ready_.clear();
+  for (auto& [id, fn] : ready) {
+    if (!live_.erase(id)) continue;
+    fn();
+  }
+}
+
+}  // namespace platform

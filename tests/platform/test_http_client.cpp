@@ -1,0 +1,204 @@
+// The HTTP client against a real server on loopback: requests as sent on the
+// wire, the byte cap, timeouts, dropped connections, offline, cancelling, and
+// pictures checked from their header before they are decoded.
+#include "platform/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "loopback_server.h"
+#include "platform/log.h"
+#include "platform/network.h"
+#include "platform/picture.h"
+
+namespace platform {
+namespace {
+
+using testing::LoopbackReply;
+using testing::LoopbackRequest;
+using testing::LoopbackServer;
+
+// The bytes of a PNG header stating a size, followed by filler (never decoded).
+std::string pngHeaderOnly(uint32_t width, uint32_t height, size_t filler) {
+  std::string s = "\x89PNG\r\n\x1a\n";
+  s += std::string("\0\0\0\x0dIHDR", 8);
+  for (uint32_t v : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+  }
+  s += std::string("\x08\x06\0\0\0", 5);
+  s += std::string(4, '\0');  // CRC, unchecked by the header reader
+  s += std::string(filler, 'x');
+  return s;
+}
+
+std::string realPng(int w, int h) {
+  Picture p("p", w, h);
+  p.fill({200, 40, 40, 255});
+  const auto bytes = encodePng(p);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  HttpClientTest() { log.setQuiet(true); }
+
+  // Moves the client on until `done` holds; waits on the network, never sleeps.
+  template <class Pred>
+  bool pump(Pred done, int rounds = 4000) {
+    for (int i = 0; i < rounds && !done(); ++i) client.update(5);
+    return done();
+  }
+
+  HttpResponse fetch(LoopbackServer& server, HttpLimits limits = {}) {
+    std::optional<HttpResponse> got;
+    auto ticket = client.postJson(server.url("/x"), "{}", [&](HttpResponse r) { got = std::move(r); }, limits);
+    EXPECT_TRUE(pump([&] { return got.has_value(); }));
+    return got.value_or(HttpResponse{});
+  }
+
+  Log log;
+  Network network{false, true};
+  HttpClient client{log, network};
+};
+
+TEST_F(HttpClientTest, PostsJsonAndFormsAsWrittenAndDeliversTheReplyOnUpdate) {
+  LoopbackServer server([](const LoopbackRequest& r) { return LoopbackReply::ok("reply to " + r.path); });
+  std::optional<HttpResponse> json, form;
+  auto a = client.postJson(server.url("/getPromotion"), R"({"keyword":"Thola"})",
+                           [&](HttpResponse r) { json = std::move(r); });
+  auto b = client.postForm(server.url("/services/offer"), {{"game", "Thola Cards"}, {"det", "11"}, {"token", "a&b=c"}},
+                           [&](HttpResponse r) { form = std::move(r); });
+  EXPECT_FALSE(json || form) << "nothing is delivered inside send";
+  ASSERT_TRUE(pump([&] { return json && form; }));
+  EXPECT_TRUE(json->ok);
+  EXPECT_EQ(json->status, 200);
+  EXPECT_EQ(json->body, "reply to /getPromotion");
+  EXPECT_EQ(form->body, "reply to /services/offer");
+
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  for (const auto& r : requests) {
+    EXPECT_EQ(r.method, "POST");
+    if (r.path == "/getPromotion") {
+      EXPECT_EQ(r.body, R"({"keyword":"Thola"})");
+      EXPECT_NE(r.headers.find("Content-Type: application/json"), std::string::npos);
+    } else {
+      EXPECT_EQ(r.body, "game=Thola+Cards&det=11&token=a%26b%3Dc");
+      EXPECT_NE(r.headers.find("Content-Type: application/x-www-form-urlencoded"), std::string::npos);
+    }
+    EXPECT_EQ(r.headers.find("Expect:"), std::string::npos);
+  }
+  EXPECT_FALSE(client.busy());
+}
+
+TEST_F(HttpClientTest, EveryKindOfBadReplyIsAFailureWithAReason) {
+  struct Case {
+    const char* what;
+    LoopbackReply reply;
+    const char* error;
+  };
+  const std::string big(300 * 1024, 'a');
+  const std::vector<Case> cases = {
+      {"server error", {LoopbackReply::Kind::Send, "HTTP/1.1 500 Oops\r\nContent-Length: 2\r\n\r\nno"}, "status 500"},
+      {"body over the cap, length unannounced",
+       {LoopbackReply::Kind::Send, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big}, "over"},
+      {"body over the cap, length announced", LoopbackReply::ok(big), ""},
+      {"dropped connection", LoopbackReply::drop(), ""},
+      {"not HTTP at all", {LoopbackReply::Kind::Send, "<pre>hello</pre>"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopbackServer server([&](const LoopbackRequest&) { return c.reply; });
+    const HttpResponse r = fetch(server);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+  }
+}
+
+TEST_F(HttpClientTest, AReplyHeldBackEndsAtTheTotalTimeout) {
+  LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply::hold(); });
+  HttpLimits limits;
+  limits.totalMs = 300;
+  const HttpResponse r = fetch(server, limits);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("imeout"), std::string::npos) << r.error;
+}
+
+TEST_F(HttpClientTest, OfflineAndForeignSchemesFailOnTheNextUpdateWithoutAConnection) {
+  LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply::ok("{}"); });
+  std::vector<std::string> errors;
+  auto keep = [&](HttpResponse r) { errors.push_back(r.error); };
+  auto a = client.postJson("file:///etc/passwd", "{}", keep);
+  network.setOffline(true);
+  auto b = client.postJson(server.url("/x"), "{}", keep);
+  EXPECT_TRUE(errors.empty());
+  client.update();
+  EXPECT_EQ(errors, (std::vector<std::string>{"not an http or https address", "offline"}));
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(HttpClientTest, ACancelledOrDroppedTicketNeverCallsBack) {
+  LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply::ok("{}"); });
+  int calls = 0;
+  {
+    auto dropped = client.postJson(server.url("/a"), "{}", [&](HttpResponse) { ++calls; });
+  }
+  auto cancelled = client.postJson(server.url("/b"), "{}", [&](HttpResponse) { ++calls; });
+  EXPECT_TRUE(cancelled.pending());
+  cancelled.cancel();
+  EXPECT_FALSE(cancelled.pending());
+  std::optional<HttpResponse> last;
+  auto kept = client.postJson(server.url("/c"), "{}", [&](HttpResponse r) { last = r; });
+  ASSERT_TRUE(pump([&] { return last.has_value(); }));
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpClientTest, PicturesAreCheckedFromTheirHeaderAndDecodedOffTheFrame) {
+  const std::string good = realPng(40, 30);
+  struct Case {
+    const char* what;
+    std::string body;
+    bool loads;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"a real picture", good, true, ""},
+      {"a 20000 x 20000 picture", pngHeaderOnly(20000, 20000, 200000), false, "20000 x 20000 is over"},
+      {"a page, not a picture", "<html>no</html>", false, "not a PNG or JPEG"},
+      {"a good header over damaged data", pngHeaderOnly(40, 30, 100), false, "decoded"},
+      {"a truncated picture", good.substr(0, 20), false, "not a whole picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoopbackServer server([&](const LoopbackRequest&) { return LoopbackReply::ok(c.body, "image/png"); });
+    bool done = false;
+    std::shared_ptr<Picture> picture;
+    std::string error;
+    auto ticket = client.getPicture(server.url("/p.png"), [&](std::shared_ptr<Picture> p, std::string e) {
+      done = true;
+      picture = std::move(p);
+      error = std::move(e);
+    });
+    ASSERT_TRUE(pump([&] { return done; }));
+    EXPECT_EQ(picture != nullptr, c.loads) << error;
+    if (c.loads) {
+      EXPECT_EQ(picture->width(), 40);
+      EXPECT_EQ(picture->height(), 30);
+      EXPECT_EQ(picture->pixel(3, 3), (Rgba8{200, 40, 40, 255}));
+    } else {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    EXPECT_FALSE(ticket.pending());
+  }
+}
+
+TEST(HttpFormEncode, EncodesReservedCharactersAndKeepsOrder) {
+  EXPECT_EQ(HttpClient::formEncode({{"b", "x y"}, {"a", "1/2?"}, {"method", "post"}}), "b=x+y&a=1%2F2%3F&method=post");
+  EXPECT_EQ(HttpClient::formEncode({}), "");
+}
+
+}  // namespace
+}  // namespace platform
