@@ -10,6 +10,7 @@
 #include "cards/ui/rules_template.h"
 #include "lobby/lobby_templates.h"
 #include "lobby/purchase_sheet.h"
+#include "lobby/more_game_ui.h"
 #include "lobby/shell_screens.h"
 #include "lobby/store_wiring.h"
 #include "platform/log.h"
@@ -123,6 +124,8 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   }
   purchases_ = std::make_unique<InAppPurchase>(*gs_, *localStore_, std::move(key));
   WireChipStore(*gs_, *purchases_, localStore_.get(), p.scene());
+  RegisterPromotionTemplates(*gs_);
+  gs_->openUrl = [&skin](const std::string& url) { skin.openUrl(url); };
   RegisterShellScreens(p.screens());
   RegisterMatchScreens(p.screens());
 

@@ -7,11 +7,14 @@
 #include "app/data_folder_guard.h"
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/promo_server.h"
 #include "app/script_runner.h"
 #include "app/sim_command.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "promo-server")
+    return RunPromoServer({args.begin() + 1, args.end()}, std::cout, std::cerr);
   const CommandLine cl = ParseCommandLine(args);
   switch (cl.action) {
     case CommandLine::Action::Help:

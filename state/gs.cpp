@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/picture.h"
 #include "platform/prefs.h"
+#include "services/promotions.h"
 
 GS* GS::Inst = nullptr;
 
@@ -50,6 +51,9 @@ void GS::startUp() {
   LoadData();
   // Once the first screen exists the deck starts as the loaded faces.
   OneDeckCard = OriginalCard;
+  if (host_.http) promotions_ = std::make_unique<PromotionService>(*this, *host_.http, log());
+  moreGameURL();
+  offerGameURL();
 }
 
 void GS::loadPictures() {

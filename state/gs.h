@@ -40,6 +40,7 @@
 #include "state/player_records.h"
 #include "state/quest_records.h"
 #include "state/table_records.h"
+#include "services/promotions_records.h"
 
 namespace platform {
 class Element;
@@ -49,6 +50,7 @@ class Platform;
 class Prefs;
 class Random;
 }  // namespace platform
+class PromotionService;
 
 using PictureRef = std::shared_ptr<const platform::Picture>;
 
@@ -102,6 +104,20 @@ class GS : public platform::TaskOwner {
   void AuthenticateGPG();
   const std::string& getShareRateUrl() const { return androidAppLink; }
   const std::string& getSTORELink() const { return storeLink; }
+
+  // ---- promotions (services/promotions_gs.cpp)
+  // The more-games and offer-list requests (both sent once at start, when online).
+  void moreGameURL();
+  void offerGameURL();
+  // An address of the service made fit to fetch (escaped slashes, spaces,
+  // "http://" in front of one without a scheme; https stays https).
+  static std::string getStringifyURl(const std::string& url);
+  // The more-games popup under `parent`, or the maker's store page when the list is empty.
+  void OpenMoreGames(platform::Element& parent);
+  std::vector<MoreGames> _moreGames;  // the maker's other games; replaced by each good reply
+  // Opens an address in the browser or store app (set by the app; without one it is only logged).
+  std::function<void(const std::string& url)> openUrl;
+  void OpenUrl(const std::string& url);
 
   // ---- shared helpers (gs_helpers.cpp)
   static std::string FormatNumber(int64_t num);
@@ -197,6 +213,7 @@ class GS : public platform::TaskOwner {
 
   GSHost host_;
   GameConfig config_;
+  std::unique_ptr<PromotionService> promotions_;
   std::filesystem::path dataFolder_;
   std::filesystem::path assetsFolder_;
 };

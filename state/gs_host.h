@@ -10,6 +10,7 @@
 namespace platform {
 class Audio;
 class DateClock;
+class HttpClient;
 class Log;
 class Network;
 class Prefs;
@@ -31,4 +32,6 @@ struct GSHost {
   std::function<void(const std::string& screen)> loadScreen;
   // The platform's toast service; duration values 2 and 3 are its short duration.
   std::function<void(const std::string& text, int duration)> showToast;
+  // HTTP on the game loop; without it the promotions service sends nothing.
+  platform::HttpClient* http = nullptr;
 };

@@ -1,5 +1,6 @@
 // GS on the real platform object. Kept apart so GS itself only needs the parts.
 #include "platform/platform.h"
+#include "services/promotions.h"
 #include "state/gs.h"
 
 GSHost GS::hostFor(platform::Platform& platform) {
@@ -15,6 +16,7 @@ GSHost GS::hostFor(platform::Platform& platform) {
       platform.assetsDir(),
       [&platform](const std::string& screen) { platform.screens().load(screen); },
       [&platform](const std::string& text, int duration) { platform.showToast(text, duration); },
+      &platform.http(),
   };
 }
 

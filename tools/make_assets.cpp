@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     assets::addTableJobs(jobs);
     assets::addSoundJobs(jobs);
     assets::addWheelJobs(jobs);
+    assets::addPromotionJobs(jobs, data);
     // Preview sheets are for whoever tunes the art; the build never draws them.
     if (only.rfind("preview", 0) != 0) {
       std::erase_if(jobs, [](const assets::Job& j) { return j.name.rfind("preview", 0) == 0; });

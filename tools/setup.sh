@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev
-  libpng-dev libjpeg-dev libcurl4-openssl-dev libssl-dev libbox2d-dev
+  libpng-dev libjpeg-dev libcurl4-openssl-dev libssl-dev libbox2d-dev libcpp-httplib-dev
   xvfb xauth fonts-dejavu-core
 )
 missing=()

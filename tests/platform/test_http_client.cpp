@@ -58,7 +58,11 @@ class HttpClientTest : public ::testing::Test {
   }
 
   Log log;
-  Network network{false, true};
+  Network network = [] {
+    Network n;
+    n.assumeReachable(true);
+    return n;
+  }();
   HttpClient client{log, network};
 };
 

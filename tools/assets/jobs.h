@@ -44,5 +44,7 @@ void addIconJobs(std::vector<Job>& jobs);
 void addTableJobs(std::vector<Job>& jobs);
 void addSoundJobs(std::vector<Job>& jobs);
 void addWheelJobs(std::vector<Job>& jobs);
+// The promotions placeholder and the sample promotions folder (its JSON from `data`).
+void addPromotionJobs(std::vector<Job>& jobs, const std::filesystem::path& data);
 
 }  // namespace assets

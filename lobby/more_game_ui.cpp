@@ -1,0 +1,126 @@
+#include "lobby/more_game_ui.h"
+
+#include <algorithm>
+
+#include "lobby/offer_ui.h"
+#include "platform/scene.h"
+#include "platform/sequence.h"
+#include "state/gs.h"
+
+using platform::Vec2;
+namespace pal = ui::palette;
+
+MoreGameUI* MoreGameUI::Inst = nullptr;
+
+namespace {
+
+constexpr Vec2 kBody{1000, 520};
+constexpr Vec2 kList{900, 300};
+constexpr float kCellStep = MoregameCell::kSize.x + 24;
+constexpr float kIcon = 150;
+
+}  // namespace
+
+MoregameCell::MoregameCell(platform::Scene& scene, std::string name) : Button(scene, std::move(name)) {
+  setSize(kSize);
+  ui::MakePanel(*this, "frame", kSize, ui::PanelStyle::Dark);
+  auto& glow = ui::MakePicture(*this, "glow", "ui/glow", {190, 190});
+  glow.setPosition({0, 34});
+  glow.setOpacity(0.35f);
+  _icons[0] = &ui::MakePicture(*this, "placeholder", "promo/icon_placeholder", {kIcon, kIcon});
+  _icons[0]->setPosition({0, 34});
+  _img = &add<IMGLoader>("img", Vec2{kIcon, kIcon});
+  _img->setPosition({0, 34});
+  _img->icon->setCornerRadius(26);
+  appName = &ui::MakeLabel(*this, "", 21, pal::kCream, true);
+  appName->setName("appName");
+  appName->setSize({kSize.x - 16, 28});
+  appName->setPosition({0, -78});
+  setOnClick([this] { OnAppBtnClick(); });
+}
+
+void MoregameCell::SetUp(const MoreGames& game) {
+  _game = game;
+  appName->setText(game.Appname);
+  _img->LoadIMG(game.AppIconUrl);
+  // The placeholder stays until the icon is shown over it.
+}
+
+void MoregameCell::OnAppBtnClick() {
+  GS::Inst->PlaySFX(0);
+  GS::Inst->OpenUrl(_game.AppUrl);
+}
+
+MoreGameUI::MoreGameUI(platform::Scene& scene) : PopupScreen(scene, "MoreGameUI", kBody) {
+  Inst = this;
+  auto& body = *_rect;
+  ui::MakePopupFrame(body, "More Games", 420);
+  ui::MakeCornerClose(body, "close").setOnClick([this] { OnMoreGameCloseClick(); });
+  auto& caption = ui::MakeLabel(body, "More card games from the makers of Thola", 24, pal::kMuted);
+  caption.setSize({800, 32});
+  caption.setPosition({0, kBody.y / 2 - 92});
+
+  auto& well = ui::MakePanel(body, "well", {kList.x + 28, kList.y + 28}, ui::PanelStyle::Dark);
+  well.setPosition({0, -20});
+  well.setOpacity(0.55f);
+  _moregamecellParent = &body.add<platform::ScrollView>("list");
+  _moregamecellParent->setSize(kList);
+  _moregamecellParent->setPosition({0, -20});
+  layoutContent(GS::Inst->_moreGames.size());
+  setOnBack([this] { OnMoreGameCloseClick(); });
+
+  // Keep the list at its start while the popup grows.
+  every(0, [this] {
+    if (isAnim) _moregamecellParent->setNormalizedPosition({0, 0});
+  }, platform::TimeKind::Real, "holdList");
+  GS::Inst->FabricCustomeEvents("MoreGames");
+  start(addCells());
+}
+
+MoreGameUI::~MoreGameUI() {
+  if (Inst == this) Inst = nullptr;
+}
+
+void MoreGameUI::layoutContent(size_t cells) {
+  const float width = std::max(kList.x, static_cast<float>(cells) * kCellStep + 24);
+  _moregamecellParent->content().setSize({width, kList.y});
+}
+
+platform::Sequence MoreGameUI::addCells() {
+  // A copy: the list may be replaced by a late reply while the cells appear.
+  const std::vector<MoreGames> games = GS::Inst->_moreGames;
+  auto& content = _moregamecellParent->content();
+  const float width = content.size().x;
+  // Few games sit centred; many start at the left edge and scroll.
+  const float used = static_cast<float>(games.size()) * kCellStep - 24;
+  const float left = games.size() * kCellStep + 24 <= kList.x ? -used / 2 : -width / 2 + 24;
+  for (size_t i = 0; i < games.size(); ++i) {
+    auto& cell = content.add<MoregameCell>("game" + std::to_string(i));
+    cell.setPosition({left + MoregameCell::kSize.x / 2 + static_cast<float>(i) * kCellStep, 0});
+    cell.SetUp(games[i]);
+    co_await platform::waitReal(kCellGap);
+  }
+}
+
+void MoreGameUI::onAnimCompleted() {
+  isAnim = false;
+  cancel("holdList");
+}
+
+void MoreGameUI::OnMoreGameCloseClick() {
+  GS::Inst->PlaySFX(0);
+  onCloseScreen();
+}
+
+void RegisterPromotionTemplates(GS& gs) {
+  gs.moreGamePrefeb = [](platform::Element& parent) -> platform::Element& {
+    auto& popup = parent.add<MoreGameUI>();
+    popup.open();
+    return popup;
+  };
+  gs.offerPrefeb = [](platform::Element& parent) -> platform::Element& {
+    auto& popup = parent.add<OfferUI>();
+    popup.open();
+    return popup;
+  };
+}

@@ -1,0 +1,130 @@
+#include "lobby/offer_ui.h"
+
+#include "platform/element_tweens.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "screens/alert_ui.h"
+#include "screens/preloader.h"
+#include "services/promotions.h"
+#include "state/gs.h"
+
+using platform::Vec2;
+namespace pal = ui::palette;
+
+OfferUI* OfferUI::Inst = nullptr;
+
+OfferUI::OfferUI(platform::Scene& scene) : PopupScreen(scene, "OfferUI", kBanner, Anim::Own) {
+  Inst = this;
+  GS& gs = *GS::Inst;
+  gs.FabricCustomeEvents("Offers");
+  const auto index = static_cast<size_t>(std::max(0, gs.specialOfferIndex));
+  if (index < gs.offerDetail.size()) _detail = gs.offerDetail[index];
+  _offerCheckURL = gs.config().offerCheckURL;
+
+  auto& body = *_rect;
+  // A dark card under the banner, so a banner still on its way reads as a popup.
+  auto& card = ui::MakePanel(body, "card", kBanner, ui::PanelStyle::Dark);
+  card.setPosition({0, 0});
+  _offerBannerImg = &body.add<IMGLoader>("banner", kBanner);
+  _offerBannerImg->icon->setCornerRadius(28);
+
+  // The offer's chips on a ribbon across the lower part, and the buy button.
+  auto& plate = body.add<platform::Image>("plate", nullptr, platform::Color::rgba8(12, 8, 4, 170));
+  plate.setSize({420, 64});
+  plate.setCornerRadius(32);
+  plate.setPosition({0, -kBanner.y / 2 + 150});
+  chips_ = &ui::MakeLabel(body, GS::FormatNumber(_detail.chips) + " CHIPS", 40, pal::kGold, true, true);
+  chips_->setName("offerChips");
+  chips_->setSize({420, 56});
+  chips_->setPosition({0, -kBanner.y / 2 + 150});
+  auto& buy = ui::MakeButton(body, "buyOffer", "BUY NOW", ui::ButtonStyle::Green, {280, 80});
+  buy.setPosition({0, -kBanner.y / 2 + 62});
+  buy.setOnClick([this] { OnOfferUIClick("offer"); });
+
+  auto& close = body.add<platform::Button>("close");
+  close.setSize({72, 72});
+  close.setPosition({kBanner.x / 2 - 30, kBanner.y / 2 - 30});
+  auto& disc = close.add<platform::Image>("disc", nullptr, platform::Color::rgba8(0, 0, 0, 120));
+  disc.setSize({64, 64});
+  disc.setCornerRadius(32);
+  _closeImg = &close.add<IMGLoader>("closeImg", Vec2{64, 64});
+  close.setOnClick([this] { OnOfferUIClick("close"); });
+  setOnBack([this] { OnOfferUIClick("close"); });
+
+  if (_detail._offerMainTex) {
+    _offerBannerImg->LoadedImage(_detail._offerMainTex);
+  } else {
+    _offerBannerImg->LoadIMG(_detail.background_image);
+  }
+  if (_detail._closeTex) {
+    _closeImg->LoadedImage(_detail._closeTex);
+  } else {
+    _closeImg->LoadIMG(_detail.close_button);
+  }
+
+  // Its own opening: the whole popup fades in while the body grows a little.
+  setOpacity(0);
+  body.setScale(0.85f);
+  tween(platform::valueTween<float>(0, 1, [this](float a) { setOpacity(a); }, kOpenSeconds, platform::Ease::OutExpo));
+  tween(platform::valueTween<float>(0.85f, 1, [this](float s) { _rect->setScale(s); }, kOpenSeconds,
+                                    platform::Ease::OutBack));
+}
+
+OfferUI::~OfferUI() {
+  if (Inst == this) Inst = nullptr;
+}
+
+void OfferUI::OnOfferUIClick(const std::string& name) {
+  GS& gs = *GS::Inst;
+  gs.PlaySFX(0);
+  if (name == "offer") {
+    if (!gs.internetAvail()) {
+      gs.ShowToastMsg("Please check your internet connection!", 2);
+      return;
+    }
+    if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(true);
+    checkOfferURL();
+  } else if (name == "close") {
+    FadeOut();
+  }
+}
+
+void OfferUI::checkOfferURL() {
+  const int32_t pack = _detail.sku_index;
+  RunOfferCheck(scene(), _detail, [pack] {
+    if (GS::Inst) GS::Inst->host().log.info("offer valid: buying pack " + std::to_string(pack));
+  });
+}
+
+void OfferUI::FadeOut() {
+  if (fading_) return;
+  fading_ = true;
+  cancelAll();
+  tween(platform::valueTween<float>(opacity(), 0, [this](float a) { setOpacity(a); }, kFadeOutSeconds,
+                                    platform::Ease::OutExpo));
+  after(kFadeOutSeconds, [this] { destroy(); }, platform::TimeKind::Real, "close");
+}
+
+void RunOfferCheck(platform::Scene& scene, const OfferDetail& offer, std::function<void()> purchase) {
+  auto hideWaiting = [] {
+    if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(false);
+  };
+  if (!PromotionService::Inst) {
+    hideWaiting();
+    return;
+  }
+  PromotionService::Inst->CheckOffer(offer, [&scene, purchase = std::move(purchase), hideWaiting](promotions::OfferCheck r) {
+    switch (r) {
+      case promotions::OfferCheck::Valid:
+        purchase();
+        break;
+      case promotions::OfferCheck::Expired:
+        hideWaiting();
+        ShowAlert(PopupParent(scene), "Oooppss!", "Offer expired! Please try after some times.");
+        break;
+      case promotions::OfferCheck::Failed:
+        hideWaiting();
+        break;
+    }
+  });
+}

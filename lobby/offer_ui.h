@@ -1,0 +1,49 @@
+// The special-offer popup, opened by the lobby's offer draw for
+// GS.offerDetail[GS.specialOfferIndex]: the offer's banner and close-button
+// pictures (shown at once when they came before, downloaded with a spinner
+// otherwise), the offer's chips and the "buyOffer" button. Buying checks with
+// the promotions service that the offer still holds first (see
+// checkOfferURL); the popup stays open meanwhile, and a purchase that succeeds
+// while it is open credits the offer's chips. "close" (and the back key) fades
+// it out; it is gone 0.5 s of real time later. Sends "Offers" when it opens.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/text.h"
+#include "screens/img_loader.h"
+#include "screens/ui_kit.h"
+#include "state/offer_records.h"
+
+class OfferUI : public ui::PopupScreen {
+ public:
+  static OfferUI* Inst;
+  static constexpr double kOpenSeconds = 0.4;
+  static constexpr double kFadeOutSeconds = 0.5;
+  static constexpr platform::Vec2 kBanner{800, 450};
+
+  explicit OfferUI(platform::Scene& scene);
+  ~OfferUI() override;
+
+  void OnOfferUIClick(const std::string& name);
+  void checkOfferURL();
+
+  IMGLoader* _offerBannerImg = nullptr;
+  IMGLoader* _closeImg = nullptr;
+  OfferDetail _detail;
+  std::string _offerCheckURL;
+
+ private:
+  void FadeOut();
+
+  platform::Text* chips_ = nullptr;
+  bool fading_ = false;
+};
+
+// The offer check before buying an offer, for the offer popup and the chip
+// store: the waiting indicator must be on already. Valid -> `purchase` runs
+// (the indicator stays up until the purchase ends); expired -> the indicator
+// goes and the "Oooppss!" alert opens under the lobby (or the match screen);
+// no answer -> the indicator goes, nothing else.
+void RunOfferCheck(platform::Scene& scene, const OfferDetail& offer, std::function<void()> purchase);

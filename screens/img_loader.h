@@ -1,0 +1,36 @@
+// A downloaded picture with a spinning placeholder: `icon` shows the picture
+// once it is here, `preloader` (the spinner) turns 8 degrees clockwise every
+// frame until then. LoadIMG(url) fetches through the promotions service; an
+// empty address just hides the spinner, a failed download keeps it. Dropping
+// the loader, or deactivating it, abandons its download.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/element.h"
+#include "platform/http_client.h"
+#include "platform/image_element.h"
+
+class IMGLoader : public platform::Element {
+ public:
+  static constexpr float kSpinStep = 8.0f;  // degrees per frame
+
+  // `size` is the picture's box; the spinner sits in its middle.
+  IMGLoader(platform::Scene& scene, std::string name, platform::Vec2 size);
+
+  void LoadIMG(const std::string& url);
+  void LoadedImage(std::shared_ptr<const platform::Picture> picture);
+  void ShowPreLoader(bool show);
+
+  platform::Image* icon = nullptr;
+  platform::Image* preloader = nullptr;
+  platform::Element* _rectLoader = nullptr;  // the spinner's transform
+  bool isLoaded = false;
+  bool loading() const { return download_.pending(); }
+
+ private:
+  void spin();
+
+  platform::HttpClient::Ticket download_;
+};

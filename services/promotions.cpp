@@ -1,0 +1,101 @@
+#include "services/promotions.h"
+
+#include "platform/log.h"
+#include "state/gs.h"
+
+PromotionService* PromotionService::Inst = nullptr;
+
+namespace {
+
+// Offer pictures fill a popup; game icons a cell. Anything bigger is refused.
+const platform::PictureLimits kPictureLimits{2048, 2048, 4 * 1024 * 1024};
+
+}  // namespace
+
+PromotionService::PromotionService(GS& gs, platform::HttpClient& http, platform::Log& log)
+    : gs_(gs), http_(http), log_(log) {
+  Inst = this;
+  limits_.maxBodyBytes = promotions::kMaxReplyBytes;
+}
+
+PromotionService::~PromotionService() {
+  if (Inst == this) Inst = nullptr;
+}
+
+const std::vector<std::string>& PromotionService::PackProductIds() {
+  static const std::vector<std::string> ids = {"fennickquenzapack1", "fennickquenzapack2", "fennickquenzapack3",
+                                               "fennickquenzapack4", "fennickquenzapack5"};
+  return ids;
+}
+
+void PromotionService::RequestMoreGames() {
+  const GameConfig& config = gs_.config();
+  if (config.moregameURL.empty() || !gs_.internetAvail()) return;
+  moreGames_ = http_.postJson(
+      config.moregameURL, promotions::MoreGamesBody(gs_.gameName, config.moreGamesToken),
+      [this](platform::HttpResponse response) {
+        if (!response.ok) return;
+        auto games = promotions::ReadMoreGames(response.body);
+        if (!games) {
+          log_.warn("more games: the reply is not a list of games; the list stays as it was");
+          return;
+        }
+        gs_._moreGames = std::move(*games);
+        log_.info("more games: " + std::to_string(gs_._moreGames.size()) + " entries");
+      },
+      limits_);
+}
+
+void PromotionService::RequestOffers() {
+  const GameConfig& config = gs_.config();
+  if (config.offerURL.empty() || !gs_.internetAvail()) return;
+  offers_ = http_.postForm(
+      config.offerURL, promotions::OfferListFields(gs_.gameName, config.offerToken),
+      [this](platform::HttpResponse response) {
+        if (!response.ok) return;
+        auto offers = promotions::ReadOffers(response.body, PackProductIds());
+        if (!offers) {
+          log_.warn("offers: the reply is not an offer list; the offers stay as they were");
+          return;
+        }
+        for (auto& offer : *offers) {
+          gs_.offerDetail.push_back(std::move(offer));
+          offerImageSet(gs_.offerDetail.size() - 1);
+        }
+        log_.info("offers: " + std::to_string(offers->size()) + " read");
+      },
+      limits_);
+}
+
+void PromotionService::offerImageSet(size_t index) { fetchOfferPicture(index, true); }
+
+void PromotionService::fetchOfferPicture(size_t index, bool banner) {
+  const OfferDetail& offer = gs_.offerDetail[index];
+  const std::string url = GS::getStringifyURl(banner ? offer.background_image : offer.close_button);
+  const std::string id = offer.offer_id;
+  std::erase_if(pictures_, [](const platform::HttpClient::Ticket& t) { return !t.pending(); });
+  pictures_.push_back(FetchPicture(url, [this, index, banner, id](std::shared_ptr<platform::Picture> picture,
+                                                                   std::string) {
+    // The list only grows, so the index still names this offer.
+    if (index >= gs_.offerDetail.size() || gs_.offerDetail[index].offer_id != id) return;
+    OfferDetail& offer = gs_.offerDetail[index];
+    (banner ? offer._offerMainTex : offer._closeTex) = std::move(picture);
+    if (banner) fetchOfferPicture(index, false);
+  }));
+}
+
+platform::HttpClient::Ticket PromotionService::FetchPicture(const std::string& url,
+                                                            platform::HttpClient::PictureDone done) {
+  platform::HttpLimits limits = limits_;
+  return http_.getPicture(url, std::move(done), kPictureLimits, limits);
+}
+
+void PromotionService::CheckOffer(const OfferDetail& offer, std::function<void(promotions::OfferCheck)> done) {
+  const GameConfig& config = gs_.config();
+  check_ = http_.postForm(
+      config.offerCheckURL, promotions::OfferCheckFields(offer.offer_id, config.offerToken),
+      [done = std::move(done)](platform::HttpResponse response) {
+        done(response.ok ? promotions::ReadOfferCheck(response.body) : promotions::OfferCheck::Failed);
+      },
+      limits_);
+}
