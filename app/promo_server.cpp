@@ -62,7 +62,8 @@ bool safePictureName(const std::string& name) {
 struct PromoServer::Impl {
   fs::path dir;
   std::ostream& log;
-  std::mutex logLock;
+  mutable std::mutex logLock;
+  std::vector<std::string> handled;
   httplib::Server server;
 
   Impl(fs::path d, std::ostream& l) : dir(std::move(d)), log(l) {}
@@ -177,9 +178,16 @@ struct PromoServer::Impl {
     server.Get(R"(/pictures/([^/]+))", [this](const httplib::Request& q, httplib::Response& r) { picture(q, r); });
     server.set_logger([this](const httplib::Request& q, const httplib::Response& r) {
       // Paths only: bodies carry the tokens.
-      note(q.method + " " + q.path + " -> " + std::to_string(r.status));
+      const std::string line = q.method + " " + q.path + " -> " + std::to_string(r.status);
+      {
+        std::lock_guard<std::mutex> hold(logLock);
+        handled.push_back(line);
+      }
+      note(line);
     });
     server.set_payload_max_length(64 * 1024);
+    // One request a connection: a stop never waits on an idle keep-alive.
+    server.set_keep_alive_max_count(1);
   }
 };
 
@@ -210,6 +218,11 @@ bool PromoServer::listen(int port, const std::string& host) {
 void PromoServer::stop() {
   impl_->server.stop();
   if (thread_.joinable()) thread_.join();
+}
+
+std::vector<std::string> PromoServer::handled() const {
+  std::lock_guard<std::mutex> hold(impl_->logLock);
+  return impl_->handled;
 }
 
 std::string PromoServer::url(const std::string& path) const {

@@ -42,6 +42,8 @@ class PromoServer {
   void stop();
   int port() const { return port_; }
   std::string url(const std::string& path) const;
+  // "POST /getPromotion -> 200" for every request answered so far.
+  std::vector<std::string> handled() const;
 
  private:
   struct Impl;

@@ -7,6 +7,7 @@
 
 #include "app/game_app.h"
 #include "app/match_hooks.h"
+#include "app/promo_state.h"
 #include "app/script_services.h"
 #include "app/script_rewards.h"
 #include "lobby/store_wiring.h"
@@ -71,6 +72,7 @@ ScriptRunner::ScriptRunner(GameApp& app, std::ostream& out, std::ostream& err)
   addStateField("wheel", WheelStateJson);
   addStateField("advert", AdvertStateJson);
   RegisterRewardScriptState(*this);
+  RegisterPromotionState(*this);
 }
 
 platform::Platform& ScriptRunner::platform() { return app_.platform(); }

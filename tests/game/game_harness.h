@@ -58,6 +58,7 @@ class GameHarness : public ::testing::Test {
     options.now = how.now;
     options.offline = how.offline && !how.online;
     options.cloudDir = how.cloudDir.empty() ? options.dataDir / "cloud" : how.cloudDir;
+    options.assumeOnline = how.online;
     options.assetsDir = THOLA_ASSETS_DIR;
     options.sound = false;
     options.quietLog = true;
