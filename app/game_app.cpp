@@ -124,7 +124,7 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   }
   purchases_ = std::make_unique<InAppPurchase>(*gs_, *localStore_, std::move(key));
   WireChipStore(*gs_, *purchases_, localStore_.get(), p.scene());
-  RegisterPromotionTemplates(*gs_);
+  RegisterPromotionTemplates(*gs_, purchases_.get());
   gs_->openUrl = [&skin](const std::string& url) { skin.openUrl(url); };
   RegisterShellScreens(p.screens());
   RegisterMatchScreens(p.screens());

@@ -5,6 +5,8 @@
 #include "lobby/offer_ui.h"
 #include "platform/scene.h"
 #include "platform/sequence.h"
+#include "services/in_app_purchase.h"
+#include "services/promotions.h"
 #include "state/gs.h"
 
 using platform::Vec2;
@@ -112,7 +114,7 @@ void MoreGameUI::OnMoreGameCloseClick() {
   onCloseScreen();
 }
 
-void RegisterPromotionTemplates(GS& gs) {
+void RegisterPromotionTemplates(GS& gs, InAppPurchase* purchases) {
   gs.moreGamePrefeb = [](platform::Element& parent) -> platform::Element& {
     auto& popup = parent.add<MoreGameUI>();
     popup.open();
@@ -122,5 +124,18 @@ void RegisterPromotionTemplates(GS& gs) {
     auto& popup = parent.add<OfferUI>();
     popup.open();
     return popup;
+  };
+  if (!purchases) return;
+  purchases->checkOffer = [](const std::string& offerId, std::function<void(OfferCheckResult)> done) {
+    if (!PromotionService::Inst) return done(OfferCheckResult::Failed);
+    PromotionService::Inst->CheckOfferId(offerId, [done = std::move(done)](promotions::OfferCheck r) {
+      done(r == promotions::OfferCheck::Valid     ? OfferCheckResult::Valid
+           : r == promotions::OfferCheck::Expired ? OfferCheckResult::Expired
+                                                  : OfferCheckResult::Failed);
+    });
+  };
+  purchases->screens.offerPopupChips = []() -> std::optional<int64_t> {
+    if (!OfferUI::Inst) return std::nullopt;
+    return OfferUI::Inst->_detail.chips;
   };
 }

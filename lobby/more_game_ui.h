@@ -51,4 +51,7 @@ class MoreGameUI : public ui::PopupScreen {
   void layoutContent(size_t cells);
 };
 
-void RegisterPromotionTemplates(class GS& gs);
+class InAppPurchase;
+// The more-games and offer templates of GS; with a purchase service, also the
+// offer check it runs before selling an offer and the open offer popup's chips.
+void RegisterPromotionTemplates(class GS& gs, InAppPurchase* purchases);

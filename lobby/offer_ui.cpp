@@ -5,6 +5,7 @@
 #include "platform/scene.h"
 #include "screens/alert_ui.h"
 #include "screens/preloader.h"
+#include "services/in_app_purchase.h"
 #include "services/promotions.h"
 #include "state/gs.h"
 
@@ -92,7 +93,7 @@ void OfferUI::OnOfferUIClick(const std::string& name) {
 void OfferUI::checkOfferURL() {
   const int32_t pack = _detail.sku_index;
   RunOfferCheck(scene(), _detail, [pack] {
-    if (GS::Inst) GS::Inst->host().log.info("offer valid: buying pack " + std::to_string(pack));
+    if (InAppPurchase::Inst) InAppPurchase::Inst->PurchasePack(pack);
   });
 }
 

@@ -91,9 +91,13 @@ platform::HttpClient::Ticket PromotionService::FetchPicture(const std::string& u
 }
 
 void PromotionService::CheckOffer(const OfferDetail& offer, std::function<void(promotions::OfferCheck)> done) {
+  CheckOfferId(offer.offer_id, std::move(done));
+}
+
+void PromotionService::CheckOfferId(const std::string& offerId, std::function<void(promotions::OfferCheck)> done) {
   const GameConfig& config = gs_.config();
   check_ = http_.postForm(
-      config.offerCheckURL, promotions::OfferCheckFields(offer.offer_id, config.offerToken),
+      config.offerCheckURL, promotions::OfferCheckFields(offerId, config.offerToken),
       [done = std::move(done)](platform::HttpResponse response) {
         done(response.ok ? promotions::ReadOfferCheck(response.body) : promotions::OfferCheck::Failed);
       },

@@ -7,7 +7,7 @@
 // shape, ignored: the lists stay as they were. The offers' pictures are
 // fetched one after the other per offer as soon as the offer is read.
 //
-// For the chip store: CheckOffer(offer, done) posts the offer check and calls
+// For the chip store: CheckOffer(offer, done) (or CheckOfferId) posts the offer check and calls
 // `done` on the main thread with Valid, Expired or Failed (a transport error
 // or an unexpected reply). Only the latest check is answered; starting one
 // drops the one before.
@@ -40,6 +40,7 @@ class PromotionService {
   // The offer-list request: its offers are appended to GS.offerDetail.
   void RequestOffers();
   void CheckOffer(const OfferDetail& offer, std::function<void(promotions::OfferCheck)> done);
+  void CheckOfferId(const std::string& offerId, std::function<void(promotions::OfferCheck)> done);
   // A picture of the service (banner, close button, game icon) within the caps.
   [[nodiscard]] platform::HttpClient::Ticket FetchPicture(const std::string& url,
                                                           platform::HttpClient::PictureDone done);

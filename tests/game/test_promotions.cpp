@@ -9,6 +9,7 @@
 #include "app/promo_server.h"
 #include "lobby/more_game_ui.h"
 #include "lobby/offer_ui.h"
+#include "lobby/purchase_sheet.h"
 #include "platform/picture.h"
 #include "promo_fixture.h"
 #include "screens/alert_ui.h"
@@ -105,11 +106,15 @@ TEST_F(Promotions, TheOfferPopupShowsItsPicturesAndChecksTheOfferBeforeBuying) {
   EXPECT_TRUE(OfferUI::Inst->_offerBannerImg->isLoaded) << "the banner came before: shown at once";
   EXPECT_TRUE(OfferUI::Inst->_closeImg->isLoaded);
   run("expect-text \"250,000 CHIPS\"");
+  const int64_t before = gs()._profileInfo.myInfo->chip;
   run("tap buyOffer");
   EXPECT_TRUE(Preloader::Inst->isOn());
-  ASSERT_TRUE(settle([this] { return logged("offer valid: buying pack 3"); }));
-  EXPECT_TRUE(AlertUI::Inst == nullptr);
+  // Valid: the purchase of pack 3 starts, and it credits the offer's chips.
+  ASSERT_TRUE(settle([] { return PurchaseSheet::Inst != nullptr; }));
   EXPECT_TRUE(served("POST /services/checkoffer -> 200"));
+  run("wait 0.6\ntap confirm\nuntil Congratulations 3");
+  EXPECT_EQ(gs()._profileInfo.myInfo->chip, before + 250000);
+  run("expect-text \"Congratulations! 250,000 chips added into your account.\"\ntap ok\nwait 0.5");
   run("tap close\nwait 0.6");
   EXPECT_EQ(OfferUI::Inst, nullptr);
 
@@ -121,7 +126,8 @@ TEST_F(Promotions, TheOfferPopupShowsItsPicturesAndChecksTheOfferBeforeBuying) {
   ASSERT_TRUE(settle([this] { return AlertUI::Inst != nullptr; }));
   run("wait 0.5\nexpect-text \"Offer expired! Please try after some times.\"\nexpect-text Oooppss!");
   EXPECT_FALSE(Preloader::Inst->isOn());
-  EXPECT_FALSE(logged("buying pack 5"));
+  EXPECT_EQ(PurchaseSheet::Inst, nullptr) << "an expired offer starts no purchase";
+  EXPECT_EQ(gs()._profileInfo.myInfo->chip, before + 250000);
 }
 
 TEST_F(Promotions, OfflineNothingIsAskedAndMoreGamesOpensTheStorePage) {
