@@ -125,7 +125,9 @@ void RegisterPromotionTemplates(GS& gs, InAppPurchase* purchases) {
     popup.open();
     return popup;
   };
-  if (!purchases) return;
+  // Without a check address the offers are sold as listed (the purchase
+  // service's own default).
+  if (!purchases || gs.config().offerCheckURL.empty()) return;
   purchases->checkOffer = [](const std::string& offerId, std::function<void(OfferCheckResult)> done) {
     if (!PromotionService::Inst) return done(OfferCheckResult::Failed);
     PromotionService::Inst->CheckOfferId(offerId, [done = std::move(done)](promotions::OfferCheck r) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -54,7 +55,8 @@ std::string urlEncode(std::string_view text) {
 enum class Verdict { Undecided, Accept, Reject };
 
 Verdict judgePicture(std::string_view bytes, const PictureLimits& limits, std::string& why) {
-  if (bytes.size() >= 2) {
+  if (bytes.size() < 2) return Verdict::Undecided;
+  {
     const auto b0 = static_cast<unsigned char>(bytes[0]);
     const auto b1 = static_cast<unsigned char>(bytes[1]);
     const bool jpeg = b0 == 0xFF && b1 == 0xD8;
@@ -64,8 +66,26 @@ Verdict judgePicture(std::string_view bytes, const PictureLimits& limits, std::s
       return Verdict::Reject;
     }
   }
-  std::istringstream in{std::string(bytes)};
-  const auto header = readImageHeader(in);
+  std::optional<ImageHeader> header;
+  if (static_cast<unsigned char>(bytes[0]) == 0x89) {
+    // A PNG states its size in the IHDR right after the signature.
+    if (bytes.size() < 24) return Verdict::Undecided;
+    const auto be32 = [&](size_t at) {
+      uint32_t v = 0;
+      for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+      return v;
+    };
+    if (bytes.substr(1, 3) != "PNG" || be32(8) != 13 || bytes.substr(12, 4) != "IHDR") {
+      why = "not a PNG or JPEG picture";
+      return Verdict::Reject;
+    }
+    const uint32_t w = be32(16), h = be32(20);
+    header = ImageHeader{ImageFormat::Png, static_cast<int>(std::min<uint32_t>(w, 1u << 30)),
+                         static_cast<int>(std::min<uint32_t>(h, 1u << 30))};
+  } else {
+    std::istringstream in{std::string(bytes)};
+    header = readImageHeader(in);
+  }
   if (!header) {
     if (bytes.size() >= kMaxHeaderSearch) {
       why = "no picture header in the first bytes";
@@ -249,7 +269,8 @@ HttpClient::Ticket HttpClient::getPicture(std::string url, PictureDone done, Pic
       return;
     }
     std::string why;
-    if (judgePicture(response.body, *limitsCopy, why) != Verdict::Accept) {
+    std::istringstream whole{response.body};
+    if (judgePicture(response.body, *limitsCopy, why) != Verdict::Accept || !readImageHeader(whole)) {
       if (why.empty()) why = "not a whole picture";
       (*shared)(nullptr, why);
       return;
@@ -257,9 +278,10 @@ HttpClient::Ticket HttpClient::getPicture(std::string url, PictureDone done, Pic
     auto decode = std::make_unique<Decode>();
     decode->id = id;
     decode->done = std::move(*shared);
-    decode->result = std::async(std::launch::async, [bytes = std::move(response.body), name] {
+    // The log takes lines from any thread.
+    decode->result = std::async(std::launch::async, [bytes = std::move(response.body), name, log = &log_] {
       const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-      return decodeImage(std::span<const uint8_t>(data, bytes.size()), name, nullptr);
+      return decodeImage(std::span<const uint8_t>(data, bytes.size()), name, log);
     });
     live_.insert(id);
     decodes_.push_back(std::move(decode));

@@ -14,33 +14,6 @@ void removeAll(std::string& text, std::string_view what) {
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
 }
 
-// Nesting of arrays and objects, strings skipped; stops once past `limit`.
-int nestingDepth(std::string_view text, int limit) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 // A value "as its JSON text with the surrounding double quotes removed":
 // texts as they are, numbers and booleans as written; nullopt for anything
 // else (objects, arrays, null), which no field of a reply may be.
@@ -141,8 +114,7 @@ std::optional<Json> ParseReply(std::string_view reply) {
   removeAll(text, "<pre>");
   removeAll(text, "</pre>");
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
-  if (nestingDepth(text, kMaxReplyDepth) > kMaxReplyDepth) return std::nullopt;
-  return platform::parseJson(text);
+  return platform::parseJson(text, kMaxReplyDepth);
 }
 
 std::optional<std::vector<MoreGames>> ReadMoreGames(std::string_view text) {

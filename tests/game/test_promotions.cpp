@@ -55,7 +55,11 @@ TEST_F(Promotions, TheStartFillsBothListsAndFetchesEveryOfferPicture) {
   EXPECT_EQ(weekend.sku_index, 3);
   EXPECT_EQ(weekend.offer_id, "weekend-250k");
   EXPECT_EQ(weekend.prob, 100);
-  ASSERT_TRUE(weekend._offerMainTex);
+  ASSERT_TRUE(weekend._offerMainTex) << [this] {
+    std::string all;
+    for (const auto& l : plat().log().recent()) all += l + "\n";
+    return all;
+  }();
   EXPECT_EQ(weekend._offerMainTex->width(), 1600);
   ASSERT_TRUE(weekend._closeTex);
   EXPECT_EQ(gs().offerDetail[1].sku_index, 5);

@@ -172,7 +172,7 @@ TEST_F(HttpClientTest, PicturesAreCheckedFromTheirHeaderAndDecodedOffTheFrame) {
       {"a real picture", good, true, ""},
       {"a 20000 x 20000 picture", pngHeaderOnly(20000, 20000, 200000), false, "20000 x 20000 is over"},
       {"a page, not a picture", "<html>no</html>", false, "not a PNG or JPEG"},
-      {"a good header over damaged data", pngHeaderOnly(40, 30, 100), false, "decoded"},
+      {"a good header over damaged data", pngHeaderOnly(40, 30, 100), false, "not a whole picture"},
       {"a truncated picture", good.substr(0, 20), false, "not a whole picture"},
   };
   for (const auto& c : cases) {
