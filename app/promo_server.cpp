@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <csignal>
 #include <fstream>
 #include <mutex>
@@ -63,6 +65,7 @@ struct PromoServer::Impl {
   fs::path dir;
   std::ostream& log;
   mutable std::mutex logLock;
+  mutable std::condition_variable handledChanged;
   std::vector<std::string> handled;
   httplib::Server server;
 
@@ -183,6 +186,7 @@ struct PromoServer::Impl {
         std::lock_guard<std::mutex> hold(logLock);
         handled.push_back(line);
       }
+      handledChanged.notify_all();
       note(line);
     });
     server.set_payload_max_length(64 * 1024);
@@ -223,6 +227,13 @@ void PromoServer::stop() {
 std::vector<std::string> PromoServer::handled() const {
   std::lock_guard<std::mutex> hold(impl_->logLock);
   return impl_->handled;
+}
+
+bool PromoServer::awaitHandled(const std::string& line, int limitMs) const {
+  std::unique_lock<std::mutex> hold(impl_->logLock);
+  return impl_->handledChanged.wait_for(hold, std::chrono::milliseconds(limitMs), [&] {
+    return std::find(impl_->handled.begin(), impl_->handled.end(), line) != impl_->handled.end();
+  });
 }
 
 std::string PromoServer::url(const std::string& path) const {

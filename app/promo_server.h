@@ -44,6 +44,9 @@ class PromoServer {
   std::string url(const std::string& path) const;
   // "POST /getPromotion -> 200" for every request answered so far.
   std::vector<std::string> handled() const;
+  // Waits (at most `limitMs`) until `line` is among them: the line is written
+  // just after the answer goes out, so a client may see the answer first.
+  bool awaitHandled(const std::string& line, int limitMs) const;
 
  private:
   struct Impl;

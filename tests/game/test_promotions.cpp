@@ -35,9 +35,7 @@ class Promotions : public PromoHarness {
     const auto all = server.handled();
     return static_cast<int>(std::count(all.begin(), all.end(), line));
   }
-  bool served(const std::string& line) {
-    return settle([&] { return count(line) > 0; });
-  }
+  bool served(const std::string& line) { return server.awaitHandled(line, 5000); }
 
   std::ostringstream serverLog;
   PromoServer server;
