@@ -23,4 +23,9 @@ void Dashboard::CheckSpecialOffer() {
   if (gs.offerPrefeb) gs.offerPrefeb(*dashboardPrefebUI);
 }
 
-bool Dashboard::OpenMoreGamesPopup() { return false; }
+bool Dashboard::OpenMoreGamesPopup() {
+  GS& gs = *GS::Inst;
+  if (gs._moreGames.empty()) return false;
+  gs.OpenMoreGames(*dashboardPrefebUI);
+  return true;
+}

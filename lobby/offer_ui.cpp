@@ -23,23 +23,33 @@ OfferUI::OfferUI(platform::Scene& scene) : PopupScreen(scene, "OfferUI", kBanner
   _offerCheckURL = gs.config().offerCheckURL;
 
   auto& body = *_rect;
-  // A dark card under the banner, so a banner still on its way reads as a popup.
-  auto& card = ui::MakePanel(body, "card", kBanner, ui::PanelStyle::Dark);
-  card.setPosition({0, 0});
+  // A felt card with a gold rim under the banner, so a banner still on its
+  // way reads as a popup.
+  auto& rim = body.add<platform::Image>("rim", nullptr, pal::kGoldDeep);
+  rim.setSize(kBanner + Vec2{8, 8});
+  rim.setCornerRadius(30);
+  auto& card = body.add<platform::Image>("card", nullptr, pal::kFeltDark);
+  card.setSize(kBanner);
+  card.setCornerRadius(28);
+  auto& heading = ui::MakeLabel(body, "SPECIAL OFFER", 64, pal::kGold, true, true);
+  heading.setName("offerHeading");
+  heading.setSize({700, 80});
+  heading.setPosition({0, 120});
   _offerBannerImg = &body.add<IMGLoader>("banner", kBanner);
   _offerBannerImg->icon->setCornerRadius(28);
+  _offerBannerImg->placeSpinner({0, 20}, 110);
 
   // The offer's chips on a ribbon across the lower part, and the buy button.
   auto& plate = body.add<platform::Image>("plate", nullptr, platform::Color::rgba8(12, 8, 4, 170));
   plate.setSize({420, 64});
   plate.setCornerRadius(32);
-  plate.setPosition({0, -kBanner.y / 2 + 150});
+  plate.setPosition({0, -kBanner.y / 2 + 115});
   chips_ = &ui::MakeLabel(body, GS::FormatNumber(_detail.chips) + " CHIPS", 40, pal::kGold, true, true);
   chips_->setName("offerChips");
   chips_->setSize({420, 56});
-  chips_->setPosition({0, -kBanner.y / 2 + 150});
-  auto& buy = ui::MakeButton(body, "buyOffer", "BUY NOW", ui::ButtonStyle::Green, {280, 80});
-  buy.setPosition({0, -kBanner.y / 2 + 62});
+  chips_->setPosition({0, -kBanner.y / 2 + 115});
+  auto& buy = ui::MakeButton(body, "buyOffer", "BUY NOW", ui::ButtonStyle::Green, {280, 72});
+  buy.setPosition({0, -kBanner.y / 2 + 44});
   buy.setOnClick([this] { OnOfferUIClick("offer"); });
 
   auto& close = body.add<platform::Button>("close");
@@ -48,7 +58,11 @@ OfferUI::OfferUI(platform::Scene& scene) : PopupScreen(scene, "OfferUI", kBanner
   auto& disc = close.add<platform::Image>("disc", nullptr, platform::Color::rgba8(0, 0, 0, 120));
   disc.setSize({64, 64});
   disc.setCornerRadius(32);
+  // Our own cross under the service's picture, so the button reads before it comes.
+  auto& cross = ui::MakePicture(close, "cross", "ui/icon_close", {34, 34});
+  cross.setOpacity(0.85f);
   _closeImg = &close.add<IMGLoader>("closeImg", Vec2{64, 64});
+  _closeImg->placeSpinner({0, 0}, 58);
   close.setOnClick([this] { OnOfferUIClick("close"); });
   setOnBack([this] { OnOfferUIClick("close"); });
 

@@ -1,5 +1,7 @@
 #include "screens/img_loader.h"
 
+#include <algorithm>
+
 #include "platform/picture.h"
 #include "screens/ui_kit.h"
 #include "services/promotions.h"
@@ -26,6 +28,12 @@ void IMGLoader::spin() {
 }
 
 void IMGLoader::ShowPreLoader(bool show) { _rectLoader->setActive(show); }
+
+void IMGLoader::placeSpinner(platform::Vec2 centre, float side) {
+  _rectLoader->setPosition(centre);
+  _rectLoader->setSize({side, side});
+  preloader->setSize({side, side});
+}
 
 void IMGLoader::LoadIMG(const std::string& url) {
   if (url.empty()) {

@@ -22,6 +22,8 @@ class IMGLoader : public platform::Element {
   void LoadIMG(const std::string& url);
   void LoadedImage(std::shared_ptr<const platform::Picture> picture);
   void ShowPreLoader(bool show);
+  // Where the spinner sits in the box (its centre) and how big it is.
+  void placeSpinner(platform::Vec2 centre, float side);
 
   platform::Image* icon = nullptr;
   platform::Image* preloader = nullptr;

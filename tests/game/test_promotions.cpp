@@ -132,6 +132,25 @@ TEST_F(Promotions, TheOfferPopupShowsItsPicturesAndChecksTheOfferBeforeBuying) {
   EXPECT_EQ(gs()._profileInfo.myInfo->chip, before + 250000);
 }
 
+TEST_F(Promotions, TheLobbysArrivalDrawsOpenMoreGamesAndTheOffer) {
+  startWithServer();
+  int moreGames = 0, offers = 0, arrivals = 0;
+  while (arrivals < 40 && (moreGames < 2 || offers < 2)) {
+    gs().LoadNextScene("Dashboard");
+    run("wait 1");
+    ++arrivals;
+    moreGames += MoreGameUI::Inst ? 1 : 0;
+    if (OfferUI::Inst) {
+      ++offers;
+      // The first sample offer has prob 100: reached, it always wins.
+      EXPECT_EQ(OfferUI::Inst->_detail.offer_id, "weekend-250k");
+      EXPECT_TRUE(OfferUI::Inst->_offerBannerImg->isLoaded);
+    }
+  }
+  EXPECT_GE(moreGames, 2) << arrivals << " arrivals";
+  EXPECT_GE(offers, 2) << arrivals << " arrivals";
+}
+
 TEST_F(Promotions, OfflineNothingIsAskedAndMoreGamesOpensTheStorePage) {
   Start how = online(server.url(""));
   how.online = false;

@@ -141,8 +141,8 @@ Canvas banner(Context& ctx, const BannerArt& b) {
   // Sparkles.
   const Vec spark[] = {{300, 200}, {1310, 170}, {210, 560}, {1400, 520}, {560, 120}, {1060, 110}};
   for (const Vec& p : spark) c.fill(Path().star(p.x, p.y, 26, 6, 4), solid(hex(0xFFFFFF, 0.8f)));
-  chipPile(c, 330, 560, 86);
-  chipPile(c, 1270, 560, 86);
+  chipPile(c, 300, 540, 66);
+  chipPile(c, 1300, 540, 66);
   text(c, ctx, b.kicker, 54, 800, 150, solid(hex(0xFFFFFF, 0.9f)), Weight::Bold);
   text(c, ctx, b.title, 132, 800, 285, gold(225, 345));
   // The lower part stays calm: the game writes the chips and the buy button there.
