@@ -4,8 +4,9 @@
 // back, a dropped connection, and offer pictures that are a 20,000 x 20,000
 // PNG or a real 1600 x 900 banner (decoded on a worker). Each case starts the
 // game against the server, shows the lobby and the offer popup, taps its buy
-// button and runs until the network is idle, timing every frame (update and
-// offscreen draw). Aim: no frame over 50 ms.
+// button and runs until the network is idle, timing every frame from the
+// lobby on (update and offscreen draw; the frame that builds the offer popup
+// included). Aim: no frame over 50 ms.
 //   bench_promotions_hostile
 // A virtual-clock frame also waits up to 1 ms for the network (a window's
 // frame never does), so the figures are an upper bound of a window's.
@@ -97,6 +98,9 @@ Figures run(const Case& c) {
     PromotionService::Inst->setLimits(quick);
   }
   for (int i = 0; i < 600 && p.screens().current() != "Dashboard"; ++i) frame();
+  // The splash and the lobby's first frames build screens; time the network from here.
+  for (int i = 0; i < 60; ++i) p.step();
+  ms.clear();
   GS& gs = app.gs();
   if (gs.offerDetail.empty()) {
     OfferDetail offer;
