@@ -1,4 +1,5 @@
 #include "lobby/dashboard.h"
+#include "lobby/share_sheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -386,9 +387,8 @@ void Dashboard::CloseScreen(bool show) {
 }
 
 void Dashboard::share() {
-  // No share sheet on a desktop: what the sheet would get is logged.
+  // The desktop's own share sheet stands in for the phone's.
   GS& gs = *GS::Inst;
-  const std::string subject = gs.gameName + gs.config().versionText;
-  const std::string text = gs._shareTxt + gs.getShareRateUrl();
-  gs.host().log.info("share sheet: subject \"" + subject + "\", text \"" + text + "\", file " + gs.GameIconPath);
+  OpenShareSheet(*dashboardPrefebUI, gs.gameName + gs.config().versionText, gs._shareTxt + gs.getShareRateUrl(),
+                 gs.GameIconPath);
 }

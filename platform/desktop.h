@@ -1,0 +1,17 @@
+// What the desktop offers in place of a phone's device services: opening an
+// address in the browser or store app (SDL_OpenURL), and the clipboard.
+// Both need SDL's video to be up (a window run); elsewhere they say no.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class Log;
+
+// True when the desktop took the address.
+bool OpenUrlOnDesktop(const std::string& url, Log& log);
+// True when the text is on the clipboard.
+bool CopyToClipboard(const std::string& text);
+
+}  // namespace platform
