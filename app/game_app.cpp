@@ -1,7 +1,5 @@
 #include "app/game_app.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <utility>
 
@@ -13,6 +11,7 @@
 #include "lobby/more_game_ui.h"
 #include "lobby/shell_screens.h"
 #include "lobby/store_wiring.h"
+#include "platform/desktop.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "progression/level_manager.h"
@@ -28,25 +27,7 @@
 #include "services/in_app_purchase.h"
 #include "state/gs.h"
 
-extern char** environ;
-
 namespace {
-
-// A desktop has a browser: hand the address to the desktop's opener. Only
-// window runs do this; headless and offscreen runs (tests) only log it.
-void launchBrowser(platform::Log& log, const std::string& url) {
-  log.info("opening " + url);
-  pid_t pid = 0;
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-    log.warn("could not start xdg-open for " + url);
-    return;
-  }
-  // xdg-open hands over to the browser and ends at once; reap it so it leaves no zombie.
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
 
 // The local rewarded-video provider, wired to the advert screen, the
 // watch-video quest and the bonus wheel's free spin.
@@ -109,7 +90,9 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   adverts_ = makeAdverts(p, gs_->config());
 
   auto& skin = ui::Skin::of(p.scene());
-  if (window) skin.setUrlOpener([&p](const std::string& url) { launchBrowser(p.log(), url); });
+  // A desktop has a browser: window runs hand addresses to it (SDL_OpenURL);
+  // headless and offscreen runs (tests) only record them.
+  if (window) skin.setUrlOpener([&p](const std::string& url) { platform::OpenUrlOnDesktop(url, p.log()); });
 
   RegisterTemplates(*gs_);
   RegisterRewardTemplates(*gs_, *levels_, p.scene());
