@@ -45,7 +45,27 @@ bool soundDeviceLikely() {
   return true;
 #endif
 }
+uint32_t registeredIdleEvent() {
+  static const uint32_t type = SDL_RegisterEvents(1);
+  return type;
+}
+
+// Runs on the audio thread: only tells the main thread, which pauses the device.
+void onChannelFinished(int) {
+  if (Mix_Playing(-1) > 0) return;
+  SDL_Event event{};
+  event.type = registeredIdleEvent();
+  SDL_PushEvent(&event);
+}
 }  // namespace
+
+uint32_t Audio::idleEventType() { return registeredIdleEvent(); }
+
+void Audio::pauseIfSilent() {
+  if (!mixerOpen_ || devicePaused_ || Mix_Playing(-1) > 0) return;
+  SDL_PauseAudio(1);
+  devicePaused_ = true;
+}
 
 struct Audio::Clip {
   fs::path path;
@@ -77,6 +97,8 @@ bool Audio::open(bool enabled) {
       sdlAudioInit_ = true;
       mixerOpen_ = true;
       Mix_AllocateChannels(kChannels);
+      Mix_ChannelFinished(&onChannelFinished);
+      pauseIfSilent();
     }
   } else {
     log_.info("sound: off");
@@ -91,7 +113,9 @@ void Audio::releaseChunks() {
 
 void Audio::close() {
   if (mixerOpen_) {
+    Mix_ChannelFinished(nullptr);
     Mix_HaltChannel(-1);
+    devicePaused_ = false;
     releaseChunks();
     Mix_CloseAudio();
     mixerOpen_ = false;
@@ -154,6 +178,10 @@ void Audio::play(ClipId id) {
   if (id < 0 || static_cast<size_t>(id) >= clips_.size()) return;
   Clip& clip = *clips_[static_cast<size_t>(id)];
   if (!clip.available) return;  // logged once when it was loaded
+  if (mixerOpen_ && clip.chunk && devicePaused_) {
+    SDL_PauseAudio(0);
+    devicePaused_ = false;
+  }
   if (mixerOpen_ && clip.chunk && Mix_PlayChannel(-1, clip.chunk.get(), 0) < 0) {
     // All channels busy: a dropped effect is not worth more than a note.
     log_.info(std::string("sound: ") + clip.name + " not played: " + Mix_GetError());

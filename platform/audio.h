@@ -39,8 +39,15 @@ class Audio {
   // soundFolder / (name + ".wav"); `name` may also carry its own extension.
   ClipId clip(std::string_view name);
 
-  // Plays the clip once over whatever else is playing.
+  // Plays the clip once over whatever else is playing (the device resumes first).
   void play(ClipId id);
+  // While nothing plays the device is paused, so the mixer does not run 40
+  // times a second for silence. The mixer raises an event of this SDL type
+  // (0 without a device) when its last sound ends; its handler calls
+  // pauseIfSilent() on the main thread.
+  static uint32_t idleEventType();
+  void pauseIfSilent();
+  bool devicePaused() const { return devicePaused_; }
   void vibrate(int ms);
 
   // Plays of loadable clips since open (both backends count the same way).
@@ -60,6 +67,7 @@ class Audio {
   std::vector<std::unique_ptr<Clip>> clips_;
   bool sdlAudioInit_ = false;
   bool mixerOpen_ = false;
+  bool devicePaused_ = false;
   int64_t playedCount_ = 0;
   ClipId lastPlayed_ = kNoClip;
   int64_t vibrateCount_ = 0;

@@ -240,6 +240,10 @@ void Platform::handleEvent(const void* sdlEvent) {
       }
       return;
     default:
+      if (e.type == Audio::idleEventType()) {
+        audio_.pauseIfSilent();
+        return;
+      }
       scene_->input().handleSdlEvent(e, renderer_->viewport());
       return;
   }

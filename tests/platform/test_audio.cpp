@@ -85,7 +85,11 @@ TEST_F(AudioTest, DeviceBackendLoadsAndPlaysWav) {
   const ClipId early = audio.clip("0");  // loaded before the device opens
   if (!audio.open(true)) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
   const ClipId later = audio.clip("2");
+  EXPECT_TRUE(audio.devicePaused()) << "nothing plays yet: the mixer should not run";
   audio.play(early);
+  EXPECT_FALSE(audio.devicePaused()) << "a sound resumes the device";
+  audio.pauseIfSilent();
+  EXPECT_FALSE(audio.devicePaused()) << "still playing";
   audio.play(later);
   EXPECT_EQ(audio.playedCount(), 2);
 
