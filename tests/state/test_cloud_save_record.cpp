@@ -56,7 +56,7 @@ TEST(CloudSaveRecord, EveryDamageIsRefused) {
   };
   const std::vector<Case> cases = {
       {"empty", [](auto& b) { b.clear(); }},
-      {"truncated", [](auto& b) { b.resize(b.size() - 5); }},
+      {"truncated", [](auto& b) { b.erase(b.end() - 5, b.end()); }},
       {"one byte of the payload flipped", [](auto& b) { b[20] ^= 0x01; }},
       {"checksum flipped", [](auto& b) { b.back() ^= 0x80; }},
       {"wrong magic", [](auto& b) { b[0] = 'X'; }},
