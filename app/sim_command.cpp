@@ -11,20 +11,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cards/sim_trace.h"
-#include "cards/simulator.h"
+#include "cards/sim_threads.h"
 #include "data/hand_sizes.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: thola sim --seats N --mode Classic|Challenging|Pro --matches M [--seed S] [--json] [--trace FILE]";
+    "usage: thola sim --seats N --mode Classic|Challenging|Pro --matches M [--seed S] [--threads N] [--json] "
+    "[--trace FILE]";
+
+// Far above any machine's cores; guards against a typo starting a million threads.
+constexpr int32_t kMaxThreads = 1024;
 
 struct SimOptions {
   int32_t seats = 0;
   std::optional<Varient> mode;
   int64_t matches = 0;
   uint64_t seed = 1;
+  int32_t threads = rules::AvailableThreads();
   bool json = false;
   std::string tracePath;
 };
@@ -46,7 +50,8 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std
       options.json = true;
       continue;
     }
-    if (arg != "--seats" && arg != "--mode" && arg != "--matches" && arg != "--seed" && arg != "--trace") {
+    if (arg != "--seats" && arg != "--mode" && arg != "--matches" && arg != "--seed" && arg != "--threads" &&
+        arg != "--trace") {
       err << "thola sim: unknown option '" << arg << "'\n" << kUsage << "\n";
       return false;
     }
@@ -84,6 +89,13 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std
         return false;
       }
       options.seed = *seed;
+    } else if (arg == "--threads") {
+      const auto threads = ParseInteger<int32_t>(value);
+      if (!threads || *threads < 1 || *threads > kMaxThreads) {
+        err << "thola sim: --threads must be a whole number from 1 to " << kMaxThreads << ", not '" << value << "'\n";
+        return false;
+      }
+      options.threads = *threads;
     } else {
       options.tracePath = value;
     }
@@ -94,19 +106,6 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std
   }
   return true;
 }
-
-// Writes one JSON line per finished match.
-class TraceWriter : public rules::MatchTraceRecorder {
- public:
-  TraceWriter(int32_t seats, Varient mode, std::ostream& file) : MatchTraceRecorder(seats, mode), file_(file) {}
-  void onMatchEnd(const rules::MatchState& finished, const rules::MatchResult& result) override {
-    MatchTraceRecorder::onMatchEnd(finished, result);
-    file_ << lastMatch().dump() << '\n';
-  }
-
- private:
-  std::ostream& file_;
-};
 
 double Share(int64_t count, int64_t total) { return total > 0 ? static_cast<double>(count) / static_cast<double>(total) : 0.0; }
 
@@ -119,7 +118,8 @@ nlohmann::ordered_json SeatShares(const std::array<int64_t, rules::kMaxSeats>& c
 void PrintText(std::ostream& out, const SimOptions& options, const rules::SimStats& stats, double seconds) {
   const auto perMatch = [&](int64_t count) { return Share(count, stats.matches); };
   out << "Thola simulator: " << options.seats << " seats, " << VarientName(*options.mode) << ", " << stats.matches
-      << " matches, seed " << options.seed << "\n"
+      << " matches, seed " << options.seed << ", " << options.threads
+      << (options.threads == 1 ? " thread" : " threads") << "\n"
       << std::fixed << std::setprecision(0) << "  matches per second      " << Share(stats.matches, 1) / seconds << "\n"
       << "  card plays per second   " << Share(stats.plays, 1) / seconds << "\n"
       << std::setprecision(2) << "  tricks per match        " << perMatch(stats.tricks) << "\n"
@@ -150,15 +150,14 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
       return 2;
     }
   }
-  std::optional<TraceWriter> trace;
-  if (traceFile.is_open()) trace.emplace(options.seats, *options.mode, traceFile);
+  rules::TraceLineSink trace;
+  if (traceFile.is_open()) trace = [&traceFile](std::string_view line) { traceFile << line << '\n'; };
 
-  rules::Simulator simulator(options.seats, *options.mode, options.seed);
+  const rules::SimRun run{options.seats, *options.mode, options.seed, options.matches};
   const auto start = std::chrono::steady_clock::now();
-  simulator.PlayMatches(options.matches, trace ? &*trace : nullptr);
+  const rules::SimStats stats = rules::PlayMatchesOnThreads(run, options.threads, trace);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   const double seconds = std::max(elapsed.count(), 1e-9);
-  const auto& stats = simulator.stats();
 
   if (traceFile.is_open()) {
     traceFile.flush();

@@ -1,38 +1,100 @@
-// Simulator throughput on one core: whole robot-only matches on the pure rules,
-// for every table kind, reported as matches and card plays per second.
-// Usage: bench_sim [matches-per-table]   (default 200000)
+// Simulator throughput: whole robot-only matches on the pure rules.
+//
+// One core: every table kind in turn on one thread; the figure is card plays a
+// second over all tables, against the aim of 20 M. Threads: the same tables
+// through `thola sim`'s runner on N threads with N times the matches, against
+// one thread in the same round; the scaling is that speed-up over N, against
+// the aim of 0.9. Rounds interleave the two, and each figure is reported with
+// its min, median and max over the rounds.
+// Usage: bench_sim [matches-per-table] [threads] [rounds]   (20000, every core, 5)
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "cards/sim_threads.h"
 #include "cards/simulator.h"
 
+namespace {
+
+constexpr double kOneCoreAim = 20e6;  // card plays a second
+constexpr double kScalingAim = 0.9;   // speed-up over threads
+
+struct Spread {
+  double min, median, max;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return {values.front(), values[values.size() / 2], values.back()};
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+uint64_t TableSeed(int32_t mode, int32_t seats) { return 0x5eed + static_cast<uint64_t>(mode * 8 + seats); }
+
+// Card plays a second over every table, each on `threads` threads.
+double PlaysPerSecond(int64_t matchesPerTable, int32_t threads) {
+  int64_t plays = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int32_t m = 0; m < kVarientCount; ++m) {
+    for (int32_t seats = rules::kMinSeats; seats <= rules::kMaxSeats; ++seats) {
+      const rules::SimRun run{seats, static_cast<Varient>(m), TableSeed(m, seats), matchesPerTable};
+      plays += rules::PlayMatchesOnThreads(run, threads).plays;
+    }
+  }
+  return static_cast<double>(plays) / Seconds(start);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const int64_t matches = argc > 1 ? std::max<int64_t>(1, std::atoll(argv[1])) : 200'000;
-  int64_t allPlays = 0, allMatches = 0;
-  double allSeconds = 0;
+  const int64_t matches = argc > 1 ? std::max<int64_t>(1, std::atoll(argv[1])) : 20'000;
+  const int32_t threads = argc > 2 ? std::max(1, std::atoi(argv[2])) : rules::AvailableThreads();
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+
+  // Per table on one core, once, for the table of figures.
   std::printf("%-12s %5s %12s %14s %10s\n", "mode", "seats", "matches/s", "card plays/s", "plays/match");
   for (int32_t m = 0; m < kVarientCount; ++m) {
     const auto mode = static_cast<Varient>(m);
     for (int32_t seats = rules::kMinSeats; seats <= rules::kMaxSeats; ++seats) {
-      rules::Simulator simulator(seats, mode, 0x5eed + static_cast<uint64_t>(seats));
-      simulator.PlayMatches(matches / 20);  // warm the caches and the hands' capacity
+      rules::Simulator simulator(seats, mode, TableSeed(m, seats));
+      simulator.PlayMatches(matches / 20);  // warm the caches
       const int64_t playsBefore = simulator.stats().plays;
       const auto start = std::chrono::steady_clock::now();
       simulator.PlayMatches(matches);
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double seconds = Seconds(start);
       const int64_t plays = simulator.stats().plays - playsBefore;
       std::printf("%-12s %5d %12.0f %14.0f %10.1f\n", VarientName(mode).data(), seats,
                   static_cast<double>(matches) / seconds, static_cast<double>(plays) / seconds,
                   static_cast<double>(plays) / static_cast<double>(matches));
-      allPlays += plays;
-      allMatches += matches;
-      allSeconds += seconds;
     }
   }
-  std::printf("all tables: %.0f matches/s, %.0f card plays/s\n", static_cast<double>(allMatches) / allSeconds,
-              static_cast<double>(allPlays) / allSeconds);
+
+  std::vector<double> oneCore, scaling;
+  for (int round = 0; round < rounds; ++round) {
+    const double single = PlaysPerSecond(matches, 1);
+    const double many = PlaysPerSecond(matches * threads, threads);
+    oneCore.push_back(single);
+    scaling.push_back(many / single / threads);
+  }
+  const Spread one = SpreadOf(oneCore);
+  const Spread scale = SpreadOf(scaling);
+  std::printf("\none core, all tables (%d rounds of %lld matches per table):\n", rounds,
+              static_cast<long long>(matches));
+  std::printf("  card plays/s  min %.2f M  median %.2f M  max %.2f M\n", one.min / 1e6, one.median / 1e6,
+              one.max / 1e6);
+  std::printf("  reference (aim) %.2f M   ratio to aim  min %.2f  median %.2f  max %.2f\n", kOneCoreAim / 1e6,
+              one.min / kOneCoreAim, one.median / kOneCoreAim, one.max / kOneCoreAim);
+  std::printf("%d threads against 1 thread in the same round (each thread plays %lld matches per table):\n",
+              threads, static_cast<long long>(matches));
+  std::printf("  speed-up / threads  min %.2f  median %.2f  max %.2f   (speed-up median %.2f x)\n", scale.min,
+              scale.median, scale.max, scale.median * threads);
+  std::printf("  reference (aim) %.2f   ratio to aim  min %.2f  median %.2f  max %.2f\n", kScalingAim,
+              scale.min / kScalingAim, scale.median / kScalingAim, scale.max / kScalingAim);
   return 0;
 }

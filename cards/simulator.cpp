@@ -20,13 +20,45 @@ void SimStats::add(const MatchResult& result) {
   if (result.loser) ++last[static_cast<size_t>(*result.loser)];
 }
 
+namespace {
+
+uint64_t SplitMix64Finalise(uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+uint64_t MatchStreamSeed(uint64_t seed, int64_t match) {
+  return SplitMix64Finalise(SplitMix64Finalise(seed) + (static_cast<uint64_t>(match) + 1) * 0x9e3779b97f4a7c15ULL);
+}
+
+void SimStats::add(const SimStats& other) {
+  matches += other.matches;
+  plays += other.plays;
+  tricks += other.tricks;
+  pickups += other.pickups;
+  humanEmptied += other.humanEmptied;
+  stalled += other.stalled;
+  for (size_t seat = 0; seat < first.size(); ++seat) {
+    first[seat] += other.first[seat];
+    second[seat] += other.second[seat];
+    last[seat] += other.last[seat];
+  }
+}
+
 Simulator::Simulator(int32_t seats, Varient mode, uint64_t seed)
-    : seats_(seats), mode_(mode), random_(seed), deck_(FreshDeckOrder()), state_(seats) {
+    : seats_(seats), mode_(mode), seed_(seed), random_(seed), deck_(FreshDeckOrder()), state_(seats) {
   assert(IsValidSeatCount(seats) && "a table has 3 to 6 seats");
 }
 
-MatchResult Simulator::PlayMatch(SimObserver* observer) {
-  // The deck keeps its order from match to match and is shuffled again, as the game's is.
+MatchResult Simulator::PlayMatch(SimObserver* observer) { return PlayMatchNumber(next_, observer); }
+
+MatchResult Simulator::PlayMatchNumber(int64_t match, SimObserver* observer) {
+  next_ = match + 1;
+  random_.reseed(MatchStreamSeed(seed_, match));
+  deck_ = FreshDeckOrder();
   Shuffle(deck_, random_);
   const auto counts = DesideCardCounts(mode_, seats_, random_);
   MatchEngine::Events events = engine_.Deal(counts, deck_);

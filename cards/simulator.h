@@ -1,8 +1,12 @@
 // Whole matches played by the robot strategy at every seat, the human's too,
 // through the match engine with no scene: shuffle the deck, fix the hand
 // sizes, deal, then answer every Turn with the robot's card (or the card the
-// rules throw for the seat) and move on at once after every other event. One
-// seed replays the same matches. Nothing allocates per card play.
+// rules throw for the seat) and move on at once after every other event.
+//
+// Match k of a seed (counting from 0) starts from the fresh deck order and
+// draws from its own generator, seeded with MatchStreamSeed(seed, k): a match
+// is the same whichever thread plays it and whatever was played before it.
+// Nothing allocates per card play.
 #pragma once
 
 #include <array>
@@ -48,7 +52,12 @@ struct SimStats {
   std::array<int64_t, kMaxSeats> first{}, second{}, last{};
 
   void add(const MatchResult& result);
+  void add(const SimStats& other);
 };
+
+// The seed of match `match`'s generator: f(f(seed) + (match + 1) *
+// 0x9e3779b97f4a7c15) with f the splitmix64 finaliser (mod 2^64).
+uint64_t MatchStreamSeed(uint64_t seed, int64_t match);
 
 class Simulator {
  public:
@@ -57,10 +66,15 @@ class Simulator {
 
   Simulator(int32_t seats, Varient mode, uint64_t seed);
 
+  // Plays the next match number (0 first) and counts it in the statistics.
   MatchResult PlayMatch(SimObserver* observer = nullptr);
   void PlayMatches(int64_t count, SimObserver* observer = nullptr);
+  // Plays match `match` of the seed; the next PlayMatch plays `match + 1`.
+  MatchResult PlayMatchNumber(int64_t match, SimObserver* observer = nullptr);
 
   int32_t seats() const { return seats_; }
+  uint64_t seed() const { return seed_; }
+  int64_t nextMatch() const { return next_; }
   Varient mode() const { return mode_; }
   const MatchState& state() const { return state_; }
   const SimStats& stats() const { return stats_; }
@@ -68,6 +82,8 @@ class Simulator {
  private:
   int32_t seats_;
   Varient mode_;
+  uint64_t seed_;
+  int64_t next_ = 0;
   platform::Random random_;
   std::array<int32_t, kDeckSize> deck_;
   MatchState state_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <unistd.h>
@@ -36,6 +37,9 @@ TEST(SimCommand, BadOrMissingValuesAreRefused) {
       {"--seats", "4", "--mode", "Classic", "--matches", "5", "--seed", "-3"},
       {"--seats", "4", "--mode", "Classic", "--matches"},
       {"--seats", "4", "--mode", "Classic", "--matches", "5", "--fast"},
+      {"--seats", "4", "--mode", "Classic", "--matches", "5", "--threads", "0"},
+      {"--seats", "4", "--mode", "Classic", "--matches", "5", "--threads", "two"},
+      {"--seats", "4", "--mode", "Classic", "--matches", "5", "--threads", "100000"},
       {"--seats", "4", "--mode", "Classic", "--matches", "5", "--trace", "/nonexistent-dir/trace.jsonl"},
   };
   for (const auto& args : cases) {
@@ -103,6 +107,30 @@ TEST(SimCommand, TextReportAndTraceFile) {
   }
   EXPECT_EQ(lines, 25);
   std::filesystem::remove(path);
+}
+
+TEST(SimCommand, AnyThreadCountWritesTheSameTraceAndFigures) {
+  const auto stem = std::filesystem::temp_directory_path() / ("thola_sim_threads_" + std::to_string(::getpid()));
+  std::vector<std::string> traces, lines;
+  for (const char* threads : {"1", "3"}) {
+    const auto path = stem.string() + "_" + threads + ".jsonl";
+    std::string out, err;
+    ASSERT_EQ(RunSim({"--seats", "4", "--mode", "Pro", "--matches", "40", "--seed", "11", "--threads", threads,
+                      "--json", "--trace", path},
+                     out, err),
+              0)
+        << err;
+    std::ifstream file(path);
+    traces.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    auto line = nlohmann::ordered_json::parse(out);
+    line.erase("matchesPerSecond");
+    line.erase("cardPlaysPerSecond");
+    lines.push_back(line.dump());
+    std::filesystem::remove(path);
+  }
+  EXPECT_EQ(std::count(traces[0].begin(), traces[0].end(), '\n'), 40);
+  EXPECT_EQ(traces[1], traces[0]);
+  EXPECT_EQ(lines[1], lines[0]);
 }
 
 TEST(CardParsing, FromTheFacePictureName) {

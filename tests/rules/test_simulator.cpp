@@ -154,10 +154,40 @@ TEST(SimulatorKnownAnswer, SeedGivesAKnownDealAndMatch) {
   rules::Simulator simulator(4, Varient::Classic, 42);
   rules::MatchTraceRecorder trace(4, Varient::Classic);
   const auto result = simulator.PlayMatch(&trace);
-  EXPECT_EQ(result.plays, 90);
-  EXPECT_EQ(result.tricks, 32);
-  EXPECT_EQ(result.pickups, 21);
-  EXPECT_EQ(trace.lastMatch()["finish"].dump(), "[3,2,1]");
+  // Match 0 of seed 42, drawn from its own stream (see MatchStreamSeed).
+  EXPECT_EQ(result.plays, 79);
+  EXPECT_EQ(result.tricks, 30);
+  EXPECT_EQ(result.pickups, 17);
+  EXPECT_EQ(trace.lastMatch()["finish"].dump(), "[2,3,0]");
+}
+
+// FNV-1a over the trace lines of the first 60 matches of a table.
+uint64_t TraceDigest(int32_t seats, Varient mode, uint64_t seed) {
+  rules::Simulator simulator(seats, mode, seed);
+  rules::MatchTraceRecorder trace(seats, mode);
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (int i = 0; i < 60; ++i) {
+    simulator.PlayMatch(&trace);
+    for (const char c : trace.lastMatch().dump() + "\n") hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+TEST(SimulatorKnownAnswer, EveryTableReplaysItsTracedMatchesPlayByPlay) {
+  // Recorded once: every play of 60 matches per table. A change in the hot
+  // path that changes any play, trick or finish shows here.
+  const std::array<std::array<uint64_t, 4>, kVarientCount> expected = {{
+      {0xed7394462746bbc1ULL, 0x81f00b749d1c525eULL, 0x20fdbf70f269b0b5ULL, 0x2f902f26fa0eb0cfULL},
+      {0x6578410a3d92daa9ULL, 0xffc15f8fe1343aa5ULL, 0xa00e4a7d8129711dULL, 0x062278dfc98d7011ULL},
+      {0xd212dd41fef3b2b9ULL, 0xdb5408cec280cd25ULL, 0x22251ffc4fac5755ULL, 0x8ceda1ff4c6979e8ULL},
+  }};
+  for (int32_t m = 0; m < kVarientCount; ++m) {
+    for (int32_t seats = rules::kMinSeats; seats <= rules::kMaxSeats; ++seats) {
+      const uint64_t digest = TraceDigest(seats, static_cast<Varient>(m), 2026);
+      EXPECT_EQ(digest, expected[static_cast<size_t>(m)][static_cast<size_t>(seats - rules::kMinSeats)])
+          << VarientName(static_cast<Varient>(m)) << " " << seats << " seats: 0x" << std::hex << digest;
+    }
+  }
 }
 
 TEST(SimulatorKnownAnswer, SameSeedSameStatistics) {

@@ -1,0 +1,80 @@
+#include "cards/sim_threads.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cards/sim_trace.h"
+
+namespace rules {
+
+namespace {
+
+// Keeps each finished match's line in its slot of the round.
+class RoundTrace : public MatchTraceRecorder {
+ public:
+  RoundTrace(int32_t seats, Varient mode, std::vector<std::string>& lines, int64_t first)
+      : MatchTraceRecorder(seats, mode), lines_(lines), first_(first) {}
+  void onMatchEnd(const MatchState& finished, const MatchResult& result) override {
+    MatchTraceRecorder::onMatchEnd(finished, result);
+    lines_[static_cast<size_t>(match_++ - first_)] = lastMatch().dump();
+  }
+  void startAt(int64_t match) { match_ = match; }
+
+ private:
+  std::vector<std::string>& lines_;
+  int64_t first_;
+  int64_t match_ = 0;
+};
+
+// Plays matches [begin, end) split into `threads` consecutive runs.
+void PlayRound(const SimRun& run, int64_t begin, int64_t end, int32_t threads, std::vector<SimStats>& stats,
+               std::vector<std::string>* lines) {
+  const int64_t count = end - begin;
+  const auto work = [&](int32_t t) {
+    const int64_t from = begin + count * t / threads;
+    const int64_t to = begin + count * (t + 1) / threads;
+    if (from == to) return;
+    Simulator simulator(run.seats, run.mode, run.seed);
+    std::optional<RoundTrace> trace;
+    if (lines) {
+      trace.emplace(run.seats, run.mode, *lines, begin);
+      trace->startAt(from);
+    }
+    for (int64_t match = from; match < to; ++match) simulator.PlayMatchNumber(match, trace ? &*trace : nullptr);
+    stats[static_cast<size_t>(t)].add(simulator.stats());
+  };
+  std::vector<std::jthread> workers;
+  workers.reserve(static_cast<size_t>(threads - 1));
+  for (int32_t t = 1; t < threads; ++t) workers.emplace_back(work, t);
+  work(0);
+}
+
+}  // namespace
+
+int32_t AvailableThreads() { return std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency())); }
+
+SimStats PlayMatchesOnThreads(const SimRun& run, int32_t threads, const TraceLineSink& trace, int64_t traceRound) {
+  // A round of traced matches keeps every thread busy, and few enough lines that they stay small.
+  traceRound = std::max<int64_t>(1, traceRound);
+  threads = std::max(1, threads);
+  std::vector<SimStats> stats(static_cast<size_t>(threads));
+  if (!trace) {
+    PlayRound(run, 0, run.matches, threads, stats, nullptr);
+  } else {
+    std::vector<std::string> lines;
+    for (int64_t begin = 0; begin < run.matches; begin += traceRound) {
+      const int64_t end = std::min(run.matches, begin + traceRound);
+      lines.assign(static_cast<size_t>(end - begin), {});
+      PlayRound(run, begin, end, threads, stats, &lines);
+      for (const auto& line : lines) trace(line);
+    }
+  }
+  SimStats total;
+  for (const auto& part : stats) total.add(part);
+  return total;
+}
+
+}  // namespace rules

@@ -1,0 +1,35 @@
+// Many matches of one seeded table spread over threads. Each thread plays a
+// run of consecutive match numbers on its own Simulator; the statistics are
+// sums, so they come out the same for any number of threads. Traced matches
+// are handed over in match order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "cards/simulator.h"
+#include "cards/varient.h"
+
+namespace rules {
+
+struct SimRun {
+  int32_t seats = 4;
+  Varient mode = Varient::Classic;
+  uint64_t seed = 1;
+  int64_t matches = 0;
+};
+
+// Receives the trace line (one JSON object) of every match, in match order.
+using TraceLineSink = std::function<void(std::string_view line)>;
+
+// The threads the machine has, at least 1.
+int32_t AvailableThreads();
+
+// Plays matches 0 .. run.matches - 1 on `threads` threads (1 or more). With a
+// sink, matches are played in rounds whose traces are kept until the round
+// ends, so memory stays bounded however many matches are asked for.
+SimStats PlayMatchesOnThreads(const SimRun& run, int32_t threads, const TraceLineSink& trace = {},
+                              int64_t traceRound = 4096);
+
+}  // namespace rules
