@@ -4,6 +4,8 @@
 // text, the quest lists, and the small keys.
 // Usage: bench_save [folder] [saves]   (folder default: a temp folder under
 // the current directory, so the real disk is measured, not a memory file system)
+// Each round also times the bare file-system steps writing the same bytes
+// (see save_reference.h), and the save is reported against them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/save_reference.h"
+#include "platform/files.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -66,7 +70,7 @@ int main(int argc, char** argv) {
   prefs.load(folder / platform::Prefs::kFileName);
   const std::string quests = questText();
 
-  std::vector<double> ms;
+  std::vector<double> ms, bareMs;
   ms.reserve(static_cast<size_t>(saves));
   size_t bytes = 0;
   for (int i = 0; i < saves; ++i) {
@@ -89,6 +93,13 @@ int main(int argc, char** argv) {
     }
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     if (i == 0) bytes = fs::file_size(folder / platform::Prefs::kFileName);
+    const double bare = bench::BareReplaceMs(folder / "bare.json",
+                                             platform::readFile(folder / platform::Prefs::kFileName).value_or(""));
+    if (bare < 0) {
+      std::fprintf(stderr, "the bare write failed\n");
+      return 1;
+    }
+    bareMs.push_back(bare);
   }
   std::vector<double> sorted = ms;
   std::sort(sorted.begin(), sorted.end());
@@ -98,6 +109,9 @@ int main(int argc, char** argv) {
               profileText(100000).size(), quests.size(), saves, folder.c_str());
   std::printf("  mean %.3f ms  median %.3f ms  p90 %.3f ms  max %.3f ms  (goal: under 5 ms)\n", total / saves,
               sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back());
+  std::printf("set every key and save, against the bare steps writing the same bytes, %d interleaved rounds:\n",
+              saves);
+  bench::PrintAgainstReference("save", ms, bareMs, 1.2);
   fs::remove_all(folder);
   return 0;
 }

@@ -1,7 +1,9 @@
 // Cost of one full GS::SaveData on a real data folder: every key set in
 // memory, then one durable store save (temp file, flush, rename, backup).
 // Profile: the shipped roster (30 robots) with played-in chips, both quest
-// lists with progress, a mid-ladder level.
+// lists with progress, a mid-ladder level. Each round also times the bare
+// file-system steps writing the same bytes (see save_reference.h), and the
+// save is reported against them.
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +12,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/save_reference.h"
 #include "platform/audio.h"
+#include "platform/files.h"
 #include "platform/datetime.h"
 #include "platform/log.h"
 #include "platform/network.h"
@@ -48,7 +52,9 @@ int main(int argc, char** argv) {
     gs._profileInfo.userStatistic.totalGamePlay = 1234;
 
     gs.SaveData();  // warm-up: the first save also creates the backup copy
-    std::vector<double> ms;
+    const auto storeFile = folder / platform::Prefs::kFileName;
+    const auto bareFile = folder / "bare.json";
+    std::vector<double> ms, bareMs;
     ms.reserve(static_cast<size_t>(saves));
     for (int i = 0; i < saves; ++i) {
       gs._profileInfo.myInfo->chip += 100;  // a change each time, as after a match
@@ -56,7 +62,15 @@ int main(int argc, char** argv) {
       gs.SaveData();
       const auto t1 = std::chrono::steady_clock::now();
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      const auto bytes = platform::readFile(storeFile).value_or("");
+      const double bare = bench::BareReplaceMs(bareFile, bytes);
+      if (bare < 0) {
+        std::fprintf(stderr, "the bare write failed\n");
+        return 1;
+      }
+      bareMs.push_back(bare);
     }
+    const std::vector<double> inOrder = ms;
     std::sort(ms.begin(), ms.end());
     double total = 0;
     for (double m : ms) total += m;
@@ -66,6 +80,8 @@ int main(int argc, char** argv) {
                 static_cast<uintmax_t>(std::filesystem::file_size(folder / platform::Prefs::kFileName)));
     std::printf("SaveData x%d: mean %.3f ms, median %.3f ms, p95 %.3f ms, max %.3f ms (aim < 5 ms)\n", saves,
                 total / saves, ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back());
+    std::printf("full save against the bare steps writing the same bytes, %d interleaved rounds:\n", saves);
+    bench::PrintAgainstReference("SaveData", inOrder, bareMs, 1.2);
   }
   std::filesystem::remove_all(folder);
   return 0;

@@ -94,6 +94,16 @@ Json Prefs::toJson() const {
   return json;
 }
 
+void Prefs::serialiseInto(std::string& text) const {
+  // Written as the pretty JSON text of toJson() plus a newline, into a buffer
+  // that keeps its room from one save to the next.
+  text.clear();
+  nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(text), ' ',
+                                            Json::error_handler_t::replace);
+  writer.dump(toJson(), true, false, 2);
+  text += '\n';
+}
+
 bool Prefs::parseStore(std::string_view text, const fs::path& from,
                        std::map<std::string, Value, std::less<>>& out) {
   const auto json = parseJson(text);
@@ -135,6 +145,7 @@ void Prefs::keepDamaged(const fs::path& path) {
 void Prefs::load(const fs::path& file) {
   file_ = file;
   values_.clear();
+  onDisk_.clear();
   unsaved_ = false;
 
   // A temp file is what an interrupted save left; the store beside it is complete.
@@ -144,7 +155,10 @@ void Prefs::load(const fs::path& file) {
   }
 
   if (fileExists(file)) {
-    if (const auto text = readFile(file); text && parseStore(*text, file, values_)) return;
+    if (auto text = readFile(file); text && parseStore(*text, file, values_)) {
+      onDisk_ = std::move(*text);
+      return;
+    }
     log_.error("settings: " + file.string() + " is damaged or unreadable");
     keepDamaged(file);
   }
@@ -168,6 +182,15 @@ void Prefs::load(const fs::path& file) {
 // the .bak becomes a second name of the same file, and the coming rename gives
 // prefs.json a new one. A current file that no longer parses is not kept, so a
 // good .bak is never replaced by a damaged one.
+namespace {
+
+bool isJsonObject(const std::optional<std::string>& text) {
+  const auto parsed = text ? parseJson(*text) : std::nullopt;
+  return parsed && parsed->is_object();
+}
+
+}  // namespace
+
 bool Prefs::refreshBackup() {
   if (!fileExists(file_)) return true;
   if (keepBackup_) {
@@ -175,8 +198,9 @@ bool Prefs::refreshBackup() {
     return true;
   }
   const auto current = readFile(file_);
-  const auto parsed = current ? parseJson(*current) : std::nullopt;
-  if (!parsed || !parsed->is_object()) {
+  // The bytes this store last read whole or wrote are known good; anything else is checked.
+  const bool known = current && !onDisk_.empty() && *current == onDisk_;
+  if (!known && !isJsonObject(current)) {
     log_.error("settings: " + file_.string() + " went bad since it was read");
     keepDamaged(file_);
     return true;
@@ -197,12 +221,13 @@ bool Prefs::save() {
     log_.warn("settings: save() without a file; values stay in memory");
     return false;
   }
-  const std::string text = toText(toJson(), 2) + "\n";
+  serialiseInto(next_);
   if (!refreshBackup()) log_.warn("settings: could not refresh " + backupPath(file_).string());
-  if (!writeFileAtomic(file_, text, &log_)) {
+  if (!writeFileAtomic(file_, next_, &log_)) {
     log_.error("settings: save to " + file_.string() + " failed; the previous store is kept");
     return false;
   }
+  onDisk_.swap(next_);  // both buffers keep their room for the next save
   unsaved_ = false;
   keepBackup_ = false;
   return true;

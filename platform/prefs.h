@@ -81,12 +81,15 @@ class Prefs {
                   std::map<std::string, Value, std::less<>>& out);
   void keepDamaged(const std::filesystem::path& path);
   bool refreshBackup();
+  void serialiseInto(std::string& text) const;
 
   Log& log_;
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
   bool unsaved_ = false;
   bool keepBackup_ = false;
+  // The text on disk as last read whole or written, and the buffer the next save is written into.
+  std::string onDisk_, next_;
 };
 
 }  // namespace platform
