@@ -9,26 +9,11 @@
 
 #include "../platform/test_temp_folder.h"
 #include "platform/files.h"
+#include "run_binary.h"
 
 namespace {
 
-struct Run {
-  int status = -1;
-  std::string out;
-};
-
-Run thola(const std::string& args) {
-  Run r;
-  const std::string command = std::string(THOLA_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  size_t n = 0;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using testbin::thola;
 
 TEST(ConfigFile, MissingNamedFileExitsTwo) {
   auto r = thola("--headless --config /nonexistent/thola.json");

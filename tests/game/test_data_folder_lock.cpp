@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../platform/test_temp_folder.h"
+#include "run_binary.h"
 #include "app/data_folder_guard.h"
 
 namespace {
@@ -70,21 +71,8 @@ class RunningGame {
   FILE* fromGame_ = nullptr;
 };
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
-
-Outcome thola(const std::string& args) {
-  Outcome r;
-  FILE* pipe = ::popen((std::string(THOLA_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  for (size_t n; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) r.out.append(buf.data(), n);
-  const int raw = ::pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using Outcome = testbin::Run;
+using testbin::thola;
 
 TEST(DataFolderInUse, ASecondGameSaysSoAndExitsThree) {
   platform::testing::TempFolder dir;

@@ -11,28 +11,12 @@
 #include "app/options.h"
 #include "platform/files.h"
 #include "game_harness.h"
+#include "run_binary.h"
 
 namespace {
 
-struct Run {
-  int status = -1;
-  std::string out;
-};
-
-// Runs the binary with a shell command line (after `env`, words for env(1));
-// stdout and stderr together.
-Run thola(const std::string& args, const std::string& env = "") {
-  Run r;
-  const std::string command = (env.empty() ? "" : "env " + env + " ") + std::string(THOLA_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  size_t n = 0;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using testbin::Run;
+using testbin::thola;
 
 TEST(CommandLine, ParsesEveryOption) {
   auto cl = ParseCommandLine({"--offscreen", "--data-dir", "/tmp/x", "--seed", "42", "--now",
