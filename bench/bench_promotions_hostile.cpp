@@ -64,6 +64,9 @@ struct Case {
 struct Figures {
   double min = 1e9, median = 0, max = 0;
   size_t frames = 0;
+  // The worst frame: its number from the lobby on and its update / draw parts.
+  size_t worstAt = 0;
+  double worstUpdate = 0, worstDraw = 0;
 };
 
 Figures run(const Case& c) {
@@ -86,9 +89,15 @@ Figures run(const Case& c) {
   GameApp app(options, config);
   auto& p = app.platform();
   std::vector<double> ms;
+  Figures f;
   auto frame = [&] {
     p.step();
     const auto s = p.frameStats();
+    if (s.updateMs + s.drawMs > f.worstUpdate + f.worstDraw) {
+      f.worstAt = ms.size();
+      f.worstUpdate = s.updateMs;
+      f.worstDraw = s.drawMs;
+    }
     ms.push_back(s.updateMs + s.drawMs);
   };
   if (PromotionService::Inst) {
@@ -101,6 +110,7 @@ Figures run(const Case& c) {
   // The splash and the lobby's first frames build screens; time the network from here.
   for (int i = 0; i < 60; ++i) p.step();
   ms.clear();
+  f.worstUpdate = f.worstDraw = 0;
   GS& gs = app.gs();
   if (gs.offerDetail.empty()) {
     OfferDetail offer;
@@ -118,7 +128,6 @@ Figures run(const Case& c) {
   for (int i = 0; i < 60 * 20 && p.http().busy(); ++i) frame();
   for (int i = 0; i < 60; ++i) frame();
   std::filesystem::remove_all(data);
-  Figures f;
   f.frames = ms.size();
   std::sort(ms.begin(), ms.end());
   f.min = ms.front();
@@ -145,11 +154,13 @@ int main() {
       {"good offers, 1600x900 banner", send(R"({"error":false,"data":{"expired":false}})"), banner(), true},
   };
   double worst = 0;
-  std::printf("%-32s %7s %9s %9s %9s\n", "case", "frames", "min ms", "median ms", "max ms");
+  std::printf("%-32s %7s %9s %9s %9s %22s\n", "case", "frames", "min ms", "median ms", "max ms",
+              "worst: frame update+draw");
   for (const Case& c : cases) {
     const Figures f = run(c);
     worst = std::max(worst, f.max);
-    std::printf("%-32s %7zu %9.2f %9.2f %9.2f\n", c.name.c_str(), f.frames, f.min, f.median, f.max);
+    std::printf("%-32s %7zu %9.2f %9.2f %9.2f %8zu %6.2f+%6.2f\n", c.name.c_str(), f.frames, f.min, f.median, f.max,
+                f.worstAt, f.worstUpdate, f.worstDraw);
   }
   std::printf("worst frame %.2f ms (aim: no frame over 50 ms)\n", worst);
   return 0;

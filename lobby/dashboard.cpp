@@ -360,6 +360,8 @@ void Dashboard::OnDashboardButtonClick(const std::string& name) {
     if (gs.ProfilePrefeb) gs.ProfilePrefeb(*dashboardPrefebUI);
   } else if (name == "leaderboard") {
     OpenLeaderboard(*dashboardPrefebUI);
+  } else if (name == "moregame") {
+    gs.OpenMoreGames(*dashboardPrefebUI);
   } else if (name == "publicTables") {
     auto& tables = dashboardPrefebUI->add<PlayOnTableScript>();
     tables.open();
@@ -389,6 +391,6 @@ void Dashboard::CloseScreen(bool show) {
 void Dashboard::share() {
   // The desktop's own share sheet stands in for the phone's.
   GS& gs = *GS::Inst;
-  OpenShareSheet(*dashboardPrefebUI, gs.gameName + gs.config().versionText, gs._shareTxt + gs.getShareRateUrl(),
+  OpenShareSheet(*dashboardPrefebUI, gs.gameName + gs.config().versionText, gs._shareTxt, gs.getShareRateUrl(),
                  gs.GameIconPath);
 }

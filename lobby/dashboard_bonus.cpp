@@ -1,5 +1,5 @@
 // The lobby's bottom bar: the timed bonus button with its countdown, Hi-Lo,
-// quests with their badge, and sharing.
+// quests with their badge, sharing and the maker's other games.
 #include "lobby/dashboard.h"
 #include "lobby/rotate.h"
 #include "lobby/shine.h"
@@ -83,6 +83,7 @@ void Dashboard::buildBottomBar() {
   questCountText->setSize({34, 30});
   badge.setActive(false);
   roundButton(ui, "share", "share", "SHARE", ui::ButtonStyle::Blue, 10).setOnClick(click);
+  roundButton(ui, "moregame", "games", "MORE GAMES", ui::ButtonStyle::Gold, 120).setOnClick(click);
 }
 
 void Dashboard::showQuestBadge(int32_t n) {

@@ -61,7 +61,7 @@ OfferUI::OfferUI(platform::Scene& scene) : PopupScreen(scene, "OfferUI", kBanner
   // Our own cross under the service's picture, so the button reads before it comes.
   auto& cross = ui::MakePicture(close, "cross", "ui/icon_close", {34, 34});
   cross.setOpacity(0.85f);
-  _closeImg = &close.add<IMGLoader>("closeImg", Vec2{64, 64});
+  _closeImg = &close.add<IMGLoader>("closeImg", promotions::kOfferCloseBox);
   _closeImg->placeSpinner({0, 0}, 58);
   close.setOnClick([this] { OnOfferUIClick("close"); });
   setOnBack([this] { OnOfferUIClick("close"); });

@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "screens/img_loader.h"
 #include "screens/ui_kit.h"
+#include "services/promotions.h"
 #include "state/offer_records.h"
 
 class OfferUI : public ui::PopupScreen {
@@ -21,7 +22,7 @@ class OfferUI : public ui::PopupScreen {
   static OfferUI* Inst;
   static constexpr double kOpenSeconds = 0.4;
   static constexpr double kFadeOutSeconds = 0.5;
-  static constexpr platform::Vec2 kBanner{800, 450};
+  static constexpr platform::Vec2 kBanner = promotions::kOfferBannerBox;
 
   explicit OfferUI(platform::Scene& scene);
   ~OfferUI() override;

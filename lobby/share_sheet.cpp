@@ -1,5 +1,9 @@
 #include "lobby/share_sheet.h"
 
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
 #include "platform/desktop.h"
 #include "platform/image_element.h"
 #include "platform/picture.h"
@@ -15,40 +19,103 @@ ShareSheet* ShareSheet::Inst = nullptr;
 namespace {
 
 constexpr Vec2 kBody{760, 440};
+// The picture's box (its frame fits the picture's shape inside) and the text column.
+constexpr Vec2 kPictureBox{240, 200};
+constexpr float kPictureX = -225;
+constexpr float kPictureY = 20;
+constexpr float kColumnLeft = -75;
+constexpr float kColumnWidth = 420;
+
+bool BreaksAfter(char c) { return c == '/' || c == '?' || c == '&' || c == '=' || c == '.' || c == '-'; }
+
+// The picture's size inside the box, keeping its shape.
+Vec2 FitInBox(const platform::Picture* picture, Vec2 box) {
+  if (!picture || picture->width() <= 0 || picture->height() <= 0) return {box.y, box.y};
+  const float w = static_cast<float>(picture->width()), h = static_cast<float>(picture->height());
+  const float k = std::min(box.x / w, box.y / h);
+  return {w * k, h * k};
+}
 
 }  // namespace
 
-ShareSheet::ShareSheet(platform::Scene& scene, std::string subject, std::string text, std::filesystem::path file)
+std::string BreakAddress(const std::string& address, float width, const std::function<float(std::string_view)>& measure) {
+  std::string out, line;
+  size_t i = 0;
+  while (i < address.size()) {
+    // The next piece: up to and including the next separator.
+    size_t j = i;
+    while (j < address.size() && !BreaksAfter(address[j])) ++j;
+    if (j < address.size()) ++j;
+    std::string piece = address.substr(i, j - i);
+    i = j;
+    if (measure(line + piece) <= width) {
+      line += piece;
+      continue;
+    }
+    if (!line.empty()) {
+      out += line + "\n";
+      line.clear();
+    }
+    // A piece wider than a whole line is cut where the line is full.
+    for (char c : piece) {
+      if (!line.empty() && measure(line + c) > width) {
+        out += line + "\n";
+        line.clear();
+      }
+      line += c;
+    }
+  }
+  return out + line;
+}
+
+ShareSheet::ShareSheet(platform::Scene& scene, std::string subject, std::string text, std::string link,
+                       std::filesystem::path file)
     : PopupScreen(scene, "ShareSheet", kBody),
       subject_(std::move(subject)),
-      text_(std::move(text)),
+      text_(text + link),
       file_(std::move(file)) {
   Inst = this;
   auto& body = *_rect;
   ui::MakePopupFrame(body, "Share", 320);
   ui::MakeCornerClose(body, "close").setOnClick([this](const std::string& n) { OnShareClick(n); });
 
+  auto shown = platform::loadPicture(file_, &scene.log());
+  const Vec2 fitted = FitInBox(shown.get(), kPictureBox - Vec2{12, 12});
   auto& frame = body.add<platform::Image>("pictureFrame", nullptr, pal::kGoldDeep);
-  frame.setSize({176, 176});
+  frame.setSize(fitted + Vec2{12, 12});
   frame.setCornerRadius(22);
-  frame.setPosition({-230, 40});
-  auto& picture = body.add<platform::Image>("picture", platform::loadPicture(file_, &scene.log()));
-  picture.setSize({164, 164});
+  frame.setPosition({kPictureX, kPictureY});
+  auto& picture = body.add<platform::Image>("picture", std::move(shown));
+  picture.setSize(fitted);
   picture.setCornerRadius(18);
   picture.setPreserveAspect(true);
-  picture.setPosition({-230, 40});
+  picture.setPosition({kPictureX, kPictureY});
 
+  // The column beside the picture, centred on it: the subject, the text, then
+  // the link on lines of its own.
   auto& subjectText = ui::MakeLabel(body, subject_, 30, pal::kGold, true);
   subjectText.setName("subject");
-  subjectText.setAlign(platform::TextAlign::Left);
-  subjectText.setSize({420, 40});
-  subjectText.setPosition({100, 100});
-  auto& message = ui::MakeLabel(body, text_, 22, pal::kCream);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  auto& message = ui::MakeLabel(body, text, 22, pal::kCream);
   message.setName("message");
-  message.setAlign(platform::TextAlign::Left);
-  message.setWrapWidth(420);
-  message.setSize({420, 120});
-  message.setPosition({100, 20});
+  message.setWrapWidth(kColumnWidth);
+  auto& address = ui::MakeLabel(body, "", 19, pal::kMuted);
+  address.setName("link");
+  address.setText(BreakAddress(link, kColumnWidth, [&address](std::string_view s) {
+    address.setText(std::string(s));
+    return address.measuredSize().x;
+  }));
+  const std::pair<platform::Text*, float> column[] = {{&subjectText, 18}, {&message, 6}, {&address, 0}};
+  float height = 0;
+  for (const auto& [t, gap] : column) height += t->measuredSize().y + gap;
+  float top = kPictureY + height / 2;
+  for (const auto& [t, gap] : column) {
+    t->setAlign(platform::TextAlign::Left);
+    const Vec2 m = t->measuredSize();
+    t->setSize({kColumnWidth, m.y});
+    t->setPosition({kColumnLeft + kColumnWidth / 2, top - m.y / 2});
+    top -= m.y + gap;
+  }
 
   auto& copy = ui::MakeButton(body, "copyText", "COPY TEXT", ui::ButtonStyle::Green, {250, 70});
   copy.setPosition({-140, -kBody.y / 2 + 62});
@@ -76,9 +143,9 @@ void ShareSheet::OnShareClick(const std::string& name) {
   }
 }
 
-ShareSheet& OpenShareSheet(platform::Element& parent, std::string subject, std::string text,
+ShareSheet& OpenShareSheet(platform::Element& parent, std::string subject, std::string text, std::string link,
                            std::filesystem::path file) {
-  auto& sheet = parent.add<ShareSheet>(std::move(subject), std::move(text), std::move(file));
+  auto& sheet = parent.add<ShareSheet>(std::move(subject), std::move(text), std::move(link), std::move(file));
   sheet.open();
   return sheet;
 }

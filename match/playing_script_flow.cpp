@@ -4,6 +4,7 @@
 #include "cards/trick_rules.h"
 #include "cards/ui/card_distribution.h"
 #include "cards/ui/match_widgets.h"
+#include "lobby/share_sheet.h"
 #include "match/player_rend.h"
 #include "match/playing_script.h"
 #include "match/winner_popup_script.h"
@@ -205,7 +206,8 @@ void PlayingScript::shareScreenshot() {
 platform::Sequence PlayingScript::shareAfterCapture(std::filesystem::path file) {
   co_await platform::fixedStep();
   GS& gs = *GS::Inst;
-  // The desktop has no share sheet: the share is logged with what it would carry.
-  scene().log().info("share: file " + file.string() + " subject \"" + gs.gameName + gs.config().versionText +
-                     "\" text \"" + gs._shareTxt + gs.getShareRateUrl() + "\"");
+  // The desktop's own share sheet stands in for the phone's.
+  scene().log().info("share: file " + file.string());
+  OpenShareSheet(*PlayingPrefebParent, gs.gameName + gs.config().versionText, gs._shareTxt, gs.getShareRateUrl(),
+                 file);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -53,6 +54,15 @@ std::string urlEncode(std::string_view text) {
 
 // What the first bytes of a download say about the picture in it.
 enum class Verdict { Undecided, Accept, Reject };
+
+// The picture scaled down to fit `w` x `h` keeping its shape (as it is when it
+// fits or no box is given).
+std::shared_ptr<Picture> fitInBox(std::shared_ptr<Picture> picture, int w, int h) {
+  if (!picture || w <= 0 || h <= 0 || (picture->width() <= w && picture->height() <= h)) return picture;
+  const double k = std::min(static_cast<double>(w) / picture->width(), static_cast<double>(h) / picture->height());
+  const int side = std::max(1, static_cast<int>(std::lround(std::max(picture->width(), picture->height()) * k)));
+  return scaledToFit(picture, side);
+}
 
 Verdict judgePicture(std::string_view bytes, const PictureLimits& limits, std::string& why) {
   if (bytes.size() < 2) return Verdict::Undecided;
@@ -279,9 +289,11 @@ HttpClient::Ticket HttpClient::getPicture(std::string url, PictureDone done, Pic
     decode->id = id;
     decode->done = std::move(*shared);
     // The log takes lines from any thread.
-    decode->result = std::async(std::launch::async, [bytes = std::move(response.body), name, log = &log_] {
+    decode->result = std::async(std::launch::async, [bytes = std::move(response.body), name, log = &log_,
+                                                     fit = *limitsCopy] {
       const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-      return decodeImage(std::span<const uint8_t>(data, bytes.size()), name, log);
+      return fitInBox(decodeImage(std::span<const uint8_t>(data, bytes.size()), name, log), fit.fitWidth,
+                      fit.fitHeight);
     });
     live_.insert(id);
     decodes_.push_back(std::move(decode));

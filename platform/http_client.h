@@ -44,6 +44,11 @@ struct PictureLimits {
   int maxWidth = 2048;
   int maxHeight = 2048;
   size_t maxBytes = 4 * 1024 * 1024;
+  // A decoded picture larger than this box (pixels) is scaled down on the
+  // worker to fit it, keeping its shape, so the frame that first draws it
+  // uploads no more than is shown. 0: as it comes.
+  int fitWidth = 0;
+  int fitHeight = 0;
 };
 
 struct HttpRequest {

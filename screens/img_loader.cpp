@@ -46,7 +46,8 @@ void IMGLoader::LoadIMG(const std::string& url) {
       GS::getStringifyURl(url), [this](std::shared_ptr<platform::Picture> picture, std::string) {
         // On a failed download the spinner stays.
         if (picture) LoadedImage(std::move(picture));
-      });
+      },
+      icon->size());
 }
 
 void IMGLoader::LoadedImage(std::shared_ptr<const platform::Picture> picture) {

@@ -1,6 +1,7 @@
 // A downloaded picture with a spinning placeholder: `icon` shows the picture
 // once it is here, `preloader` (the spinner) turns 8 degrees clockwise every
-// frame until then. LoadIMG(url) fetches through the promotions service; an
+// frame until then. LoadIMG(url) fetches through the promotions service (the
+// picture fitted to the box on the decoding worker); an
 // empty address just hides the spinner, a failed download keeps it. Dropping
 // the loader, or deactivating it, abandons its download.
 #pragma once

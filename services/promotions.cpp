@@ -1,5 +1,7 @@
 #include "services/promotions.h"
 
+#include <cmath>
+
 #include "platform/log.h"
 #include "state/gs.h"
 
@@ -74,20 +76,26 @@ void PromotionService::fetchOfferPicture(size_t index, bool banner) {
   const std::string url = GS::getStringifyURl(banner ? offer.background_image : offer.close_button);
   const std::string id = offer.offer_id;
   std::erase_if(pictures_, [](const platform::HttpClient::Ticket& t) { return !t.pending(); });
-  pictures_.push_back(FetchPicture(url, [this, index, banner, id](std::shared_ptr<platform::Picture> picture,
-                                                                   std::string) {
+  auto done = [this, index, banner, id](std::shared_ptr<platform::Picture> picture, std::string) {
     // The list only grows, so the index still names this offer.
     if (index >= gs_.offerDetail.size() || gs_.offerDetail[index].offer_id != id) return;
     OfferDetail& offer = gs_.offerDetail[index];
     (banner ? offer._offerMainTex : offer._closeTex) = std::move(picture);
     if (banner) fetchOfferPicture(index, false);
-  }));
+  };
+  pictures_.push_back(
+      FetchPicture(url, std::move(done), banner ? promotions::kOfferBannerBox : promotions::kOfferCloseBox));
 }
 
 platform::HttpClient::Ticket PromotionService::FetchPicture(const std::string& url,
-                                                            platform::HttpClient::PictureDone done) {
-  platform::HttpLimits limits = limits_;
-  return http_.getPicture(url, std::move(done), kPictureLimits, limits);
+                                                            platform::HttpClient::PictureDone done,
+                                                            platform::Vec2 box) {
+  platform::PictureLimits pictures = kPictureLimits;
+  const auto& scale = gs_.host().pixelsPerUnit;
+  const float k = scale ? scale() : 1.0f;
+  pictures.fitWidth = static_cast<int>(std::ceil(box.x * k));
+  pictures.fitHeight = static_cast<int>(std::ceil(box.y * k));
+  return http_.getPicture(url, std::move(done), pictures, limits_);
 }
 
 void PromotionService::CheckOffer(const OfferDetail& offer, std::function<void(promotions::OfferCheck)> done) {

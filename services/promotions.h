@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/http_client.h"
+#include "platform/math.h"
 #include "services/promotions_wire.h"
 
 class GS;
@@ -25,6 +26,12 @@ class GS;
 namespace platform {
 class Log;
 }
+
+namespace promotions {
+// Where the offer popup shows an offer's pictures (design units).
+constexpr platform::Vec2 kOfferBannerBox{800, 450};
+constexpr platform::Vec2 kOfferCloseBox{64, 64};
+}  // namespace promotions
 
 class PromotionService {
  public:
@@ -41,9 +48,12 @@ class PromotionService {
   void RequestOffers();
   void CheckOffer(const OfferDetail& offer, std::function<void(promotions::OfferCheck)> done);
   void CheckOfferId(const std::string& offerId, std::function<void(promotions::OfferCheck)> done);
-  // A picture of the service (banner, close button, game icon) within the caps.
+  // A picture of the service (banner, close button, game icon) within the caps,
+  // scaled down on the decoding worker to fit `box` (design units) at the
+  // screen's scale when it is larger; a zero box keeps it as it comes.
   [[nodiscard]] platform::HttpClient::Ticket FetchPicture(const std::string& url,
-                                                          platform::HttpClient::PictureDone done);
+                                                          platform::HttpClient::PictureDone done,
+                                                          platform::Vec2 box = {});
 
   // Timeouts of every request (tests shorten them).
   void setLimits(platform::HttpLimits limits) { limits_ = limits; }

@@ -34,4 +34,7 @@ struct GSHost {
   std::function<void(const std::string& text, int duration)> showToast;
   // HTTP on the game loop; without it the promotions service sends nothing.
   platform::HttpClient* http = nullptr;
+  // Pixels per design unit of the screen now (downloaded pictures are fitted
+  // to their box at this scale); none: 1.
+  std::function<float()> pixelsPerUnit{};
 };

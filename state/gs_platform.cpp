@@ -17,6 +17,7 @@ GSHost GS::hostFor(platform::Platform& platform) {
       [&platform](const std::string& screen) { platform.screens().load(screen); },
       [&platform](const std::string& text, int duration) { platform.showToast(text, duration); },
       &platform.http(),
+      [&platform] { return platform.renderer().viewport().scale; },
   };
 }
 

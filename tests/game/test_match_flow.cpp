@@ -5,6 +5,7 @@
 #include "cards/trick_rules.h"
 #include "cards/ui/card_history.h"
 #include "cards/ui/round_history.h"
+#include "lobby/share_sheet.h"
 #include "match/back_to_lobby.h"
 #include "match/player_rend.h"
 #include "match_harness.h"
@@ -296,14 +297,21 @@ TEST_F(MatchFlow, SideMenuSwitchesSoundAndVibrationAndLobbyAsksFirst) {
   EXPECT_EQ(AlertUI::Inst->title->text(), "Exit Table");
 }
 
-TEST_F(MatchFlow, ShareCapturesTheScreenAndRateOpensTheStorePage) {
+TEST_F(MatchFlow, ShareCapturesTheScreenIntoTheShareSheetAndRateOpensTheStorePage) {
   startMatch(4, Varient::Classic, 100);
   match().OnHeaderButtonClick("rateUs");
   EXPECT_EQ(ui::Skin::of(scene()).openedUrls().back(), gs().getShareRateUrl());
-  match().OnHeaderButtonClick("share");
-  advance(0.1);
-  EXPECT_TRUE(std::filesystem::exists(gs().dataFolder() / "screenshot.png"));
-  EXPECT_TRUE(logged("share: file"));
+  run("tap share\nwait 0.6");
+  const auto shot = gs().dataFolder() / "screenshot.png";
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  // The sheet over the match carries the screenshot, the subject and the text with the link.
+  ASSERT_NE(ShareSheet::Inst, nullptr);
+  EXPECT_EQ(ShareSheet::Inst->text(), gs()._shareTxt + gs().getShareRateUrl());
+  EXPECT_EQ(ShareSheet::Inst->file(), shot);
+  run("expect-text Thola1.0\ntap openFolder");
+  EXPECT_EQ(state()["openedUrls"].back(), "file://" + shot.parent_path().string());
+  run("tap close\nwait 0.6");
+  EXPECT_EQ(ShareSheet::Inst, nullptr);
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // The promotions against our own server (thola promo-server) on the sample
 // folder: the lists filled at start, the more-games popup with its icons, the
-// offer popup with its pictures and its check before buying, the store page
+// offer popup with its pictures and its check before buying, the offers on the
+// chip store's cells and their check before buying, the store page
 // when there are no games, and nothing at all when offline.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/promo_server.h"
+#include "lobby/chips_store.h"
 #include "lobby/more_game_ui.h"
 #include "lobby/offer_ui.h"
 #include "lobby/purchase_sheet.h"
+#include "lobby/store_cell.h"
 #include "platform/picture.h"
 #include "promo_fixture.h"
 #include "screens/alert_ui.h"
@@ -58,7 +61,9 @@ TEST_F(Promotions, TheStartFillsBothListsAndFetchesEveryOfferPicture) {
     for (const auto& l : plat().log().recent()) all += l + "\n";
     return all;
   }();
-  EXPECT_EQ(weekend._offerMainTex->width(), 1600);
+  // The 1600 x 900 banner arrives fitted to the popup's banner box (one pixel a unit headless).
+  EXPECT_EQ(weekend._offerMainTex->width(), 800);
+  EXPECT_EQ(weekend._offerMainTex->height(), 450);
   ASSERT_TRUE(weekend._closeTex);
   EXPECT_EQ(gs().offerDetail[1].sku_index, 5);
 
@@ -75,8 +80,8 @@ TEST_F(Promotions, TheStartFillsBothListsAndFetchesEveryOfferPicture) {
 
 TEST_F(Promotions, MoreGamesShowsEachGameWithItsIconAndOpensItsPage) {
   startWithServer();
-  gs().OpenMoreGames(PopupParent(scene()));
-  run("wait 0.1");
+  // The lobby's button.
+  run("tap moregame\nwait 0.1");
   ASSERT_NE(MoreGameUI::Inst, nullptr);
   EXPECT_NE(findAs<MoregameCell>("game0"), nullptr);
   EXPECT_EQ(findAs<MoregameCell>("game3"), nullptr) << "the cells come 0.2 s apart";
@@ -97,6 +102,8 @@ TEST_F(Promotions, MoreGamesShowsEachGameWithItsIconAndOpensItsPage) {
   EXPECT_EQ(urls.back(), "https://play.google.com/store/apps/details?id=com.thola.spades");
   run("tap close\nwait 0.6");
   EXPECT_EQ(MoreGameUI::Inst, nullptr);
+  const auto events = state()["analytics"];
+  EXPECT_NE(std::find(events.begin(), events.end(), "moregame"), events.end()) << events.dump();
 }
 
 TEST_F(Promotions, TheOfferPopupShowsItsPicturesAndChecksTheOfferBeforeBuying) {
@@ -132,6 +139,42 @@ TEST_F(Promotions, TheOfferPopupShowsItsPicturesAndChecksTheOfferBeforeBuying) {
   EXPECT_EQ(gs()._profileInfo.myInfo->chip, before + 250000);
 }
 
+TEST_F(Promotions, TheStoreShowsTheServersOffersOnTheirPacksAndChecksThemBeforeBuying) {
+  startWithServer();
+  run("tap chipsStore\nwait 0.6");
+  ASSERT_NE(ChipsStoreScript::Inst, nullptr);
+  EXPECT_EQ(state()["store"]["offers"], (platform::Json{nullptr, nullptr, "weekend-250k", nullptr, "mega-2500k"}));
+  const auto& cells = ChipsStoreScript::Inst->_cellList;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE("pack " + std::to_string(i + 1));
+    const bool offer = i == 2 || i == 4;
+    EXPECT_EQ(cells[i]->_offerTag->activeInHierarchy(), offer);
+    EXPECT_EQ(cells[i]->size().y, offer ? StoreCell::kOfferHeight : StoreCell::kHeight);
+  }
+  EXPECT_EQ(cells[2]->_Amount->text(), "250,000");
+  EXPECT_EQ(cells[4]->_Amount->text(), "2,500,000");
+
+  // The valid offer: checked with the server, then bought at the offer's chips.
+  const int64_t before = gs()._profileInfo.myInfo->chip;
+  run("tap pack3");
+  ASSERT_TRUE(settle([] { return PurchaseSheet::Inst != nullptr; }));
+  EXPECT_TRUE(served("POST /services/checkoffer -> 200"));
+  run("wait 0.6\ntap confirm\nuntil Congratulations 3");
+  EXPECT_EQ(gs()._profileInfo.myInfo->chip, before + 250000);
+  run("expect-text \"Congratulations! 250,000 chips added into your account.\"\ntap ok\nwait 0.5");
+
+  // The expired one: the server says so, and nothing is bought.
+  ASSERT_NE(ChipsStoreScript::Inst, nullptr);
+  run("tap pack5");
+  ASSERT_TRUE(settle([] { return AlertUI::Inst != nullptr; }));
+  // The server notes a request once its reply is out: wait for the note.
+  EXPECT_TRUE(settle([this] { return count("POST /services/checkoffer -> 200") == 2; }, 2));
+  run("wait 0.5\nexpect-text Oooppss!\nexpect-text \"Offer expired! Please try after some times.\"");
+  EXPECT_EQ(PurchaseSheet::Inst, nullptr);
+  EXPECT_FALSE(Preloader::Inst->isOn());
+  EXPECT_EQ(gs()._profileInfo.myInfo->chip, before + 250000);
+}
+
 TEST_F(Promotions, TheLobbysArrivalDrawsOpenMoreGamesAndTheOffer) {
   startWithServer();
   int moreGames = 0, offers = 0, arrivals = 0;
@@ -159,8 +202,7 @@ TEST_F(Promotions, OfflineNothingIsAskedAndMoreGamesOpensTheStorePage) {
   EXPECT_TRUE(gs()._moreGames.empty());
   EXPECT_TRUE(gs().offerDetail.empty());
   EXPECT_TRUE(server.handled().empty());
-  gs().OpenMoreGames(PopupParent(scene()));
-  run("wait 0.6");
+  run("tap moregame\nwait 0.6");
   EXPECT_EQ(MoreGameUI::Inst, nullptr);
   EXPECT_EQ(state()["openedUrls"].back(), "https://store.example/dev?id=thola");
 

@@ -199,6 +199,29 @@ TEST_F(HttpClientTest, PicturesAreCheckedFromTheirHeaderAndDecodedOffTheFrame) {
   }
 }
 
+TEST_F(HttpClientTest, APictureLargerThanItsBoxArrivesScaledToFitIt) {
+  struct Case {
+    int w, h, boxW, boxH, wantW, wantH;
+  };
+  for (const Case c : {Case{160, 90, 80, 45, 80, 45}, Case{160, 90, 100, 100, 100, 56}, Case{90, 160, 100, 100, 56, 100},
+                       Case{40, 30, 80, 45, 40, 30}, Case{160, 90, 0, 0, 160, 90}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " in " + std::to_string(c.boxW) + " x " +
+                 std::to_string(c.boxH));
+    const std::string body = realPng(c.w, c.h);
+    LoopbackServer server([&](const LoopbackRequest&) { return LoopbackReply::ok(body, "image/png"); });
+    PictureLimits limits;
+    limits.fitWidth = c.boxW;
+    limits.fitHeight = c.boxH;
+    std::shared_ptr<Picture> picture;
+    auto ticket = client.getPicture(
+        server.url("/p.png"), [&](std::shared_ptr<Picture> p, std::string) { picture = std::move(p); }, limits);
+    ASSERT_TRUE(pump([&] { return picture != nullptr; }));
+    EXPECT_EQ(picture->width(), c.wantW);
+    EXPECT_EQ(picture->height(), c.wantH);
+    EXPECT_EQ(picture->pixel(c.wantW / 2, c.wantH / 2), (Rgba8{200, 40, 40, 255}));
+  }
+}
+
 TEST(HttpFormEncode, EncodesReservedCharactersAndKeepsOrder) {
   EXPECT_EQ(HttpClient::formEncode({{"b", "x y"}, {"a", "1/2?"}, {"method", "post"}}), "b=x+y&a=1%2F2%3F&method=post");
   EXPECT_EQ(HttpClient::formEncode({}), "");

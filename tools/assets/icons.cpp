@@ -133,6 +133,13 @@ Glyph icon(const std::string& name) {
     g.fill(Path().circle(c, c, 38));
     g.cutStroke(Path().circle(c, c, 29), 4);
     g.cut(Path().append(suitPath(kSpades), Affine::translate(c, c) * Affine::scale(15)));
+  } else if (name == "games") {
+    // Four app tiles, the first a card.
+    for (int i = 0; i < 4; ++i) {
+      const float x = 14 + static_cast<float>(i % 2) * 38, y = 14 + static_cast<float>(i / 2) * 38;
+      g.fill(Path().roundRect(x, y, 30, 30, 8));
+    }
+    g.cut(Path().append(suitPath(kSpades), Affine::translate(29, 29) * Affine::scale(8)));
   } else if (name == "plus") {
     g.stroke(Path().moveTo(c, 18).lineTo(c, 78), 14);
     g.stroke(Path().moveTo(18, c).lineTo(78, c), 14);
@@ -151,7 +158,7 @@ Canvas drawIcon(const std::string& name) {
 const char* const kIcons[] = {"settings", "sound_on", "sound_off", "vibrate_on", "vibrate_off", "share",
                               "star",     "exit",     "shop",      "history",    "cards",       "menu",
                               "back",     "close",    "info",      "help",       "trophy",      "chips",
-                              "coin",     "plus"};
+                              "coin",     "plus",     "games"};
 
 Canvas drawGameIcon(Context& ctx) {
   const int s = 512;
