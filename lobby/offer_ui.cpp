@@ -104,12 +104,7 @@ void OfferUI::OnOfferUIClick(const std::string& name) {
   }
 }
 
-void OfferUI::checkOfferURL() {
-  const int32_t pack = _detail.sku_index;
-  RunOfferCheck(scene(), _detail, [pack] {
-    if (InAppPurchase::Inst) InAppPurchase::Inst->PurchasePack(pack);
-  });
-}
+void OfferUI::checkOfferURL() { RunOfferCheck(scene(), _detail.offer_id, _detail.sku_index); }
 
 void OfferUI::FadeOut() {
   if (fading_) return;
@@ -120,24 +115,26 @@ void OfferUI::FadeOut() {
   after(kFadeOutSeconds, [this] { destroy(); }, platform::TimeKind::Real, "close");
 }
 
-void RunOfferCheck(platform::Scene& scene, const OfferDetail& offer, std::function<void()> purchase) {
+void RunOfferCheck(platform::Scene& scene, const std::string& offerId, int32_t pack) {
   auto hideWaiting = [] {
     if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(false);
   };
-  if (!PromotionService::Inst) {
+  auto* purchases = InAppPurchase::Inst;
+  if (!purchases || !purchases->checkOffer) {
     hideWaiting();
     return;
   }
-  PromotionService::Inst->CheckOffer(offer, [&scene, purchase = std::move(purchase), hideWaiting](promotions::OfferCheck r) {
+  // The asker may be gone by the answer: only the scene and the pack are kept.
+  purchases->checkOffer(offerId, [&scene, pack, hideWaiting](OfferCheckResult r) {
     switch (r) {
-      case promotions::OfferCheck::Valid:
-        purchase();
+      case OfferCheckResult::Valid:
+        if (InAppPurchase::Inst) InAppPurchase::Inst->PurchasePack(pack);
         break;
-      case promotions::OfferCheck::Expired:
+      case OfferCheckResult::Expired:
         hideWaiting();
         ShowAlert(PopupParent(scene), "Oooppss!", "Offer expired! Please try after some times.");
         break;
-      case promotions::OfferCheck::Failed:
+      case OfferCheckResult::Failed:
         hideWaiting();
         break;
     }

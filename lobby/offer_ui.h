@@ -8,7 +8,6 @@
 // it out; it is gone 0.5 s of real time later. Sends "Offers" when it opens.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/text.h"
@@ -42,9 +41,10 @@ class OfferUI : public ui::PopupScreen {
   bool fading_ = false;
 };
 
-// The offer check before buying an offer, for the offer popup and the chip
-// store: the waiting indicator must be on already. Valid -> `purchase` runs
-// (the indicator stays up until the purchase ends); expired -> the indicator
-// goes and the "Oooppss!" alert opens under the lobby (or the match screen);
-// no answer -> the indicator goes, nothing else.
-void RunOfferCheck(platform::Scene& scene, const OfferDetail& offer, std::function<void()> purchase);
+// The offer check before buying offer `offerId` on pack `pack`, for the offer
+// popup and the chip store, through the purchase service's check: the waiting
+// indicator must be on already. Valid -> the pack's purchase starts (the
+// indicator stays up until it ends); expired -> the indicator goes and the
+// "Oooppss!" alert opens under the lobby (or the match screen); no answer (or
+// no check) -> the indicator goes, nothing else.
+void RunOfferCheck(platform::Scene& scene, const std::string& offerId, int32_t pack);

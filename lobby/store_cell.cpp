@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "lobby/offer_ui.h"
 #include "platform/scene.h"
-#include "screens/alert_ui.h"
 #include "screens/preloader.h"
 #include "screens/ui_kit.h"
 #include "services/in_app_purchase.h"
@@ -20,22 +20,6 @@ constexpr float kArtSize[] = {50, 58, 64, 70, 76};
 
 void waitingOff() {
   if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(false);
-}
-
-// The offer check's answer; the cell may be gone by then, so only the pack and the scene are kept.
-void afterOfferCheck(platform::Scene& scene, int32_t skuIndex, OfferCheckResult result) {
-  switch (result) {
-    case OfferCheckResult::Valid:
-      if (InAppPurchase::Inst) InAppPurchase::Inst->PurchasePack(skuIndex);
-      return;
-    case OfferCheckResult::Expired:
-      waitingOff();
-      ShowAlert(PopupParent(scene), "Oooppss!", "Offer expired! Please try after some times.");
-      return;
-    case OfferCheckResult::Failed:
-      waitingOff();
-      return;
-  }
 }
 
 }  // namespace
@@ -145,9 +129,7 @@ void StoreCell::OnBuyBtnClick() {
     return;
   }
   if (offerShown() && purchases->checkOffer) {
-    platform::Scene& s = scene();
-    const int32_t pack = _skuIndex;
-    purchases->checkOffer(_detail.offer_id, [&s, pack](OfferCheckResult r) { afterOfferCheck(s, pack, r); });
+    RunOfferCheck(scene(), _detail.offer_id, _skuIndex);
     return;
   }
   purchases->PurchasePack(_skuIndex);
