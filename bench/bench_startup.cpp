@@ -1,83 +1,100 @@
-// Start-up to the first complete frame.
-//   1. The cost of starting the program at all: `thola --version` spawned and
-//      waited for (loading the executable and its libraries).
-//   2. In this process: from main() to the first frame presented by the game
-//      in a window (whatever SDL_VIDEODRIVER gives: the dummy driver, or a real
-//      X server such as Xvfb) and offscreen.
-// Their sum is the time a player waits for the first picture.
-//   bench_startup [runs]
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <chrono>
+// Start-up to the first complete frame, against the floor: a bare SDL2 window
+// on the software renderer (bench_floor_window) that opens, clears, presents
+// and exits. The game and the floor are spawned alike, in interleaved rounds,
+// each with the present probe preloaded: the time from the spawn to the end of
+// the first present, after which the probe ends the process. The game starts
+// on a fresh data folder (the first start, which sets everything up) and then
+// again on that folder (a returning start).
+// Each video driver is measured: a real X window when DISPLAY is set (run it
+// under xvfb-run -a) and SDL's dummy driver.
+//   bench_startup [rounds] [--game PATH]...
+// Several --game binaries (say the build before a change and after it) are
+// measured in the same rounds; the default is this build's thola.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
-#include "bench_options.h"
-#include "platform/platform.h"
-#include "platform/renderer.h"
-
-extern char** environ;
+#include "child_process.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+struct Measured {
+  std::vector<double> first, returning;
+};
 
-double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-double spawnVersion() {
-  const auto t0 = Clock::now();
-  pid_t pid = 0;
-  std::string program = THOLA_BINARY, arg = "--version";
-  char* argv[] = {program.data(), arg.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return seconds(t0);
-}
-
-double firstFrame(platform::PlatformOptions::Backend backend, const std::filesystem::path& data) {
-  const auto t0 = Clock::now();
-  GameApp app(BenchOptions(backend, data));
-  auto& p = app.platform();
-  while (p.renderer().framesDrawn() == 0) p.step();
-  return seconds(t0);
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+std::optional<double> timeToFirstFrame(const std::vector<std::string>& argv, const bench::EnvChanges& env) {
+  bench::Child child(argv, env, true);
+  const auto seconds = child.firstPresent();
+  child.wait();
+  return seconds;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-  const auto data = std::filesystem::temp_directory_path() / "thola-bench-startup";
-  std::filesystem::remove_all(data);
-  std::vector<double> spawn, window, offscreen;
-  for (int i = 0; i < runs; ++i) {
-    spawn.push_back(spawnVersion());
-    window.push_back(firstFrame(platform::PlatformOptions::Backend::Window, data));
-    offscreen.push_back(firstFrame(platform::PlatformOptions::Backend::Offscreen, data));
+  int rounds = 9;
+  std::vector<std::string> games;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--game" && i + 1 < argc) {
+      games.push_back(std::filesystem::absolute(argv[++i]).string());
+    } else {
+      rounds = std::max(1, std::atoi(argv[i]));
+    }
   }
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (games.empty()) games.push_back(THOLA_BINARY);
+  const auto data = std::filesystem::temp_directory_path() / ("thola-bench-startup-" + std::to_string(getpid()));
+
+  struct Driver {
+    std::string name;
+    bench::EnvChanges env;
+  };
+  std::vector<Driver> drivers;
   const char* display = std::getenv("DISPLAY");
-  std::printf("video: SDL_VIDEODRIVER=%s DISPLAY=%s, median of %d runs\n", driver ? driver : "(default)",
-              display ? display : "(none)", runs);
-  std::printf("process start (thola --version): %.1f ms\n", median(spawn) * 1000);
-  std::printf("main -> first window frame:      %.1f ms\n", median(window) * 1000);
-  std::printf("main -> first offscreen frame:   %.1f ms\n", median(offscreen) * 1000);
-  std::printf("start -> first window frame:     %.1f ms (aim <= 150)\n", (median(spawn) + median(window)) * 1000);
-  std::filesystem::remove_all(data);
-  return 0;
+  if (display && *display) drivers.push_back({std::string("x11 window on DISPLAY=") + display, {{"SDL_VIDEODRIVER", "x11"}}});
+  drivers.push_back({"dummy video driver", {{"SDL_VIDEODRIVER", "dummy"}}});
+
+  bool failed = false;
+  for (const Driver& driver : drivers) {
+    std::vector<double> floor;
+    std::vector<Measured> game(games.size());
+    for (int round = 0; round < rounds; ++round) {
+      // The floor and each game take turns being first, so drift on a busy
+      // machine falls on all of them alike.
+      const size_t n = games.size() + 1;
+      for (size_t k = 0; k < n; ++k) {
+        const size_t which = (k + static_cast<size_t>(round)) % n;
+        if (which == games.size()) {
+          if (auto s = timeToFirstFrame({THOLA_FLOOR_BINARY}, driver.env)) floor.push_back(*s);
+          else failed = true;
+          continue;
+        }
+        std::filesystem::remove_all(data);
+        const std::vector<std::string> args = {games[which], "--window", "--data-dir", data.string()};
+        for (std::vector<double>* into : {&game[which].first, &game[which].returning}) {
+          if (auto s = timeToFirstFrame(args, driver.env)) into->push_back(*s);
+          else failed = true;
+        }
+      }
+    }
+    std::filesystem::remove_all(data);
+    const bench::Spread f = bench::spread(floor);
+    std::printf("%s, %d interleaved rounds (min / median / max)\n", driver.name.c_str(), rounds);
+    std::printf("  floor (bare SDL window, software renderer): %s ms\n",
+                bench::spreadText({f.min * 1e3, f.median * 1e3, f.max * 1e3}, "%.1f").c_str());
+    for (size_t g = 0; g < games.size(); ++g) {
+      std::printf("  %s\n", games[g].c_str());
+      for (const auto& [label, v] : {std::pair<const char*, const std::vector<double>*>{"first start", &game[g].first},
+                                     {"returning start", &game[g].returning}}) {
+        const bench::Spread s = bench::spread(*v);
+        std::printf("    %-16s %s ms, %.2fx the floor (aim <= 1.5x)\n", label,
+                    bench::spreadText({s.min * 1e3, s.median * 1e3, s.max * 1e3}, "%.1f").c_str(),
+                    f.median > 0 ? s.median / f.median : 0.0);
+      }
+    }
+  }
+  if (failed) std::printf("some runs ended without presenting a frame\n");
+  return failed ? 1 : 0;
 }

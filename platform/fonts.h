@@ -38,6 +38,8 @@ class Fonts {
   // has its centre, in design units (0 without fonts). Placing text by its
   // ink rather than its line box centres it optically.
   float inkBelowCentre(const TextStyle& style, std::string_view text);
+  // How many faces (role, size, outline) are open now (benchmarks).
+  size_t openFaces() const { return open_.size(); }
   // The font for a role at a pixel size; null without fonts.
   _TTF_Font* font(std::string_view role, int pixelSize, int outline = 0);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 namespace platform {
 namespace {
@@ -107,7 +108,37 @@ std::optional<ImageHeader> jpegHeader(std::istream& in) {
   }
 }
 
+uint32_t littleEndian32(const uint8_t* b) {
+  return uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
+}
+
+// After the 8-byte signature: the rest of the header, then the size check
+// against the whole stream.
+std::optional<ImageHeader> rawHeader(std::istream& in) {
+  std::array<uint8_t, kRawHeaderBytes> header{};
+  std::copy(std::begin(kRawSignature), std::end(kRawSignature), header.begin());
+  if (!readBytes(in, header.data() + 8, kRawHeaderBytes - 8) || !in.seekg(0, std::ios::end)) return std::nullopt;
+  const auto end = in.tellg();
+  if (end < 0) return std::nullopt;
+  const auto layout = rawLayout(header, static_cast<uint64_t>(end));
+  if (!layout) return std::nullopt;
+  return ImageHeader{ImageFormat::Raw, layout->width, layout->height};
+}
+
 }  // namespace
+
+std::optional<RawLayout> rawLayout(std::span<const uint8_t> header, uint64_t fileSize) {
+  if (header.size() < kRawHeaderBytes || !std::equal(std::begin(kRawSignature), std::end(kRawSignature), header.begin()))
+    return std::nullopt;
+  const uint32_t width = littleEndian32(header.data() + 8);
+  const uint32_t height = littleEndian32(header.data() + 12);
+  const uint8_t channels = header[16];
+  if (!sized(ImageFormat::Raw, width, height) || (channels != 3 && channels != 4)) return std::nullopt;
+  if (header[17] != 0 || header[18] != 0 || header[19] != 0) return std::nullopt;
+  // Both sides are below 2^24, so the product fits 64 bits.
+  if (fileSize != kRawHeaderBytes + uint64_t{width} * height * channels) return std::nullopt;
+  return RawLayout{static_cast<int>(width), static_cast<int>(height), channels};
+}
 
 std::string pngChunkProblem(std::span<const uint8_t> bytes) {
   if (bytes.size() < kSignatureBytes) return "shorter than a PNG signature";
@@ -125,6 +156,7 @@ std::optional<ImageHeader> readImageHeader(std::istream& in) {
   if (!readBytes(in, start.data() + 2, 6)) return std::nullopt;
   const std::array<uint8_t, 8> pngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (start == pngSignature) return pngHeader(in);
+  if (std::equal(start.begin(), start.end(), std::begin(kRawSignature))) return rawHeader(in);
   return std::nullopt;
 }
 

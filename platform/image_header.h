@@ -1,4 +1,4 @@
-// Width and height of a PNG or JPEG read from its first bytes, without
+// Width and height of a PNG, a JPEG or a raw picture (below) read from its first bytes, without
 // inflating or decoding anything: the PNG IHDR chunk, or the first JPEG
 // start-of-frame marker (APP/EXIF segments before it are skipped by their
 // lengths, not read). Used to make pictures whose pixels are decoded later.
@@ -7,6 +7,7 @@
 // file no picture before any decoder allocates for it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -15,7 +16,26 @@
 
 namespace platform {
 
-enum class ImageFormat { Png, Jpeg };
+enum class ImageFormat { Png, Jpeg, Raw };
+
+// Our own uncompressed form, which the asset tool writes for the pictures
+// that must show at once (no inflating at all): the 8-byte signature below,
+// width and height as 32-bit little-endian numbers, the channel count (3: RGB,
+// opaque; 4: RGBA with straight alpha), three zero bytes, then the rows from
+// the top. The file holds exactly the header and width * height * channels
+// bytes: any other size makes it no picture.
+inline constexpr std::uint8_t kRawSignature[8] = {0x89, 'T', 'P', 'X', '\r', '\n', 0x1A, '\n'};
+inline constexpr std::size_t kRawHeaderBytes = 20;
+
+struct RawLayout {
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+};
+
+// The layout the first kRawHeaderBytes of a raw picture state, when they
+// hold together with a file of `fileSize` bytes.
+std::optional<RawLayout> rawLayout(std::span<const std::uint8_t> header, std::uint64_t fileSize);
 
 struct ImageHeader {
   ImageFormat format = ImageFormat::Png;
@@ -24,9 +44,10 @@ struct ImageHeader {
   constexpr bool operator==(const ImageHeader&) const = default;
 };
 
-// Nullopt when the stream holds neither a PNG signature with its IHDR nor a
-// JPEG with a frame header, when a stated side is zero or absurd, or when a
-// PNG chunk does not fit the stream (see pngChunkProblem).
+// Nullopt when the stream holds neither a PNG signature with its IHDR, nor a
+// JPEG with a frame header, nor a raw picture of the stream's exact size, when
+// a stated side is zero or absurd, or when a PNG chunk does not fit the stream
+// (see pngChunkProblem).
 std::optional<ImageHeader> readImageHeader(std::istream& in);
 
 // Why the chunks of a PNG (signature included) do not hold together, or ""

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 // jpeglib.h needs size_t and FILE declared first.
@@ -232,10 +233,54 @@ Decoded decodeJpeg(std::span<const uint8_t> bytes, int fitSide = 0) {
   return d;
 }
 
-Decoded decodeBytes(std::span<const uint8_t> bytes, int fitSide = 0) {
+// The raw form (image_header.h): its size checked against the header, the
+// rows copied, an opaque picture's alpha filled in.
+Decoded decodeRaw(std::span<const uint8_t> bytes) {
+  const auto layout = rawLayout(bytes, bytes.size());
+  if (!layout) return failed("bad raw picture (" + std::to_string(bytes.size()) + " bytes)");
+  if (!sizeAllowed(layout->width, layout->height)) return failed("too large, " + sizeText(layout->width, layout->height));
+  Decoded d;
+  d.width = layout->width;
+  d.height = layout->height;
+  const size_t pixels = static_cast<size_t>(d.width) * d.height;
+  const uint8_t* in = bytes.data() + kRawHeaderBytes;
+  if (layout->channels == 4) {
+    d.rgba.assign(in, in + pixels * 4);
+    return d;
+  }
+  d.rgba.resize(pixels * 4);
+  uint8_t* out = d.rgba.data();
+  for (size_t i = 0; i < pixels; ++i, in += 3, out += 4) {
+    out[0] = in[0];
+    out[1] = in[1];
+    out[2] = in[2];
+    out[3] = 255;
+  }
+  return d;
+}
+
+// Which decoders may run: the raw form is our own assets' only; pictures from
+// outside (downloads, the player's files) are PNG or JPEG.
+enum class Sources { OutsideFormats, WithRaw };
+
+Decoded decodeBytes(std::span<const uint8_t> bytes, int fitSide = 0, Sources sources = Sources::OutsideFormats) {
   if (isPng(bytes)) return decodePng(bytes);
   if (isJpeg(bytes)) return decodeJpeg(bytes, fitSide);
+  if (sources == Sources::WithRaw && bytes.size() >= 8 &&
+      std::equal(std::begin(kRawSignature), std::end(kRawSignature), bytes.begin()))
+    return decodeRaw(bytes);
   return failed("neither PNG nor JPEG (" + std::to_string(bytes.size()) + " bytes)");
+}
+
+// A whole file in one read into one buffer (a raw picture is megabytes).
+std::optional<std::vector<uint8_t>> readWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0 || !in.seekg(0)) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  return bytes;
 }
 
 // What a picture whose file went bad shows: 8-pixel squares of magenta and
@@ -293,11 +338,10 @@ void Picture::decodeFromSource() const {
   ++decodeCount_;
   resident_ = true;
   std::string error;
-  if (const auto content = readFile(source_->file); !content) {
+  if (const auto content = readWholeFile(source_->file); !content) {
     error = "cannot be read";
   } else {
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(content->data()), content->size());
-    Decoded decoded = decodeBytes(bytes);
+    Decoded decoded = decodeBytes(*content, 0, Sources::WithRaw);
     if (decoded.error.empty() && (decoded.width != width_ || decoded.height != height_)) {
       decoded.error = "decoded as " + std::to_string(decoded.width) + "x" + std::to_string(decoded.height) +
                       ", header said " + std::to_string(width_) + "x" + std::to_string(height_);
@@ -435,7 +479,8 @@ PicturePtr loadPicture(const fs::path& path, Log* log) {
   }
   const auto header = readImageHeader(in);
   if (!header) {
-    logWarn(log, "picture " + path.string() + ": no PNG or JPEG header, or a PNG whose chunks do not fit the file");
+    logWarn(log, "picture " + path.string() +
+                       ": no PNG, JPEG or raw picture header, or one that does not fit the file");
     return nullptr;
   }
   if (!sizeAllowed(header->width, header->height)) {

@@ -131,8 +131,9 @@ PicturePtr decodeImageFitting(std::span<const uint8_t> bytes, std::string name, 
 // A copy of the picture scaled down to fit `maxSide` (the picture itself when it fits).
 PicturePtr scaledToFit(const PicturePtr& picture, int maxSide);
 // Named by the file's stem; reads only the header now (lazy pixels, above).
-// Null, with a log line, when the file cannot be read or has no PNG/JPEG
-// header of an allowed size. Damage past the header shows at first access.
+// Null, with a log line, when the file cannot be read or has no PNG, JPEG or
+// raw (image_header.h) header of an allowed size. Damage past the header
+// shows at first access.
 PicturePtr loadPicture(const std::filesystem::path& path, Log* log = nullptr);
 // Every .png/.jpg/.jpeg of a folder, named by stem, sorted by name, loaded as
 // loadPicture does. Files without a usable header are logged and skipped; a

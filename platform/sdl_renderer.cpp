@@ -331,6 +331,20 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
   return entry.texture;
 }
 
+SdlRenderer::MemoryUse SdlRenderer::memoryUse() const {
+  MemoryUse use;
+  auto bytes = [](const CachedTexture& t) { return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4; };
+  for (const auto& [id, t] : textures_) ++use.pictureTextures, use.pictureTextureBytes += bytes(t);
+  for (const auto& [key, t] : texts_) ++use.textTextures, use.textTextureBytes += bytes(t);
+  // A window has a surface of its own only under the software renderer
+  // (asking for it otherwise would make one).
+  SDL_RendererInfo info{};
+  const bool software = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  const SDL_Surface* target = surface_ ? surface_ : (window_ && software ? SDL_GetWindowSurface(window_) : nullptr);
+  if (target) use.targetBytes = static_cast<size_t>(target->pitch) * static_cast<size_t>(target->h);
+  return use;
+}
+
 void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local, PixelRect source,
                        Color color) {
   if (!texture || local.w <= 0 || local.h <= 0 || color.a <= 0.001f) return;

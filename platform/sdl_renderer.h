@@ -68,6 +68,13 @@ class SdlRenderer final : public Renderer {
   uint64_t framesDrawn() const override { return frames_; }
 
   size_t cachedTextures() const { return textures_.size() + texts_.size(); }
+  // What the cached textures and the window's surface hold (benchmarks).
+  struct MemoryUse {
+    size_t pictureTextures = 0, pictureTextureBytes = 0;
+    size_t textTextures = 0, textTextureBytes = 0;
+    size_t targetBytes = 0;  // the window's surface, or the offscreen one
+  };
+  MemoryUse memoryUse() const;
 
  private:
   SdlRenderer(Mode mode, Fonts& fonts, Log& log);

@@ -70,7 +70,12 @@ PictureRef Skin::picture(std::string_view path) {
   if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
   std::string key(path);
   std::filesystem::path file = assetsDir_ / key;
-  if (file.extension() != ".png") file += ".png";
+  if (file.extension() != ".png") {
+    // The asset tool keeps a picture that must show at once in the raw form.
+    std::error_code ec;
+    const std::filesystem::path raw = std::filesystem::path(file) += ".tpx";
+    file += std::filesystem::is_regular_file(raw, ec) ? ".tpx" : ".png";
+  }
   PictureRef loaded = platform::loadPicture(file, &scene().log());
   if (!loaded) scene().log().warn("missing picture " + file.string());
   pictures_.emplace(std::move(key), loaded);

@@ -45,10 +45,15 @@ void GS::startUp() {
   isVibrate = prefs().getInt("vibrate", 1) == 1;
   loadPictures();
   GameIconPath = (dataFolder_ / "icon.png").string();
-  writeIcon();
   tempProfilePath = (dataFolder_ / "profilepic.png").string();
   session = static_cast<GameSession>(prefs().getInt("session", 0));
   LoadData();
+  // The files the first frame does not need are written once it is on screen.
+  afterFirstFrame([this] {
+    writeIcon();
+    if (defaultPictureDue_) writeDefaultPicture();
+    defaultPictureDue_ = false;
+  });
   // Once the first screen exists the deck starts as the loaded faces.
   OneDeckCard = OriginalCard;
   if (host_.http) promotions_ = std::make_unique<PromotionService>(*this, *host_.http, log());
@@ -68,6 +73,14 @@ void GS::loadPictures() {
   if (OriginalCard.size() != 52)
     log().warn("expected 52 card faces in " + (assetsFolder_ / "Cards").string() + ", found " +
                std::to_string(OriginalCard.size()));
+}
+
+void GS::afterFirstFrame(std::function<void()> work) {
+  // Called before the first frame, this runs during the first frame's update,
+  // which comes before its drawing; the call it makes from there runs in the
+  // second frame, after the first one was presented.
+  after(0, [this, work = std::move(work)]() mutable { after(0, std::move(work), platform::TimeKind::Real, "afterFirstFrame"); },
+        platform::TimeKind::Real, "afterFirstFrame");
 }
 
 void GS::writeIcon() {

@@ -202,6 +202,8 @@ class GS : public platform::TaskOwner {
 
   void startUp();
   void loadPictures();
+  // Runs `work` on the frame after the first one (see gs.cpp).
+  void afterFirstFrame(std::function<void()> work);
   void writeIcon();
   void loadProfile();
   void useFreshProfile(const std::string& why);
@@ -213,6 +215,7 @@ class GS : public platform::TaskOwner {
 
   GSHost host_;
   GameConfig config_;
+  bool defaultPictureDue_ = false;  // the default profile picture is written after the first frame
   std::unique_ptr<PromotionService> promotions_;
   std::filesystem::path dataFolder_;
   std::filesystem::path assetsFolder_;

@@ -26,10 +26,17 @@ std::optional<T> parseNumber(const std::string& text) {
 void GS::LoadData() {
   _profileInfo = ProfileData{};
   _tableInfo = TableInfo{};
+  defaultPictureDue_ = false;
   loadProfile();
-  if (!std::filesystem::exists(tempProfilePath)) writeDefaultPicture();
   _profileInfo.myInfo->profileUrl = tempProfilePath;
-  loadProfilePicture();
+  // A first run, or a missing file, shows the default; start-up writes it as
+  // soon as the first frame is on screen.
+  if (!std::filesystem::exists(tempProfilePath)) defaultPictureDue_ = true;
+  if (defaultPictureDue_) {
+    profile_pic = defaultPic;
+  } else {
+    loadProfilePicture();
+  }
   loadLevel();
   loadQuests();
   const std::string versionText = prefs().getString("version", "0");
@@ -48,7 +55,7 @@ void GS::loadProfile() {
     // second start would throw away the robots' chips of the first session.
     _profileInfo.userStatistic = UserStatistics{};
     if (AddRobot(_profileInfo)) prefs().setInt("isRoboUpdate", 1);
-    writeDefaultPicture();
+    defaultPictureDue_ = true;
     return;
   }
   const std::string stored = prefs().getString("playerInfo");
@@ -135,6 +142,10 @@ bool GS::writeDefaultPicture() {
     log().error("no default profile picture to write to " + tempProfilePath);
     return false;
   }
+  // The default ships as a PNG already: its bytes are copied, not decoded and
+  // encoded again.
+  if (const auto shipped = platform::readFile(assetsFolder_ / "ui" / "default_profile.png"))
+    return platform::writeFileAtomic(tempProfilePath, *shipped, &log());
   return platform::writePng(*defaultPic, tempProfilePath, &log());
 }
 

@@ -46,13 +46,20 @@ TEST_F(GSStartUp, FirstRun) {
     EXPECT_EQ(g._profileInfo.RoboPlayerDetails[i]->chip, roster[i]->chip);
   }
 
-  ASSERT_TRUE(std::filesystem::exists(g.tempProfilePath));
   ASSERT_TRUE(g.profile_pic);
   ASSERT_TRUE(g.defaultPic);
-  EXPECT_EQ(g.profile_pic->width(), g.defaultPic->width());
+  EXPECT_EQ(g.profile_pic, g.defaultPic);
   EXPECT_EQ(g._profileInfo.myInfo->getUserProfilePicture(), g.profile_pic);
-  EXPECT_TRUE(std::filesystem::exists(g.GameIconPath));
   EXPECT_EQ(g.GameIconPath, (data.path() / "icon.png").string());
+  // The picture and the icon files wait until the first frame is on screen:
+  // its update runs first, they are written in the second frame.
+  for (int frame = 1; frame <= 2; ++frame) {
+    EXPECT_FALSE(std::filesystem::exists(g.tempProfilePath)) << "frame " << frame;
+    EXPECT_FALSE(std::filesystem::exists(g.GameIconPath)) << "frame " << frame;
+    scheduler.advance(1.0 / 60);
+  }
+  EXPECT_EQ(platform::readFile(g.tempProfilePath), platform::readFile(assets / "ui" / "default_profile.png"));
+  EXPECT_EQ(platform::readFile(g.GameIconPath), platform::readFile(assets / "ui" / "icon.png"));
 
   EXPECT_EQ(g.currentLevel, 1);
   EXPECT_EQ(g.CurrentLevelChips, 0);
@@ -353,8 +360,10 @@ TEST_F(GSStartUp, MissingOrBrokenPictureFile) {
   g.SaveData();
   std::filesystem::remove(g.tempProfilePath);
   GS& again = restart();
-  EXPECT_TRUE(std::filesystem::exists(again.tempProfilePath));
   ASSERT_TRUE(again.profile_pic);
+  EXPECT_EQ(again.profile_pic, again.defaultPic);
+  runReal(2.0 / 60);
+  EXPECT_TRUE(std::filesystem::exists(again.tempProfilePath));
 
   // An undecodable picture is left on disk and the default is shown.
   { std::ofstream(again.tempProfilePath) << "not a picture"; }

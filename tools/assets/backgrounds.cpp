@@ -1,6 +1,7 @@
 // Full-screen backgrounds at the 1280 x 720 design size: the match table,
 // the lobby and the splash screen with the title.
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "tools/assets/jobs.h"
@@ -163,7 +164,11 @@ Canvas drawSplash(Context& ctx) {
 void addBackgroundJobs(std::vector<Job>& jobs) {
   jobs.push_back({"ui/table_bg", [](Context& ctx) { writePng(ctx.out / "ui" / "table_bg.png", drawTable(ctx)); }});
   jobs.push_back({"ui/lobby_bg", [](Context& ctx) { writePng(ctx.out / "ui" / "lobby_bg.png", drawLobby()); }});
-  jobs.push_back({"ui/splash_bg", [](Context& ctx) { writePng(ctx.out / "ui" / "splash_bg.png", drawSplash(ctx)); }});
+  // The first frame shows the splash: its background loads without inflating.
+  jobs.push_back({"ui/splash_bg", [](Context& ctx) {
+                    writeRawPicture(ctx.out / "ui" / "splash_bg.tpx", drawSplash(ctx));
+                    std::filesystem::remove(ctx.out / "ui" / "splash_bg.png");  // an earlier build's form
+                  }});
 }
 
 }  // namespace assets

@@ -15,7 +15,42 @@ namespace {
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
 };
+
+bool isOpaque(const std::vector<uint8_t>& rgba) {
+  for (size_t at = 3; at < rgba.size(); at += 4) {
+    if (rgba[at] != 255) return false;
+  }
+  return true;
+}
+
+std::vector<uint8_t> withoutAlpha(const std::vector<uint8_t>& rgba) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(rgba.size() / 4 * 3);
+  for (size_t at = 0; at + 3 < rgba.size(); at += 4) rgb.insert(rgb.end(), rgba.begin() + at, rgba.begin() + at + 3);
+  return rgb;
+}
+
+void putLittleEndian32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
 }  // namespace
+
+void writeRawPicture(const std::filesystem::path& file, const Canvas& canvas) {
+  std::filesystem::create_directories(file.parent_path());
+  const std::vector<uint8_t> rgba = canvas.rgba8();
+  const bool opaque = isOpaque(rgba);
+  // The layout the game reads (platform/image_header.h): signature, width,
+  // height, channels, three zero bytes, the rows.
+  std::vector<uint8_t> bytes = {0x89, 'T', 'P', 'X', '\r', '\n', 0x1A, '\n'};
+  putLittleEndian32(bytes, static_cast<uint32_t>(canvas.width()));
+  putLittleEndian32(bytes, static_cast<uint32_t>(canvas.height()));
+  bytes.insert(bytes.end(), {static_cast<uint8_t>(opaque ? 3 : 4), 0, 0, 0});
+  const std::vector<uint8_t> pixels = opaque ? withoutAlpha(rgba) : rgba;
+  bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
 
 void writePng(const std::filesystem::path& file, const Canvas& canvas) {
   std::filesystem::create_directories(file.parent_path());
@@ -34,13 +69,19 @@ void writePng(const std::filesystem::path& file, const Canvas& canvas) {
   }
   png_init_io(png, f.get());
   png_set_compression_level(png, 6);
+  // An opaque picture goes without its alpha channel: a quarter less to
+  // inflate, and the same pixels once loaded. The "up" filter alone decodes
+  // faster than a mix chosen row by row, at about the same size.
+  const bool opaque = isOpaque(rgba);
+  if (opaque) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
-               static_cast<png_uint_32>(canvas.height()), 8, PNG_COLOR_TYPE_RGBA,
+               static_cast<png_uint_32>(canvas.height()), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  const size_t stride = static_cast<size_t>(canvas.width()) * 4;
+  const std::vector<uint8_t> pixels = opaque ? withoutAlpha(rgba) : rgba;
+  const size_t stride = static_cast<size_t>(canvas.width()) * (opaque ? 3 : 4);
   for (int y = 0; y < canvas.height(); ++y) {
-    png_write_row(png, const_cast<png_bytep>(rgba.data() + stride * static_cast<size_t>(y)));
+    png_write_row(png, const_cast<png_bytep>(pixels.data() + stride * static_cast<size_t>(y)));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

@@ -1,0 +1,253 @@
+// Peak memory of the game at a still lobby in a window, against the floor (a
+// bare SDL2 window on the software renderer, bench_floor_window), and where
+// the memory goes.
+//   1. Peak resident memory (VmHWM): the floor, staying open a few seconds,
+//      and each game binary, run by a script to the lobby and left there,
+//      spawned in interleaved rounds. The game starts on a fresh data folder.
+//   2. This build in this process, at the same lobby: resident memory by kind
+//      of mapping, the heap, and what the game's own parts hold (textures,
+//      decoded pictures, text, open fonts, the window's surface).
+// A real window when DISPLAY is set (run it under xvfb-run -a), else SDL's
+// dummy driver. Sound as the environment gives it (the player's game opens
+// its mixer; without a device the audio subsystem closes again).
+//   bench_memory_lobby [rounds] [--game PATH]...
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "bench_options.h"
+#include "child_process.h"
+#include "platform/fonts.h"
+#include "platform/image_element.h"
+#include "platform/log.h"
+#include "platform/platform.h"
+#include "platform/scene.h"
+#include "platform/sdl_renderer.h"
+#include "state/gs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kLobbySeconds = 3.0;  // how long each run stays at the lobby
+
+// The peak of a child, read from /proc until it ends (the peak only grows).
+double spawnedPeakMb(const std::vector<std::string>& argv, const bench::EnvChanges& env) {
+  bench::Child child(argv, env, false);
+  long long peak = 0;
+  while (true) {
+    const long long now = bench::peakRssKb(child.pid());
+    if (now == 0) break;  // gone (or a zombie, whose status has no memory lines)
+    peak = now;
+    bench::sleepSeconds(0.05);
+  }
+  child.wait();
+  return static_cast<double>(peak) / 1024.0;
+}
+
+double mb(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+// Resident memory by kind of mapping, from /proc/self/smaps.
+std::map<std::string, double> residentByMapping() {
+  std::map<std::string, double> kb;
+  std::ifstream in("/proc/self/smaps");
+  std::string line, kind;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    // Field lines start with "Name:"; a mapping's line starts with its address range.
+    const std::string first = line.substr(0, line.find(' '));
+    const bool header = first.empty() || first.back() != ':';
+    if (header) {
+      // address perms offset dev inode [path]
+      std::istringstream fields(line);
+      std::string address, perms, offset, dev, inode, path;
+      fields >> address >> perms >> offset >> dev >> inode;
+      std::getline(fields, path);
+      path.erase(0, path.find_first_not_of(' '));
+      if (path.empty()) kind = "anonymous maps (large blocks: pixels, textures, surfaces; stacks)";
+      else if (path == "[heap]") kind = "heap (brk)";
+      else if (path == "[stack]") kind = "main stack";
+      else if (path.rfind("/SYSV", 0) == 0 || path.rfind("/dev/shm", 0) == 0 || path.rfind("/memfd", 0) == 0) kind = "shared memory (X server images)";
+      else if (path[0] == '[') kind = "kernel pages (" + path + ")";
+      else if (path.find(".so") != std::string::npos) kind = "libraries (code and data)";
+      else if (path.find(".ttf") != std::string::npos) kind = "mapped font files";
+      else if (path.find("/thola") != std::string::npos || path.find("bench_") != std::string::npos) kind = "the program (code and data)";
+      else kind = "other files (" + fs::path(path).filename().string() + ")";
+      continue;
+    }
+    if (line.rfind("Rss:", 0) == 0) kb[kind] += std::atof(line.c_str() + 4);
+  }
+  return kb;
+}
+
+// Every picture the game holds that this can reach: the screens' and popups'
+// images, and the start-up lists. Unique by id.
+struct PictureTally {
+  size_t pictures = 0, resident = 0;
+  double residentBytes = 0;
+};
+
+void tallyElement(const platform::Element& e, std::set<uint64_t>& seen, PictureTally& t,
+                  std::vector<const platform::Picture*>& all) {
+  if (const auto* image = dynamic_cast<const platform::Image*>(&e); image && image->picture()) {
+    if (seen.insert(image->picture()->id()).second) all.push_back(image->picture().get());
+  }
+  for (const auto& child : e.children()) tallyElement(*child, seen, t, all);
+}
+
+PictureTally tallyPictures(platform::Scene& scene) {
+  PictureTally t;
+  std::set<uint64_t> seen;
+  std::vector<const platform::Picture*> all;
+  tallyElement(scene.root(), seen, t, all);
+  if (GS* gs = GS::Inst) {
+    auto add = [&](const auto& picture) {
+      if (picture && seen.insert(picture->id()).second) all.push_back(picture.get());
+    };
+    for (const auto& p : gs->OriginalCard) add(p);
+    for (const auto& p : gs->AvatrList) add(p);
+    add(gs->defaultPic);
+    add(gs->profile_pic);
+    add(gs->gameIcon);
+  }
+  for (const auto* p : all) {
+    ++t.pictures;
+    if (p->pixelsResident()) {
+      ++t.resident;
+      t.residentBytes += static_cast<double>(p->width()) * p->height() * 4;
+    }
+  }
+  return t;
+}
+
+// Heap bytes one open font face costs: faces of the same files at sizes the
+// game does not use, opened in a Fonts of their own.
+double bytesPerFontFace() {
+  platform::Log log;
+  log.setQuiet(true);
+  platform::Fonts fonts(log, THOLA_ASSETS_DIR);
+  const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+  int opened = 0;
+  for (int size = 101; size < 117; ++size) opened += fonts.font(size % 2 ? "regular" : "bold", size) ? 1 : 0;
+  const size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+  return opened ? static_cast<double>(after - before) / opened : 0.0;
+}
+
+void printTable() {
+  const auto data = fs::temp_directory_path() / ("thola-bench-memory-lobby-" + std::to_string(getpid()));
+  fs::remove_all(data);
+  auto options = BenchOptions(platform::PlatformOptions::Backend::Window, data);
+  options.sound = true;
+  const double faceBytes = bytesPerFontFace();
+  {
+    GameApp app(options);
+    auto& p = app.platform();
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    Clock::time_point lobbyAt{};
+    p.run([&] {
+      const auto now = Clock::now();
+      if (lobbyAt == Clock::time_point{} && p.screens().current() == "Dashboard") lobbyAt = now;
+      if (now - started > std::chrono::seconds(30)) return false;
+      return lobbyAt == Clock::time_point{} || now - lobbyAt < std::chrono::duration<double>(kLobbySeconds);
+    });
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long long rssKb = bench::statusField("/proc/self/status", "VmRSS");
+    std::printf("\nwhere it goes, this build in this process at the lobby (%s):\n",
+                p.screens().current() == "Dashboard" ? "reached" : "NOT reached");
+    std::printf("  peak %.1f MB, resident now %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0,
+                static_cast<double>(rssKb) / 1024.0);
+    std::printf("  resident now, by mapping:\n");
+    for (const auto& [kind, kb] : residentByMapping()) {
+      if (kb >= 64) std::printf("    %-62s %6.1f MB\n", kind.c_str(), kb / 1024.0);
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("  heap (malloc): %.1f MB in use in the arena, %.1f MB free in it, %.1f MB in %zu mapped blocks\n",
+                mb(static_cast<double>(heap.uordblks)), mb(static_cast<double>(heap.fordblks)),
+                mb(static_cast<double>(heap.hblkhd)), heap.hblks);
+    std::printf("  held by the game's parts:\n");
+    if (auto* sdl = dynamic_cast<platform::SdlRenderer*>(&p.renderer())) {
+      const auto use = sdl->memoryUse();
+      std::printf("    %-62s %6.1f MB\n", ("picture textures (" + std::to_string(use.pictureTextures) + ")").c_str(),
+                  mb(static_cast<double>(use.pictureTextureBytes)));
+      std::printf("    %-62s %6.1f MB\n", ("text textures (" + std::to_string(use.textTextures) + ")").c_str(),
+                  mb(static_cast<double>(use.textTextureBytes)));
+      std::printf("    %-62s %6.1f MB\n", "the window's surface", mb(static_cast<double>(use.targetBytes)));
+    }
+    const PictureTally pictures = tallyPictures(p.scene());
+    std::printf("    %-62s %6.1f MB\n",
+                ("decoded pictures (" + std::to_string(pictures.resident) + " of " + std::to_string(pictures.pictures) +
+                 " known pictures in memory)").c_str(),
+                mb(pictures.residentBytes));
+    const size_t faces = p.fonts().openFaces();
+    std::printf("    %-62s %6.1f MB\n",
+                ("open font faces (" + std::to_string(faces) + ", " + std::to_string(static_cast<int>(faceBytes / 1024)) +
+                 " KB each)").c_str(),
+                mb(faceBytes * static_cast<double>(faces)));
+  }
+  fs::remove_all(data);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = 5;
+  std::vector<std::string> games;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--game" && i + 1 < argc) games.push_back(fs::absolute(argv[++i]).string());
+    else rounds = std::max(1, std::atoi(argv[i]));
+  }
+  if (games.empty()) games.push_back(THOLA_BINARY);
+  UseDummyVideoWithoutDisplay();
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* display = std::getenv("DISPLAY");
+  const auto folder = fs::temp_directory_path() / ("thola-bench-memory-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const fs::path script = folder / "lobby.txt";
+  std::ofstream(script) << "until-screen Dashboard 30\nwait " << kLobbySeconds << "\n";
+  const fs::path data = folder / "data";
+
+  std::vector<double> floor;
+  std::vector<std::vector<double>> game(games.size());
+  for (int round = 0; round < rounds; ++round) {
+    const size_t n = games.size() + 1;
+    for (size_t k = 0; k < n; ++k) {
+      const size_t which = (k + static_cast<size_t>(round)) % n;
+      if (which == games.size()) {
+        floor.push_back(spawnedPeakMb({THOLA_FLOOR_BINARY, std::to_string(kLobbySeconds)}, {}));
+        continue;
+      }
+      fs::remove_all(data);
+      game[which].push_back(spawnedPeakMb(
+          {games[which], "--window", "--data-dir", data.string(), "--script", script.string()}, {}));
+    }
+  }
+  std::printf("peak resident memory at a still lobby, %s, %d interleaved rounds (min / median / max)\n",
+              driver ? (std::string("SDL_VIDEODRIVER=") + driver).c_str()
+                     : (std::string("x11 window on DISPLAY=") + (display ? display : "?")).c_str(),
+              rounds);
+  const bench::Spread f = bench::spread(floor);
+  std::printf("  floor (bare SDL window, software renderer): %s MB\n", bench::spreadText(f, "%.1f").c_str());
+  for (size_t g = 0; g < games.size(); ++g) {
+    const bench::Spread s = bench::spread(game[g]);
+    std::printf("  %s\n    %s MB, %.2fx the floor (aim <= 2x)\n", games[g].c_str(), bench::spreadText(s, "%.1f").c_str(),
+                f.median > 0 ? s.median / f.median : 0.0);
+  }
+  fs::remove_all(folder);
+  std::fflush(stdout);
+  printTable();
+  return 0;
+}
