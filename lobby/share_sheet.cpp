@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/image_element.h"
@@ -34,6 +35,49 @@ Vec2 FitInBox(const platform::Picture* picture, Vec2 box) {
   const float w = static_cast<float>(picture->width()), h = static_cast<float>(picture->height());
   const float k = std::min(box.x / w, box.y / h);
   return {w * k, h * k};
+}
+
+// Lines of `t` at its size: `lines` lines of its text's height.
+float LinesHeight(platform::Text& t, int lines) {
+  const std::string kept = t.text();
+  std::string probe = "Ag";
+  for (int i = 1; i < lines; ++i) probe += "\nAg";
+  t.setText(probe);
+  const float h = t.measuredSize().y;
+  t.setText(kept);
+  return h;
+}
+
+bool Fits(const platform::Text& t, Vec2 box) {
+  const Vec2 m = t.measuredSize();
+  return m.x <= box.x && m.y <= box.y;
+}
+
+// Cuts `t`'s text at its end, with an ellipsis, to the longest start that
+// fits `box` (found by halving, since a shorter start never needs more room).
+void FitText(platform::Text& t, Vec2 box) {
+  if (t.text().empty() || Fits(t, box)) return;
+  const std::string whole = t.text();
+  std::vector<size_t> cuts;  // where each code point starts
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if ((static_cast<unsigned char>(whole[i]) & 0xC0) != 0x80) cuts.push_back(i);
+  }
+  auto shown = [&](size_t n) {
+    std::string start = whole.substr(0, cuts[n]);
+    while (!start.empty() && std::isspace(static_cast<unsigned char>(start.back()))) start.pop_back();
+    return start + "...";
+  };
+  size_t lo = 0, hi = cuts.size() - 1;  // shown(lo) is tried last when nothing longer fits
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    t.setText(shown(mid));
+    if (Fits(t, box)) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  t.setText(shown(lo));
 }
 
 }  // namespace
@@ -105,6 +149,10 @@ ShareSheet::ShareSheet(platform::Scene& scene, std::string subject, std::string 
     address.setText(std::string(s));
     return address.measuredSize().x;
   }));
+  // Outside texts of any length: the subject on one line, the text on three, the link on four.
+  FitText(subjectText, {kColumnWidth, LinesHeight(subjectText, 1)});
+  FitText(message, {kColumnWidth, LinesHeight(message, 3)});
+  FitText(address, {kColumnWidth, LinesHeight(address, 4)});
   const std::pair<platform::Text*, float> column[] = {{&subjectText, 18}, {&message, 6}, {&address, 0}};
   float height = 0;
   for (const auto& [t, gap] : column) height += t->measuredSize().y + gap;

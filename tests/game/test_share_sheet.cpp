@@ -42,37 +42,55 @@ void ExpectInsidePanel(const platform::Element& body, const platform::Text& text
   EXPECT_LE(ink.x, box.x);
 }
 
-TEST_F(ShareSheetTest, TheStoreLinkStaysInsideThePanelHoweverLong) {
+TEST_F(ShareSheetTest, TheTextAndTheStoreLinkStayInsideThePanelHoweverLong) {
   struct Case {
     const char* what;
-    std::string link;
+    std::string text, link;
+    bool whole;  // shown whole, or cut with an ellipsis
   };
+  std::string words;
+  for (int i = 0; i < 200; ++i) words += "word ";
+  const std::string query =
+      "https://play.google.com/store/apps/details?id=com.thola.cards&referrer=utm_source%3Dshare%26utm_medium%3Dlobby"
+      "%26utm_campaign%3Dwinter_holidays_2026";
   const std::vector<Case> cases = {
-      {"the default store page", GameConfig{}.androidAppLink},
-      {"a page with a long query",
-       "https://play.google.com/store/apps/details?id=com.thola.cards&referrer=utm_source%3Dshare%26utm_medium%3Dlobby"
-       "%26utm_campaign%3Dwinter_holidays_2026"},
-      {"one word without separators", "https://" + std::string(120, 'w')},
+      {"the default store page", GameConfig{}.shareText, GameConfig{}.androidAppLink, true},
+      {"a page with a long query", GameConfig{}.shareText, query, true},
+      {"one word without separators", GameConfig{}.shareText, "https://" + std::string(60, 'w'), true},
+      {"a link longer than four lines", GameConfig{}.shareText, "https://" + std::string(400, 'w'), false},
+      {"a text of a thousand characters", words, query, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Start how;
     how.backend = platform::PlatformOptions::Backend::Offscreen;
+    how.config.shareText = c.text;
     how.config.androidAppLink = c.link;
     startInLobby(how);
     run("tap share\nwait 0.6");
     ASSERT_NE(ShareSheet::Inst, nullptr);
     const platform::Element& body = *ShareSheet::Inst->_rect;
+    const auto* copy = ShareSheet::Inst->find("copyText");
+    ASSERT_NE(copy, nullptr);
+    const float buttonsTop = copy->position().y + copy->size().y / 2;
     for (const char* name : {"subject", "message", "link"}) {
       const auto* text = ShareSheet::Inst->findAs<platform::Text>(name);
       ASSERT_NE(text, nullptr) << name;
       ExpectInsidePanel(body, *text);
+      EXPECT_GT(text->position().y - text->measuredSize().y / 2, buttonsTop) << name << " runs into the buttons";
     }
-    // Broken into lines for the eye only: every character is there, and shared whole.
+    // Broken into lines for the eye only: every character is there (or as
+    // many as fit, then "..."), and the text is shared whole.
     std::string shown = ShareSheet::Inst->findAs<platform::Text>("link")->text();
     std::erase(shown, '\n');
-    EXPECT_EQ(shown, c.link);
-    EXPECT_EQ(ShareSheet::Inst->text(), gs()._shareTxt + c.link);
+    if (c.whole) {
+      EXPECT_EQ(shown, c.link);
+    } else {
+      ASSERT_GT(shown.size(), 3u);
+      EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+      EXPECT_EQ(c.link.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+    }
+    EXPECT_EQ(ShareSheet::Inst->text(), c.text + c.link);
     stop();
   }
 }
