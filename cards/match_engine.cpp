@@ -53,7 +53,7 @@ MatchEngine::Events MatchEngine::Next() {
         over.pickedUp = state_.isThola;
         emit(over);
       } else {
-        turnTo(turn);
+        turnToSeat(turn);  // already the seat that acts
       }
       break;
     }
@@ -83,8 +83,9 @@ MatchEngine::Events MatchEngine::Next() {
   return events();
 }
 
-void MatchEngine::turnTo(int32_t id, CARD* forced) {
-  const int32_t seat = NextTurnSeat(state_, id);
+void MatchEngine::turnTo(int32_t id, CARD* forced) { turnToSeat(NextTurnSeat(state_, id), forced); }
+
+void MatchEngine::turnToSeat(int32_t seat, CARD* forced) {
   if (state_.hand(seat).empty()) {
     matchOver(MatchEnd::EmptyHandAsked, seat);
     return;

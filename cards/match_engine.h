@@ -86,6 +86,8 @@ class MatchEngine {
   void emit(MatchEvent event);
   // A turn to the seat that acts when the turn passes to `id`.
   void turnTo(int32_t id, CARD* forced = nullptr);
+  // The same, once that seat is known.
+  void turnToSeat(int32_t seat, CARD* forced = nullptr);
   void matchOver(MatchEnd end, int32_t seat = -1);
   Events events() const { return {events_.data(), count_}; }
 

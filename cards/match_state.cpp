@@ -2,18 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <functional>
 
 #include "data/hand_sizes.h"
 
 namespace rules {
-
-namespace {
-
-// Room for every card, so throws and pick-ups never allocate.
-void ReserveSeat(TablePlayerInfo& seat) { seat.player_cards.reserve(kDeckSize); }
-
-}  // namespace
 
 MatchState::MatchState() {
   for (int32_t i = 0; i < kDeckSize; ++i) cards[static_cast<size_t>(i)].setCardDetail(CardNames()[static_cast<size_t>(i)]);
@@ -34,10 +26,7 @@ void MatchState::rebaseFrom(const MatchState& other) {
   cards = other.cards;
   const auto rebase = [&](const CARD* card) { return &cards[static_cast<size_t>(card - other.cards.data())]; };
   PlayersData = other.PlayersData;
-  for (auto& seat : PlayersData) {
-    ReserveSeat(seat);
-    for (auto& card : seat.player_cards) card = rebase(card);
-  }
+  for (auto& seat : PlayersData) seat.player_cards.setPool(cards.data());
   _DeckCardlist = other._DeckCardlist;
   _DeckCardlist.reserve(kMaxSeats);
   for (auto& card : _DeckCardlist) card = rebase(card);
@@ -48,29 +37,8 @@ void MatchState::rebaseFrom(const MatchState& other) {
 }
 
 void MatchState::insertIntoHand(int32_t seat, std::span<CARD* const> added) {
-  assert(added.size() <= static_cast<size_t>(kMaxSeats) && "more cards than a trick holds");
-  // At most six cards: an insertion sort of them first.
-  std::array<CARD*, kMaxSeats> sorted{};
-  for (size_t i = 0; i < added.size(); ++i) {
-    size_t j = i;
-    for (; j > 0 && std::less<CARD*>()(added[i], sorted[j - 1]); --j) sorted[j] = sorted[j - 1];
-    sorted[j] = added[i];
-  }
-  // Merge from the back, so each card moves once.
   auto& list = hand(seat);
-  const size_t oldSize = list.size();
-  list.resize(oldSize + added.size());
-  auto from = static_cast<std::ptrdiff_t>(oldSize) - 1;
-  auto take = static_cast<std::ptrdiff_t>(added.size()) - 1;
-  for (auto to = static_cast<std::ptrdiff_t>(list.size()) - 1; take >= 0; --to) {
-    assert(sorted[static_cast<size_t>(take)] >= cards.data() &&
-           sorted[static_cast<size_t>(take)] < cards.data() + kDeckSize && "not a card of this match");
-    if (from >= 0 && std::less<CARD*>()(sorted[static_cast<size_t>(take)], list[static_cast<size_t>(from)])) {
-      list[static_cast<size_t>(to)] = list[static_cast<size_t>(from--)];
-    } else {
-      list[static_cast<size_t>(to)] = sorted[static_cast<size_t>(take--)];
-    }
-  }
+  for (CARD* card : added) list.push_back(card);
 }
 
 CARD& MatchState::card(std::string_view name) {
@@ -89,7 +57,7 @@ void MatchState::Reset(int32_t seats) {
     seat.isLastTurnTholaBreak = false;
     seat.tholaCardType = N;
     seat.player_cards.clear();
-    ReserveSeat(seat);
+    seat.player_cards.setPool(cards.data());
   }
   for (auto& card : cards) {
     card.isHigh = false;

@@ -1,9 +1,11 @@
 // The plain data of one match: the 52 cards, every seat's hand, the trick on
 // the table, the Thola flag, who leads next and the finishing order.
 //
-// The cards live in a fixed pool in canonical order (see CardNames); hands and
-// the trick hold pointers into it, so a card moves between lists and is never
-// copied. Canonical order is hand order, so pool pointers sort like the cards. Copying a state rebases those pointers onto the copy's own pool.
+// The cards live in a fixed pool in canonical order (see CardNames); a hand is
+// a set of pool cards (see Hand) and the trick holds pointers into the pool,
+// so a card moves between them and is never copied. Canonical order is hand
+// order, so pool pointers sort like the cards. Copying a state rebases hands
+// and trick onto the copy's own pool.
 // Nothing here draws, waits or allocates once the lists have grown to size.
 #pragma once
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "cards/card.h"
+#include "cards/hand.h"
 
 struct TablePlayerInfo {
   int32_t desideCardCount = 0;
@@ -22,7 +25,7 @@ struct TablePlayerInfo {
   // cleared by the robot the next time this seat leads.
   bool isLastTurnTholaBreak = false;
   CardType tholaCardType = N;          // suit of the Thola card that ended that trick
-  std::vector<CARD*> player_cards;     // always in hand order
+  rules::Hand player_cards;            // always in hand order
 };
 
 namespace rules {
@@ -41,11 +44,11 @@ struct MatchState {
   MatchState& operator=(const MatchState& other);
 
   int32_t numOfPlayer() const { return static_cast<int32_t>(PlayersData.size()); }
-  std::vector<CARD*>& hand(int32_t seat) {
+  Hand& hand(int32_t seat) {
     assert(seat >= 0 && seat < numOfPlayer() && "seat outside the table");
     return PlayersData[static_cast<size_t>(seat)].player_cards;
   }
-  const std::vector<CARD*>& hand(int32_t seat) const {
+  const Hand& hand(int32_t seat) const {
     assert(seat >= 0 && seat < numOfPlayer() && "seat outside the table");
     return PlayersData[static_cast<size_t>(seat)].player_cards;
   }

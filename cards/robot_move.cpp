@@ -3,6 +3,8 @@
 #include <array>
 #include <cassert>
 
+#include "cards/trick_rules.h"
+
 CARD* RobotMove::RobotChooseCard(const rules::MatchState& state, int32_t id) {
   CurrentRoboId = id;
   const auto& hand = state.hand(id);
@@ -11,25 +13,18 @@ CARD* RobotMove::RobotChooseCard(const rules::MatchState& state, int32_t id) {
                                      : GetPlayerCardWhenOtherTurn(state, hand);
 }
 
-CARD* RobotMove::GetPlayerCardWhenFirstTurn(const rules::MatchState& state, std::span<CARD* const> hand) {
+CARD* RobotMove::GetPlayerCardWhenFirstTurn(const rules::MatchState& state, const rules::Hand& hand) {
+  if (hand.empty()) return nullptr;
   const auto& info = state.PlayersData[static_cast<size_t>(CurrentRoboId)];
-  const bool afterPickUp = info.isLastTurnTholaBreak;
   const CardType tholaSuit = info.tholaCardType;
-
-  CARD* candidate = nullptr;
-  if (afterPickUp) {
-    for (CARD* card : hand) {
-      if (card->card_type == tholaSuit && (!candidate || card->card_value <= candidate->card_value)) candidate = card;
-    }
-    if (candidate) return candidate;
+  if (info.isLastTurnTholaBreak && tholaSuit >= S && tholaSuit <= K) {
+    const uint32_t suit = rules::SuitBits(hand.bits(), tholaSuit);
+    if (suit != 0) return hand.cardAt(rules::LowestOfSuit(suit, tholaSuit));
   }
-  for (CARD* card : hand) {
-    if (!candidate || card->card_value >= candidate->card_value) candidate = card;
-  }
-  return candidate;
+  return hand.cardAt(rules::HighestValueLastInHand(hand.bits()));
 }
 
-CARD* RobotMove::GetPlayerCardWhenOtherTurn(const rules::MatchState& state, std::span<CARD* const> hand) {
+CARD* RobotMove::GetPlayerCardWhenOtherTurn(const rules::MatchState& state, const rules::Hand& hand) {
   const CARD* led = state._DeckCardlist.front();
   const CARD* high = getTableHighCard(state);  // always of the led suit
   // Holding the led suit: its highest card. Otherwise a Thola; the throw
@@ -38,33 +33,22 @@ CARD* RobotMove::GetPlayerCardWhenOtherTurn(const rules::MatchState& state, std:
   return GetTholaCard(hand);
 }
 
-std::span<CARD* const> RobotMove::GetTholaCardList(std::span<CARD* const> hand) {
-  // A sorted hand holds each suit as one run: count the runs in one pass.
-  std::array<size_t, rules::kSuitCount> begin{}, count{};  // indexed by CardType
-  for (size_t i = 0; i < hand.size(); ++i) {
-    const CardType suit = hand[i]->card_type;
-    if (suit < S || suit > K) continue;
-    const auto s = static_cast<size_t>(suit);
-    if (count[s]++ == 0) begin[s] = i;
-  }
+rules::Hand RobotMove::GetTholaCardList(const rules::Hand& hand) {
   static constexpr std::array<CardType, rules::kSuitCount> kOrder = {F, S, L, K};
   std::array<int32_t, rules::kSuitCount> counts{};
-  for (size_t i = 0; i < kOrder.size(); ++i) counts[i] = static_cast<int32_t>(count[static_cast<size_t>(kOrder[i])]);
+  for (size_t i = 0; i < kOrder.size(); ++i) counts[i] = rules::SuitCount(hand.bits(), kOrder[i]);
   const int32_t fewest = GetMinimumCount(counts);
-  if (fewest == 0) return {};
+  if (fewest == 0) return hand.only(0);
   for (size_t i = 0; i < kOrder.size(); ++i) {
-    if (counts[i] == fewest) {
-      const auto s = static_cast<size_t>(kOrder[i]);
-      return hand.subspan(begin[s], count[s]);
-    }
+    if (counts[i] == fewest) return hand.only(rules::SuitMask(kOrder[i]));
   }
-  return {};
+  return hand.only(0);
 }
 
-CARD* RobotMove::GetTholaCard(std::span<CARD* const> hand) {
+CARD* RobotMove::GetTholaCard(const rules::Hand& hand) {
   const auto suitCards = GetTholaCardList(hand);
   if (suitCards.empty()) return nullptr;
-  return HighCardOfSameSuit(*suitCards.front(), suitCards);
+  return suitCards.back();
 }
 
 int32_t RobotMove::GetMinimumCount(std::span<const int32_t> numberList) {
@@ -75,19 +59,14 @@ int32_t RobotMove::GetMinimumCount(std::span<const int32_t> numberList) {
   return minimum;
 }
 
-CARD* RobotMove::HighCardOfSameSuit(const CARD& obj, std::span<CARD* const> suitList) {
-  for (auto it = suitList.rbegin(); it != suitList.rend(); ++it) {
-    if ((*it)->card_type == obj.card_type && (*it)->card_value > 0) return *it;
-  }
-  return nullptr;
+CARD* RobotMove::HighCardOfSameSuit(const CARD& obj, const rules::Hand& suitList) {
+  const CardType suit = obj.card_type;
+  if (suit < S || suit > K) return nullptr;
+  const uint32_t bits = rules::SuitBits(suitList.bits(), suit);
+  return bits == 0 ? nullptr : suitList.cardAt(rules::HighestOfSuit(bits, suit));
 }
 
-bool RobotMove::isCardExist(std::span<CARD* const> suitList, CardType type) {
-  for (const CARD* card : suitList) {
-    if (card->card_type == type) return true;
-  }
-  return false;
-}
+bool RobotMove::isCardExist(const rules::Hand& suitList, CardType type) { return rules::HoldsSuit(suitList, type); }
 
 CARD* RobotMove::getTableHighCard(const rules::MatchState& state) {
   for (CARD* card : state._DeckCardlist) {

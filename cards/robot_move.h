@@ -28,17 +28,17 @@ class RobotMove {
   // only; the engine's step throws the card and updates the flags.
   CARD* RobotChooseCard(const rules::MatchState& state, int32_t id);
 
-  CARD* GetPlayerCardWhenFirstTurn(const rules::MatchState& state, std::span<CARD* const> hand);
-  CARD* GetPlayerCardWhenOtherTurn(const rules::MatchState& state, std::span<CARD* const> hand);
+  CARD* GetPlayerCardWhenFirstTurn(const rules::MatchState& state, const rules::Hand& hand);
+  CARD* GetPlayerCardWhenOtherTurn(const rules::MatchState& state, const rules::Hand& hand);
 
   // The highest card of the suit the hand holds fewest of.
-  static CARD* GetTholaCard(std::span<CARD* const> hand);
-  // The cards of that suit (one run, since the hand is sorted).
-  static std::span<CARD* const> GetTholaCardList(std::span<CARD* const> hand);
+  static CARD* GetTholaCard(const rules::Hand& hand);
+  // The cards of that suit.
+  static rules::Hand GetTholaCardList(const rules::Hand& hand);
   // The smallest non-zero number, 0 when all are 0 or the list is empty.
   static int32_t GetMinimumCount(std::span<const int32_t> numberList);
-  // The last card of `suitList` with obj's suit and a positive value.
-  static CARD* HighCardOfSameSuit(const CARD& obj, std::span<CARD* const> suitList);
-  static bool isCardExist(std::span<CARD* const> suitList, CardType type);
+  // The highest card of `suitList` with obj's suit.
+  static CARD* HighCardOfSameSuit(const CARD& obj, const rules::Hand& suitList);
+  static bool isCardExist(const rules::Hand& suitList, CardType type);
   static CARD* getTableHighCard(const rules::MatchState& state);
 };

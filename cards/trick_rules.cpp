@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <functional>
 
 
 namespace rules {
@@ -50,9 +49,7 @@ int32_t GetHandWinnerIndex(const MatchState& state) {
   return best->_deckindex;
 }
 
-bool HoldsSuit(std::span<CARD* const> hand, CardType suit) {
-  return std::any_of(hand.begin(), hand.end(), [suit](const CARD* card) { return card->card_type == suit; });
-}
+bool HoldsSuit(const Hand& hand, CardType suit) { return suit >= S && suit <= K && SuitBits(hand.bits(), suit) != 0; }
 
 std::optional<CardType> RequiredSuit(const MatchState& state, int32_t seat) {
   if (state._DeckCardlist.empty()) return std::nullopt;
@@ -63,7 +60,7 @@ std::optional<CardType> RequiredSuit(const MatchState& state, int32_t seat) {
 
 bool CanThrow(const MatchState& state, int32_t seat, const CARD& card) {
   const auto& hand = state.hand(seat);
-  if (std::find(hand.begin(), hand.end(), &card) == hand.end()) return false;
+  if (&card < state.cards.data() || &card >= state.cards.data() + kDeckSize || !hand.contains(&card)) return false;
   const auto required = RequiredSuit(state, seat);
   return !required || *required == card.card_type;
 }
@@ -71,8 +68,7 @@ bool CanThrow(const MatchState& state, int32_t seat, const CARD& card) {
 ThrowResult ThrowCard(MatchState& state, int32_t seat, CARD& card) {
   assert(CanThrow(state, seat, card) && "an illegal throw reached the rules");
   auto& hand = state.hand(seat);
-  // Hands are in pool order, so the card is found by halving.
-  hand.erase(std::lower_bound(hand.begin(), hand.end(), &card, std::less<CARD*>()));
+  hand.erase(&card);
   ThrowResult result;
   result.emptied = hand.empty();
   if (result.emptied) RecordEmptiedHand(state, seat);

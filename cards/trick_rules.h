@@ -51,7 +51,7 @@ void updateHighCardList(MatchState& state, CARD& card);
 // Rule 7: the seat of the highest card of the led suit (the later on equal values).
 int32_t GetHandWinnerIndex(const MatchState& state);
 
-bool HoldsSuit(std::span<CARD* const> hand, CardType suit);
+bool HoldsSuit(const Hand& hand, CardType suit);
 
 // Rule 3: the suit seat `seat` must throw, or nothing when any card will do.
 std::optional<CardType> RequiredSuit(const MatchState& state, int32_t seat);

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/hand_sort.h"
 #include "cards/match_state.h"
 #include "cards/trick_rules.h"
 
@@ -20,14 +19,15 @@ inline MatchState MakeState(const std::vector<Names>& hands) {
     for (const auto& name : hands[static_cast<size_t>(seat)]) {
       CARD& card = state.card(name);
       card._deckindex = seat == 0 ? 0 : -1;
-      state.hand(seat).push_back(&card);
+      state.hand(seat).push_back(&card);  // a hand keeps itself in hand order
     }
-    SortCardList1(state.hand(seat));
   }
   return state;
 }
 
-inline Names NamesOf(const std::vector<CARD*>& cards) {
+// Any list of card pointers: a hand, a trick.
+template <class Cards>
+Names NamesOf(const Cards& cards) {
   Names names;
   for (const CARD* card : cards) names.push_back(card->card_name);
   return names;

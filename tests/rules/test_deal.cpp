@@ -5,6 +5,7 @@
 #include <set>
 
 #include "cards/deal.h"
+#include "cards/hand_sort.h"
 #include "cards/shuffle.h"
 #include "data/hand_sizes.h"
 #include "platform/random.h"

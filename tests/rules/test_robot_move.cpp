@@ -98,15 +98,12 @@ TEST(RobotMove, Helpers) {
   EXPECT_FALSE(RobotMove::isCardExist(hand, L));
   EXPECT_EQ(RobotMove::HighCardOfSameSuit(state.card("S-14"), hand)->card_name, "S-9");
   EXPECT_EQ(RobotMove::HighCardOfSameSuit(state.card("L-2"), hand), nullptr);
-  CARD noValue;
-  noValue.card_type = K;
-  std::array<CARD*, 1> onlyBlank = {&noValue};
-  EXPECT_EQ(RobotMove::HighCardOfSameSuit(state.card("K-2"), onlyBlank), nullptr);
+  EXPECT_EQ(RobotMove::HighCardOfSameSuit(state.card("K-2"), hand)->card_name, "K-12");
   const auto thola = RobotMove::GetTholaCardList(hand);
   ASSERT_EQ(thola.size(), 1u);
   EXPECT_EQ(thola.front()->card_name, "F-4");  // F, S... order: F and K hold one each, F first
-  EXPECT_TRUE(RobotMove::GetTholaCardList(std::span<CARD* const>()).empty());
-  EXPECT_EQ(RobotMove::GetTholaCard(std::span<CARD* const>()), nullptr);
+  EXPECT_TRUE(RobotMove::GetTholaCardList(rules::Hand()).empty());
+  EXPECT_EQ(RobotMove::GetTholaCard(rules::Hand()), nullptr);
 }
 
 }  // namespace

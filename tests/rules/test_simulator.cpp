@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cards/deal.h"
+#include "cards/hand_sort.h"
 #include "cards/shuffle.h"
 #include "cards/sim_trace.h"
 #include "cards/simulator.h"

@@ -141,7 +141,7 @@ TEST(Resolution, DiscardOrPickUp) {
   EXPECT_EQ(outcome.winner, 1);
   EXPECT_TRUE(outcome.pickedUp);
   EXPECT_EQ(outcome.tholaSuit, L);
-  EXPECT_EQ(NamesOf({outcome.trick().begin(), outcome.trick().end()}), (Names{"S-5", "S-13", "L-12"}));
+  EXPECT_EQ(NamesOf(outcome.trick()), (Names{"S-5", "S-13", "L-12"}));
   EXPECT_EQ(NamesOf(state.hand(1)), (Names{"S-5", "S-13", "L-12", "K-3"}));
   EXPECT_TRUE(state.PlayersData[1].isLastTurnTholaBreak);
   EXPECT_EQ(state.PlayersData[1].tholaCardType, L);
