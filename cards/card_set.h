@@ -4,7 +4,9 @@
 // its highest card is that run's top bit.
 #pragma once
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "cards/card.h"
@@ -32,7 +34,16 @@ constexpr int32_t CardCount(CardSet set) {
   return static_cast<int32_t>((set * 0x0101010101010101ULL) >> 56);
 }
 
-constexpr int32_t SuitCount(CardSet set, CardType suit) { return CardCount(SuitBits(set, suit)); }
+namespace detail {
+// The number of cards in every possible suit run, looked up instead of counted.
+inline constexpr auto kSuitRunCounts = [] {
+  std::array<uint8_t, kSuitRun + 1> counts{};
+  for (size_t run = 1; run < counts.size(); ++run) counts[run] = static_cast<uint8_t>(counts[run >> 1] + (run & 1));
+  return counts;
+}();
+}  // namespace detail
+
+constexpr int32_t SuitCount(CardSet set, CardType suit) { return detail::kSuitRunCounts[SuitBits(set, suit)]; }
 
 // Canonical index of the highest / lowest card of a non-empty suit run.
 constexpr int32_t HighestOfSuit(uint32_t bits, CardType suit) {

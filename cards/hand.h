@@ -53,7 +53,7 @@ class Hand {
   void setPool(CARD* pool) { pool_ = pool; }
   CardSet bits() const { return set_; }
 
-  size_t size() const { return static_cast<size_t>(CardCount(set_)); }
+  size_t size() const { return count_; }
   bool empty() const { return set_ == 0; }
   iterator begin() const { return {pool_, set_}; }
   iterator end() const { return {pool_, 0}; }
@@ -69,13 +69,24 @@ class Hand {
 
   bool contains(const CARD* card) const { return (set_ & bitOf(card)) != 0; }
   // Puts a pool card in at its place in hand order.
-  void push_back(CARD* card) { set_ |= bitOf(card); }
-  void add(CardSet cards) { set_ |= cards; }
+  void push_back(CARD* card) {
+    const CardSet bit = bitOf(card);
+    count_ += (set_ & bit) == 0 ? 1 : 0;
+    set_ |= bit;
+  }
+  void add(CardSet cards) {
+    set_ |= cards;
+    count_ = static_cast<uint8_t>(CardCount(set_));
+  }
   void erase(const CARD* card) {
     assert(contains(card) && "not in this hand");
     set_ &= ~bitOf(card);
+    --count_;
   }
-  void clear() { set_ = 0; }
+  void clear() {
+    set_ = 0;
+    count_ = 0;
+  }
 
   CardSet bitOf(const CARD* card) const {
     assert(card >= pool_ && card < pool_ + kDeckSize && "not a card of this pool");
@@ -85,13 +96,14 @@ class Hand {
   // The cards of this hand within `mask`, on the same pool.
   Hand only(CardSet mask) const {
     Hand part(pool_);
-    part.set_ = set_ & mask;
+    part.add(set_ & mask);
     return part;
   }
 
  private:
   CARD* pool_ = nullptr;
   CardSet set_ = 0;
+  uint8_t count_ = 0;  // kept, so that asking a hand's size costs nothing
 };
 
 }  // namespace rules

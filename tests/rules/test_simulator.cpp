@@ -191,6 +191,94 @@ TEST(SimulatorKnownAnswer, EveryTableReplaysItsTracedMatchesPlayByPlay) {
   }
 }
 
+// FNV-1a over every throw (seat, card), every resolved trick (winner, picked
+// up) and every finishing order, without the trace's text, so many matches fit.
+class PlayDigest : public rules::SimObserver {
+ public:
+  void onThrow(const MatchState& before, int32_t seat, const CARD& card) override {
+    mix(seat);
+    mix(before.indexOf(card));
+  }
+  void onTrickResolved(const MatchState&, const rules::TrickOutcome& outcome) override {
+    mix(outcome.winner);
+    mix(outcome.pickedUp ? 1 : 0);
+  }
+  void onMatchEnd(const MatchState& finished, const rules::MatchResult& result) override {
+    for (const int32_t seat : finished.WinnerData) mix(seat);
+    mix(result.loser.value_or(-1));
+  }
+  uint64_t hash = 0xcbf29ce484222325ULL;
+
+ private:
+  void mix(int32_t value) { hash = (hash ^ static_cast<uint32_t>(value + 1)) * 0x100000001b3ULL; }
+};
+
+TEST(SimulatorKnownAnswer, ManySeedsOnEveryTableReplayPlayByPlay) {
+  // Recorded once: 400 matches for each of three seeds on every table (every
+  // throw, trick and finishing order, and the summed plays and pick-ups), in
+  // table order Classic 3..6 seats, Challenging, Pro. Any change to how hands,
+  // tricks or the robots are computed that changes one play shows here.
+  struct Pinned {
+    uint64_t digest;
+    int64_t plays, pickups;
+  };
+  const std::array<Pinned, 36> expected = {{
+      {0x1ed994f0060ee95aULL, 24778, 3896},
+      {0xe856c4df320665fcULL, 24404, 3776},
+      {0x109a57c8153014d3ULL, 24242, 3636},
+      {0x6e65bfa4602f7a7aULL, 26507, 4915},
+      {0x80e528def728681aULL, 26500, 4947},
+      {0x5df5d6ab64abbb88ULL, 26459, 4855},
+      {0xef8dbe95a6765278ULL, 27999, 5759},
+      {0xdc7b3200fea3fd2eULL, 27973, 5711},
+      {0x4bfc0560a5305f9fULL, 27869, 5636},
+      {0x825c0a349f12d169ULL, 30078, 6837},
+      {0xf3007a3d73e051a8ULL, 29567, 6705},
+      {0x540ee4f92204cba6ULL, 29184, 6527},
+      {0xaa32fefd086d4bdaULL, 24939, 3885},
+      {0xf5b895f371bfac65ULL, 25109, 3872},
+      {0x744ba21e5bf5a288ULL, 24839, 3778},
+      {0x9ad03da785e9bf8fULL, 29274, 5553},
+      {0x6fef0737eed409f8ULL, 28978, 5471},
+      {0xa55f70d5a60a4230ULL, 28488, 5303},
+      {0x868bfc89f376559cULL, 31001, 6556},
+      {0xb97e9fae57554a03ULL, 31465, 6636},
+      {0x8ed3383b0b423200ULL, 31039, 6427},
+      {0x4a9aab93f3088bdcULL, 35478, 8058},
+      {0x8f4a01c1a87009dfULL, 35637, 8089},
+      {0xf4f1d0a6bd1c8798ULL, 35429, 7982},
+      {0x920d8c43808a5650ULL, 23731, 3616},
+      {0x800b1b0f480564d1ULL, 23622, 3535},
+      {0xac3d03a20e03169ULL, 23609, 3529},
+      {0x19b2f1f8b90da452ULL, 28139, 5235},
+      {0x3dcbe91ea79e6bdbULL, 28342, 5312},
+      {0x61c2c34426620ff9ULL, 27981, 5194},
+      {0xaad1201debab0b46ULL, 32951, 6929},
+      {0x24bd5c1452935e1dULL, 32772, 6861},
+      {0x306a247f52af9504ULL, 32372, 6718},
+      {0xd4e1a4e8c510bbc5ULL, 36834, 8381},
+      {0x51af16ef37c7bafeULL, 36876, 8336},
+      {0x69d841d0540c8ca4ULL, 36707, 8324},
+  }};
+  const std::array<uint64_t, 3> seeds = {1, 77, 20261224};
+  size_t row = 0;
+  for (int32_t m = 0; m < kVarientCount; ++m) {
+    for (int32_t seats = rules::kMinSeats; seats <= rules::kMaxSeats; ++seats) {
+      for (const uint64_t seed : seeds) {
+        rules::Simulator simulator(seats, static_cast<Varient>(m), seed);
+        PlayDigest digest;
+        simulator.PlayMatches(400, &digest);
+        const Pinned& want = expected[row++];
+        const std::string table = std::string(VarientName(static_cast<Varient>(m))) + " " + std::to_string(seats) +
+                                  " seats, seed " + std::to_string(seed);
+        EXPECT_EQ(digest.hash, want.digest) << table << ": 0x" << std::hex << digest.hash;
+        EXPECT_EQ(simulator.stats().plays, want.plays) << table;
+        EXPECT_EQ(simulator.stats().pickups, want.pickups) << table;
+      }
+    }
+  }
+}
+
 TEST(SimulatorKnownAnswer, SameSeedSameStatistics) {
   rules::Simulator a(5, Varient::Pro, 9), b(5, Varient::Pro, 9), c(5, Varient::Pro, 10);
   a.PlayMatches(300);
