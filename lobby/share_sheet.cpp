@@ -86,10 +86,10 @@ std::string BreakAddress(const std::string& address, float width, const std::fun
   std::string out, line;
   size_t i = 0;
   while (i < address.size()) {
-    // The next piece: up to and including the next separator.
+    // The next piece: up to and including the next separator, or up to a "%" escape.
     size_t j = i;
-    while (j < address.size() && !BreaksAfter(address[j])) ++j;
-    if (j < address.size()) ++j;
+    while (j < address.size() && !BreaksAfter(address[j]) && !(j > i && address[j] == '%')) ++j;
+    if (j < address.size() && address[j] != '%') ++j;
     std::string piece = address.substr(i, j - i);
     i = j;
     if (measure(line + piece) <= width) {

@@ -39,5 +39,6 @@ ShareSheet& OpenShareSheet(platform::Element& parent, std::string subject, std::
                            std::filesystem::path file);
 
 // `address` in lines no wider than `width` as `measure` sees them, broken after
-// '/', '?', '&', '=', '.' or '-' where it can, anywhere else where it must.
+// '/', '?', '&', '=', '.' or '-', or before a "%" escape, where it can,
+// anywhere else where it must.
 std::string BreakAddress(const std::string& address, float width, const std::function<float(std::string_view)>& measure);

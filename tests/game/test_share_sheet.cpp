@@ -104,6 +104,7 @@ TEST(ShareSheetAddress, BreaksAfterSeparatorsAndCutsWhatCannotFit) {
   for (const Case& c : {Case{"http://a/b", "http://a/b"},
                         Case{"https://play.example/store?id=com.x", "https://\nplay.\nexample/\nstore?id=\ncom.x"},
                         Case{"abcdefghijklmnopqrstu", "abcdefghij\nklmnopqrst\nu"},
+                        Case{"?ref=utm%3Dshare%26lobby", "?ref=utm\n%3Dshare\n%26lobby"},
                         Case{"", ""}}) {
     EXPECT_EQ(BreakAddress(c.address, 100, measure), c.lines) << c.address;
   }
