@@ -27,7 +27,7 @@ Element& Element::adopt(std::unique_ptr<Element> child) {
   assert(!child->parent_ && "Element::adopt: the child already has a parent");
   child->parent_ = this;
   children_.push_back(std::move(child));
-  markDirty();
+  children_.back()->markDirty();
   return *children_.back();
 }
 
@@ -274,6 +274,6 @@ void Element::onPointerAnywhereEvent(const PointerEvent& event) {
   if (auto fn = onPointerAnywhere_) fn(event);
 }
 
-void Element::markDirty() const { scene_.markDirty(); }
+void Element::markDirty() const { scene_.noteChanged(*this); }
 
 }  // namespace platform

@@ -9,9 +9,12 @@
 //   - destroy() cancels all timed work of the element and its subtree at once
 //     and removes it at the end of the frame, so a handler may destroy its own
 //     element (or a popup mid-animation) and return safely.
-//   - Every mutation goes through a setter that marks the scene dirty; a frame
-//     where nothing was marked draws nothing. Elements are not polled per
-//     frame: one that needs per-frame work uses every(0, ...).
+//   - Every mutation goes through a setter that calls markDirty(): the
+//     element's pixels of the last frame and its new ones are drawn again
+//     (the whole subtree's; a frame where nothing was marked draws nothing).
+//     Elements are not polled per frame: one that needs per-frame work uses
+//     every(0, ...). What draw() shows must depend only on the element, its
+//     ancestors and what it owns, so that a change elsewhere cannot alter it.
 //   - Pointer input reaches elements that accept it (setAcceptsPointer, or by
 //     setting a tap/drag handler); an element flagged blocksInput swallows
 //     presses on everything beneath it (popup backdrops).
@@ -31,6 +34,7 @@
 
 #include "platform/affine.h"
 #include "platform/math.h"
+#include "platform/renderer.h"
 #include "platform/task_owner.h"
 
 namespace platform {
@@ -172,6 +176,7 @@ class Element : public TaskOwner {
   // Draws this element only (the scene draws the children after it).
   virtual void draw(DrawContext&) const {}
 
+  // This element (and its subtree) looks different from the last frame.
   void markDirty() const;
 
  protected:
@@ -200,6 +205,15 @@ class Element : public TaskOwner {
   bool destroyed_ = false;
   bool acceptsPointer_ = false;
   bool blocksInput_ = false;
+  // Where the last frame drew this element (kept by the scene).
+  struct Drawn {
+    PixelBox own;      // its own primitives
+    PixelBox inexact;  // those of them that are drawn whole or not at all
+    PixelBox subtree;  // its own and its descendants'
+    bool changed = false;       // marked since the last frame
+    bool childChanged = false;  // a descendant was
+  };
+  mutable Drawn drawn_;
   std::function<void(const PointerEvent&)> onTap_;
   std::function<void(const PointerEvent&)> onDragEnd_;
   std::function<void(const PointerEvent&)> onPointerAnywhere_;

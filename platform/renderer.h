@@ -26,6 +26,30 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+// A box of whole target pixels, y down: x0, y0 inside, x1, y1 just outside.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  int width() const { return empty() ? 0 : x1 - x0; }
+  int height() const { return empty() ? 0 : y1 - y0; }
+  long long area() const { return static_cast<long long>(width()) * height(); }
+  PixelBox united(const PixelBox& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {x0 < o.x0 ? x0 : o.x0, y0 < o.y0 ? y0 : o.y0, x1 > o.x1 ? x1 : o.x1, y1 > o.y1 ? y1 : o.y1};
+  }
+  PixelBox intersected(const PixelBox& o) const {
+    const PixelBox r{x0 > o.x0 ? x0 : o.x0, y0 > o.y0 ? y0 : o.y0, x1 < o.x1 ? x1 : o.x1,
+                     y1 < o.y1 ? y1 : o.y1};
+    return r.empty() ? PixelBox{} : r;
+  }
+  bool intersects(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool contains(const PixelBox& o) const {
+    return o.empty() || (x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1);
+  }
+  constexpr bool operator==(const PixelBox&) const = default;
+};
+
 // A picture region in its pixels: (x, y) is the top-left corner, y down.
 struct PixelRect {
   float x = 0, y = 0, w = 0, h = 0;
@@ -78,6 +102,9 @@ struct Viewport {
             kDesignHeight / 2 - (pixels.y - offsetY) / scale};
   }
   Vec2 windowPointToWorld(Vec2 point) const { return pixelsToWorld(point * pointsToPixels); }
+  // The canvas in target pixels (inside the letterbox bars).
+  PixelBox canvas() const;
+  constexpr bool operator==(const Viewport&) const = default;
 };
 
 inline Viewport Viewport::fit(int w, int h, float pointsToPixels) {
@@ -93,6 +120,12 @@ inline Viewport Viewport::fit(int w, int h, float pointsToPixels) {
   return v;
 }
 
+inline PixelBox Viewport::canvas() const {
+  const auto px = [](float v) { return static_cast<int>(v < 0 ? v - 0.5f : v + 0.5f); };
+  const int x = px(offsetX), y = px(offsetY);
+  return {x, y, x + px(kDesignWidth * scale), y + px(kDesignHeight * scale)};
+}
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -101,7 +134,19 @@ class Renderer {
   virtual bool drawsPixels() const = 0;
   virtual Viewport viewport() const = 0;
 
+  // A whole frame: everything is cleared and drawn again.
   virtual void beginFrame(Color clear) = 0;
+  // Whether the target keeps the last frame's pixels until the next one, so
+  // a frame may draw again only the parts that changed.
+  virtual bool keepsFrame() const { return false; }
+  // A frame that draws only parts (with keepsFrame): each call clears one
+  // box to the clear colour and clips what follows to it; the rest of the
+  // target keeps the last frame. endFrame shows the boxes drawn.
+  virtual void beginArea(PixelBox, Color) {}
+  // A texture was made again this frame (another size, new pixels): what was
+  // drawn with the old one looks a little different, so a frame drawn in
+  // parts is drawn whole again before it is shown.
+  virtual bool texturesRemade() const { return false; }
   virtual void endFrame() = 0;
 
   // `toPixels` maps the element's local units to target pixels.
@@ -113,6 +158,9 @@ class Renderer {
   virtual void drawMesh(const Affine& toPixels, const Picture* picture,
                         std::span<const MeshVertex> triangles, Color color) = 0;
   virtual void drawText(const Affine& toPixels, const TextDraw& text) = 0;
+  // The local rect that drawText covers (shadow and outline included); the
+  // text box where the backend cannot tell.
+  virtual Rect textBounds(const TextDraw& text) { return text.box; }
   // Clips later drawing to the pixel bounds of a local rect (intersected with the current clip).
   virtual void pushClip(const Affine& toPixels, Rect local) = 0;
   virtual void popClip() = 0;

@@ -1,5 +1,6 @@
 #include "platform/scene.h"
 
+#include "platform/damage_renderer.h"
 #include "platform/log.h"
 #include "platform/toasts.h"
 
@@ -36,6 +37,7 @@ void Scene::endFrame() {
   if (screens_.loadPending()) {
     screens_.applyPending();
     removeDestroyed();
+    markDirty();
   }
 }
 
@@ -46,6 +48,18 @@ void Scene::forget(const Element& element) {
 
 namespace {
 
+// Past this share of the canvas a frame draws it all: one pass is cheaper
+// than many boxes covering most of it.
+constexpr double kWholeShare = 0.6;
+// A frame drawn in parts reaches only the renderer's textures of what
+// changed; now and then every visible element reaches it, so the textures
+// of what stands still are not evicted as unused (the software renderer
+// drops a texture after 600 frames without use).
+constexpr int kKeepAliveFrames = 240;
+// Boxes grown over stretched copies that keep meeting more of them soon
+// cover most of the screen anyway.
+constexpr int kMaxGrowRounds = 4;
+
 struct Walk {
   Renderer& renderer;
   float pixelsPerUnit;
@@ -53,14 +67,16 @@ struct Walk {
   void element(const Element& e, const Affine& parentToPixels, float parentOpacity, Color parentTint);
 };
 
+Color tinted(Color parent, Color own) {
+  return {parent.r * own.r, parent.g * own.g, parent.b * own.b, parent.a * own.a};
+}
+
 void Walk::element(const Element& e, const Affine& parentToPixels, float parentOpacity,
                    Color parentTint) {
   if (!e.active() || e.destroyed()) return;
   const float opacity = parentOpacity * e.opacity();
   if (opacity <= 0.001f) return;
-  const Color own = e.groupTint();
-  const Color tint{parentTint.r * own.r, parentTint.g * own.g, parentTint.b * own.b,
-                   parentTint.a * own.a};
+  const Color tint = tinted(parentTint, e.groupTint());
   DrawContext ctx{renderer, parentToPixels * e.localTransform(), opacity, tint, pixelsPerUnit};
   e.draw(ctx);
   if (e.children().empty()) return;
@@ -74,8 +90,87 @@ void Walk::element(const Element& e, const Affine& parentToPixels, float parentO
 
 }  // namespace
 
+void Scene::noteChanged(const Element& e) {
+  dirty_ = true;
+  if (whole_) return;
+  Element::Drawn& d = e.drawn_;
+  if (!d.changed) {
+    d.changed = true;
+    // Where it was: its boxes are those of the last frame until the next draw.
+    damage_.add(d.subtree);
+  }
+  for (const Element* p = e.parent_; p && !p->drawn_.childChanged; p = p->parent_) p->drawn_.childChanged = true;
+}
+
+void Scene::forgetDrawn(const Element& e) {
+  e.drawn_ = {};
+  for (const auto& child : e.children()) forgetDrawn(*child);
+}
+
+void Scene::update(const Element& e, const Affine& parentToPixels, float parentOpacity, Color parentTint,
+                   bool forced, DamageRenderer& renderer, bool whole) {
+  Element::Drawn& d = e.drawn_;
+  forced = forced || d.changed;
+  if (!forced && !d.childChanged) return;
+  d.changed = d.childChanged = false;
+  const float opacity = parentOpacity * e.opacity();
+  if (!e.active() || e.destroyed() || opacity <= 0.001f) {
+    forgetDrawn(e);
+    return;
+  }
+  const Color tint = tinted(parentTint, e.groupTint());
+  DrawContext ctx{renderer, parentToPixels * e.localTransform(), opacity, tint, renderer.viewport().scale};
+  if (forced) {
+    renderer.takeBounds();
+    renderer.takeInexact();
+    e.draw(ctx);
+    d.own = renderer.takeBounds();
+    d.inexact = renderer.takeInexact();
+    if (!whole) damage_.add(d.own);
+  }
+  PixelBox subtree = d.own;
+  if (!e.children().empty()) {
+    const bool clip = e.clipsChildren();
+    if (clip) renderer.pushClip(ctx.toPixels, Rect::centred(e.size()));
+    for (size_t i = 0; i < e.children().size(); ++i) {
+      const Element& child = *e.children()[i];
+      update(child, ctx.toPixels, opacity, tint, forced, renderer, whole);
+      subtree = subtree.united(child.drawn_.subtree);
+    }
+    if (clip) renderer.popClip();
+  }
+  d.subtree = subtree;
+}
+
+void Scene::paint(const Element& e, const Affine& parentToPixels, float parentOpacity, Color parentTint,
+                  PixelBox area, DamageRenderer& renderer) {
+  const Element::Drawn& d = e.drawn_;
+  if (!d.subtree.intersects(area) || !e.active() || e.destroyed()) return;
+  const float opacity = parentOpacity * e.opacity();
+  if (opacity <= 0.001f) return;
+  const Color tint = tinted(parentTint, e.groupTint());
+  DrawContext ctx{renderer, parentToPixels * e.localTransform(), opacity, tint, renderer.viewport().scale};
+  if (d.own.intersects(area)) e.draw(ctx);
+  if (e.children().empty()) return;
+  const bool clip = e.clipsChildren();
+  if (clip) renderer.pushClip(ctx.toPixels, Rect::centred(e.size()));
+  for (size_t i = 0; i < e.children().size(); ++i) paint(*e.children()[i], ctx.toPixels, opacity, tint, area, renderer);
+  if (clip) renderer.popClip();
+}
+
+bool Scene::growOver(const Element& e, PixelBox& box) {
+  const Element::Drawn& d = e.drawn_;
+  if (!d.subtree.intersects(box)) return false;
+  bool grew = false;
+  if (d.inexact.intersects(box) && !box.contains(d.inexact)) {
+    box = box.united(d.inexact);
+    grew = true;
+  }
+  for (const auto& child : e.children()) grew = growOver(*child, box) || grew;
+  return grew;
+}
+
 void Scene::draw(Renderer& renderer) {
-  dirty_ = false;
   if (!renderer.drawsPixels()) {
     renderer.endFrame();
     return;
@@ -89,8 +184,91 @@ void Scene::draw(Renderer& renderer) {
 
 bool Scene::drawIfDirty(Renderer& renderer) {
   if (!dirty_) return false;
-  draw(renderer);
+  dirty_ = false;
+  const Viewport vp = renderer.viewport();
+  const PixelBox canvas = vp.canvas();
+  if (!renderer.drawsPixels() || !renderer.keepsFrame()) {
+    // A backend that forgets its frame draws it all, every time.
+    whole_ = true;
+    draw(renderer);
+    lastBoxes_.assign(1, canvas);
+    return true;
+  }
+  if (vp != lastViewport_ || renderer.framesDrawn() == 0) whole_ = true;
+  lastViewport_ = vp;
+  DamageRenderer damaged(renderer);
+  if (whole_) {
+    // Drawn and measured in one walk.
+    whole_ = false;
+    damage_.clear();
+    partialFrames_ = 0;
+    renderer.beginFrame(clearColor_);
+    damaged.drawInside(canvas);
+    update(*root_, vp.worldToPixels(), 1, Color{}, true, damaged, true);
+    finishFrame(renderer, damaged, canvas);
+    lastBoxes_.assign(1, canvas);
+    return true;
+  }
+  damaged.measure();
+  update(*root_, vp.worldToPixels(), 1, Color{}, false, damaged, false);
+  // Every box holds the whole of each stretched copy it meets.
+  for (int round = 0;; ++round) {
+    bool grew = false;
+    DamageRegion grown;
+    for (PixelBox box : damage_.boxes()) {
+      grew = growOver(*root_, box) || grew;
+      grown.add(box.intersected(canvas));
+    }
+    damage_ = grown;
+    if (!grew) break;
+    if (round == kMaxGrowRounds) {
+      damage_.clear();
+      damage_.add(canvas);
+      break;
+    }
+  }
+  lastBoxes_.clear();
+  long long area = 0;
+  for (const PixelBox& box : damage_.boxes()) {
+    const PixelBox inside = box.intersected(canvas);
+    if (inside.empty()) continue;
+    lastBoxes_.push_back(inside);
+    area += inside.area();
+  }
+  damage_.clear();
+  if (lastBoxes_.empty()) return false;  // what changed shows nowhere
+  if (static_cast<double>(area) > kWholeShare * static_cast<double>(canvas.area())) {
+    paintWhole(renderer, damaged, canvas);
+  } else {
+    for (const PixelBox& box : lastBoxes_) {
+      renderer.beginArea(box, clearColor_);
+      damaged.drawInside(box);
+      paint(*root_, vp.worldToPixels(), 1, Color{}, box, damaged);
+    }
+    if (++partialFrames_ >= kKeepAliveFrames) {
+      // One pixel drawn again with every visible element sent to the renderer.
+      renderer.beginArea({canvas.x0, canvas.y0, canvas.x0 + 1, canvas.y0 + 1}, clearColor_);
+      damaged.drawInside(canvas);
+      paint(*root_, vp.worldToPixels(), 1, Color{}, canvas, damaged);
+      partialFrames_ = 0;
+    }
+  }
+  finishFrame(renderer, damaged, canvas);
   return true;
+}
+
+void Scene::paintWhole(Renderer& renderer, DamageRenderer& damaged, PixelBox canvas) {
+  renderer.beginFrame(clearColor_);
+  damaged.drawInside(canvas);
+  paint(*root_, renderer.viewport().worldToPixels(), 1, Color{}, canvas, damaged);
+  lastBoxes_.assign(1, canvas);
+  partialFrames_ = 0;
+}
+
+void Scene::finishFrame(Renderer& renderer, DamageRenderer& damaged, PixelBox canvas) {
+  // Once: the second pass meets every texture at the size it now has.
+  if (renderer.texturesRemade()) paintWhole(renderer, damaged, canvas);
+  renderer.endFrame();
 }
 
 std::vector<Element*> Scene::inDrawOrder() {

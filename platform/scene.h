@@ -2,7 +2,17 @@
 // centre, y up) with three layers drawn in this order: the screens layer
 // (the current screen's root), the persistent layer (kept across screen
 // changes) and the toasts. It also holds the input, the screen manager and
-// the dirty flag.
+// what changed since the last frame.
+//
+// Drawing only what changed: on a backend that keeps its frame (the software
+// renderer on a window surface or offscreen), each element remembers the
+// pixel box it drew last. A changed element adds its old box (its subtree's)
+// to the frame's damage at once; before drawing, the changed subtrees are
+// measured (drawn with nothing reaching the target) and their new boxes
+// added too. The frame then clears and draws again only the damaged boxes,
+// skipping every element whose box misses them. The whole screen is drawn
+// on the first frame, after markDirty(), a screen load, a change of the
+// clear colour or of the viewport, and when the damage covers most of it.
 //
 // End of frame (Platform::step calls endFrame after the scheduler ran):
 // destroyed elements are removed, then a pending screen load happens.
@@ -13,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/damage_region.h"
 #include "platform/element.h"
 #include "platform/input.h"
 #include "platform/renderer.h"
@@ -20,6 +31,7 @@
 
 namespace platform {
 
+class DamageRenderer;
 class Fonts;
 class Log;
 class Scheduler;
@@ -46,17 +58,30 @@ class Scene {
   Element& screenLayer() { return *screenLayer_; }
   Element& persistentLayer() { return *persistentLayer_; }
 
-  void markDirty() { dirty_ = true; }
+  // The next frame draws the whole screen (window exposed, resized).
+  void markDirty() {
+    dirty_ = true;
+    whole_ = true;
+  }
   bool dirty() const { return dirty_; }
+  // An element looks different: its pixels are drawn again next frame.
+  void noteChanged(const Element& element);
 
   // Removes destroyed elements, then runs a pending screen load.
   void endFrame();
-  // Draws the tree if anything changed since the last draw; true when it drew.
+  // Draws what changed since the last draw; true when it drew anything.
   bool drawIfDirty(Renderer& renderer);
-  // Draws unconditionally.
+  // Draws the whole tree on any renderer (a capture), leaving what the
+  // scene's own renderer has to draw next untouched.
   void draw(Renderer& renderer);
   Color clearColor() const { return clearColor_; }
-  void setClearColor(Color c) { clearColor_ = c; markDirty(); }
+  void setClearColor(Color c) {
+    if (c == clearColor_) return;
+    clearColor_ = c;
+    markDirty();
+  }
+  // The boxes the last drawIfDirty drew (the whole canvas when it drew all).
+  const std::vector<PixelBox>& lastDrawnBoxes() const { return lastBoxes_; }
 
   // Every element of the tree in drawing order (parents first).
   std::vector<Element*> inDrawOrder();
@@ -72,8 +97,30 @@ class Scene {
   Scheduler& scheduler_;
   Fonts& fonts_;
   Log& log_;
+  // Measures the changed subtrees (records every walked element's boxes);
+  // `renderer` draws them too on a whole frame.
+  void update(const Element& e, const Affine& parentToPixels, float parentOpacity, Color parentTint,
+              bool forced, DamageRenderer& renderer, bool whole);
+  // Draws the elements whose boxes meet the renderer's area.
+  void paint(const Element& e, const Affine& parentToPixels, float parentOpacity, Color parentTint,
+             PixelBox area, DamageRenderer& renderer);
+  // Draws every element again (their boxes are known).
+  void paintWhole(Renderer& renderer, DamageRenderer& damaged, PixelBox canvas);
+  // Shows the frame, drawn whole again first if a texture changed under it.
+  void finishFrame(Renderer& renderer, DamageRenderer& damaged, PixelBox canvas);
+  // Grows the box over the stretched copies it meets; true when it grew.
+  static bool growOver(const Element& e, PixelBox& box);
+  // A subtree that is not drawn: no boxes, nothing pending.
+  static void forgetDrawn(const Element& e);
+
   bool dirty_ = true;
+  bool whole_ = true;
   bool destroyPending_ = false;
+  DamageRegion damage_;
+  Viewport lastViewport_;
+  std::vector<PixelBox> lastBoxes_;
+  // Frames drawn in parts since every visible element last reached the renderer.
+  int partialFrames_ = 0;
   Color clearColor_{0, 0, 0, 1};
   // Input outlives the tree: dying elements tell it to forget them.
   Input input_;

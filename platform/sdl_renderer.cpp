@@ -157,6 +157,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& l
     log.info("renderer: " + r->driverName());
   }
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  // The software renderer draws into the window's (or the offscreen) surface,
+  // which keeps its pixels from one frame to the next.
+  r->keepsFrame_ = r->driverName() == "software";
   r->updateViewport();
   return r;
 }
@@ -193,14 +196,13 @@ void SdlRenderer::updateViewport() {
 
 void SdlRenderer::beginFrame(Color clear) {
   if (window_) updateViewport();
+  areas_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   // The canvas; drawing outside it (into the letterbox bars) is clipped.
-  const ClipRect canvas{static_cast<int>(std::lround(viewport_.offsetX)),
-                        static_cast<int>(std::lround(viewport_.offsetY)),
-                        static_cast<int>(std::lround(Viewport::kDesignWidth * viewport_.scale)),
-                        static_cast<int>(std::lround(Viewport::kDesignHeight * viewport_.scale))};
+  const PixelBox box = viewport_.canvas();
+  const ClipRect canvas{box.x0, box.y0, box.width(), box.height()};
   clips_.assign(1, canvas);
   const SDL_Rect rect{canvas.x, canvas.y, canvas.w, canvas.h};
   SDL_RenderSetClipRect(renderer_, &rect);
@@ -210,8 +212,32 @@ void SdlRenderer::beginFrame(Color clear) {
   }
 }
 
+void SdlRenderer::beginArea(PixelBox area, Color clear) {
+  area = area.intersected(viewport_.canvas());
+  const ClipRect r{area.x0, area.y0, area.width(), area.height()};
+  clips_.assign(1, r);
+  if (area.empty()) return;
+  areas_.push_back(r);
+  const SDL_Rect rect{r.x, r.y, r.w, r.h};
+  SDL_RenderSetClipRect(renderer_, &rect);
+  SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), 255);
+  SDL_RenderFillRect(renderer_, &rect);
+}
+
 void SdlRenderer::endFrame() {
-  SDL_RenderPresent(renderer_);
+  if (window_ && keepsFrame_ && !areas_.empty()) {
+    // Only the boxes drawn go to the screen; the window surface keeps the rest.
+    std::vector<SDL_Rect> rects;
+    rects.reserve(areas_.size());
+    for (const ClipRect& a : areas_) rects.push_back({a.x, a.y, a.w, a.h});
+    SDL_RenderFlush(renderer_);
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+      SDL_RenderPresent(renderer_);
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
+  areas_.clear();
+  remade_ = false;
   ++frames_;
   if (frames_ % 120 == 0) evict();
 }
@@ -291,6 +317,8 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
     level = entry.level;
     return entry.texture;
   }
+  // What was drawn with the old texture now looks a little different.
+  if (entry.texture) remade_ = true;
   const int wanted = entry.texture ? std::min(entry.level, maxLevel) : maxLevel;
   if (picture.width() <= 0 || picture.height() <= 0) return nullptr;
   int w = picture.width(), h = picture.height();
@@ -553,6 +581,25 @@ void SdlRenderer::drawText(const Affine& toPixels, const TextDraw& text) {
   copy(fill->texture, toPixels, placed(*fill, 0, 0), whole, text.color);
 }
 
+Rect SdlRenderer::textBounds(const TextDraw& text) {
+  if (text.text.empty()) return {};
+  // The block drawText places (the same texture), grown by the outline's
+  // width and the shadow's offset on every side.
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(text.style.pixelSize * viewport_.scale)), 4, 400);
+  const CachedTexture* fill = textTexture(text, pixelSize, 0);
+  if (!fill) return {};
+  const float unitsPerPixel = 1.0f / viewport_.scale;
+  const float w = static_cast<float>(fill->width) * unitsPerPixel;
+  const float h = static_cast<float>(fill->height) * unitsPerPixel;
+  Rect r{text.box.x, text.box.y + (text.box.h - h) / 2, w, h};
+  if (text.style.align == TextAlign::Centre) r.x = text.box.x + (text.box.w - w) / 2;
+  if (text.style.align == TextAlign::Right) r.x = text.box.x + text.box.w - w;
+  float grow = 0;
+  if (text.outline.a > 0) grow += 2.0f * static_cast<float>(std::max(1, pixelSize / 14)) * unitsPerPixel;
+  if (text.shadow.a > 0) grow += std::max(1.5f, text.style.pixelSize * 0.06f);
+  return {r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
+}
+
 void SdlRenderer::pushClip(const Affine& toPixels, Rect local) {
   const Vec2 corners[4] = {toPixels.apply({local.x, local.y}),
                            toPixels.apply({local.x + local.w, local.y}),
@@ -587,30 +634,35 @@ void SdlRenderer::popClip() {
   SDL_RenderSetClipRect(renderer_, &rect);
 }
 
-bool SdlRenderer::screenshot(const std::filesystem::path& path) {
+std::shared_ptr<Picture> SdlRenderer::capture() {
   if (frames_ == 0) {
     log_.warn("screenshot: nothing drawn yet");
-    return false;
+    return nullptr;
   }
   const int w = viewport_.pixelWidth, h = viewport_.pixelHeight;
-  Picture shot(path.stem().string(), w, h);
+  auto shot = std::make_shared<Picture>("frame", w, h);
   bool ok = false;
   if (surface_) {
     SDL_RenderFlush(renderer_);
     ok = SDL_ConvertPixels(w, h, surface_->format->format, surface_->pixels, surface_->pitch,
-                           SDL_PIXELFORMAT_RGBA32, shot.editPixels().data(), w * 4) == 0;
+                           SDL_PIXELFORMAT_RGBA32, shot->editPixels().data(), w * 4) == 0;
   } else {
-    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot.editPixels().data(),
+    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->editPixels().data(),
                               w * 4) == 0;
   }
   if (!ok) {
     log_.warn(std::string("screenshot: ") + SDL_GetError());
-    return false;
+    return nullptr;
   }
   // Frames are opaque; some paths leave alpha 0.
-  auto px = shot.editPixels();
+  auto px = shot->editPixels();
   for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-  return writePng(shot, path, &log_);
+  return shot;
+}
+
+bool SdlRenderer::screenshot(const std::filesystem::path& path) {
+  const auto shot = capture();
+  return shot && writePng(*shot, path, &log_);
 }
 
 }  // namespace platform

@@ -3,6 +3,10 @@
 //     and letterboxed to the drawable size (drawn at full pixel resolution).
 //   - Offscreen: SDL's software renderer on a 1280 x 720 surface; screenshot()
 //     writes the last frame as PNG.
+// Both keep their frame when the renderer is SDL's software one (it draws
+// straight into the window surface or the offscreen surface), so a frame
+// may draw only what changed; a window then shows only the boxes drawn.
+// Other renderers (OpenGL and the like) draw every frame whole.
 // Renderer choice for the window: SDL_RENDER_DRIVER, when set, is obeyed;
 // otherwise SDL's software renderer with SDL_FRAMEBUFFER_ACCELERATION=0 (on
 // machines whose only OpenGL is a software rasteriser it costs a third of the
@@ -54,6 +58,9 @@ class SdlRenderer final : public Renderer {
   bool drawsPixels() const override { return true; }
   Viewport viewport() const override { return viewport_; }
   void beginFrame(Color clear) override;
+  bool keepsFrame() const override { return keepsFrame_; }
+  bool texturesRemade() const override { return remade_; }
+  void beginArea(PixelBox area, Color clear) override;
   void endFrame() override;
   void drawPicture(const Affine& toPixels, const Picture& picture, Rect local, PixelRect source,
                    Color color) override;
@@ -62,9 +69,12 @@ class SdlRenderer final : public Renderer {
   void drawMesh(const Affine& toPixels, const Picture* picture,
                 std::span<const MeshVertex> triangles, Color color) override;
   void drawText(const Affine& toPixels, const TextDraw& text) override;
+  Rect textBounds(const TextDraw& text) override;
   void pushClip(const Affine& toPixels, Rect local) override;
   void popClip() override;
   bool screenshot(const std::filesystem::path& path) override;
+  // The last frame's pixels (RGBA, opaque); false when none was drawn.
+  std::shared_ptr<Picture> capture();
   uint64_t framesDrawn() const override { return frames_; }
 
   size_t cachedTextures() const { return textures_.size() + texts_.size(); }
@@ -114,6 +124,10 @@ class SdlRenderer final : public Renderer {
   int circleRadius_ = 64;
   struct ClipRect { int x, y, w, h; };
   std::vector<ClipRect> clips_;
+  bool keepsFrame_ = false;
+  bool remade_ = false;  // a texture was made again this frame
+  // The boxes drawn since the last present; none: the whole frame.
+  std::vector<ClipRect> areas_;
 };
 
 }  // namespace platform

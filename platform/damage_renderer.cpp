@@ -1,0 +1,150 @@
+#include "platform/damage_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Rotated and stretched copies may spill a pixel or two past the exact edge.
+constexpr int kPad = 2;
+
+PixelBox boxAround(float minX, float minY, float maxX, float maxY, int pad) {
+  return {static_cast<int>(std::floor(minX)) - pad, static_cast<int>(std::floor(minY)) - pad,
+          static_cast<int>(std::ceil(maxX)) + pad, static_cast<int>(std::ceil(maxY)) + pad};
+}
+
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+
+// The backend copies rotated or mirrored pictures through a surface of their
+// own and then unstretched, which clips exactly; only a plain copy stretches
+// while it clips.
+bool plainCopy(const Affine& t) {
+  return std::fabs(std::atan2(t.b, t.a) * kRadToDeg) < 1e-3f && t.determinant() <= 0;
+}
+
+// The backend snaps a plain copy's edges to whole pixels.
+int snappedLength(float origin, float length) {
+  return static_cast<int>(std::round(origin + length) - std::round(origin));
+}
+
+// A plain copy of `source` pixels onto `local` without stretching.
+bool unstretched(const Affine& t, Rect local, PixelRect source) {
+  const float sx = std::sqrt(t.a * t.a + t.b * t.b), sy = std::sqrt(t.c * t.c + t.d * t.d);
+  const Vec2 corner = t.apply({local.x, local.y + local.h});
+  return snappedLength(corner.x, local.w * sx) == static_cast<int>(std::lround(source.w)) &&
+         snappedLength(corner.y, local.h * sy) == static_cast<int>(std::lround(source.h));
+}
+
+}  // namespace
+
+PixelBox pixelBoxOf(const Affine& toPixels, Rect local, int pad) {
+  if (local.w <= 0 || local.h <= 0) return {};
+  const Vec2 corners[4] = {toPixels.apply({local.x, local.y}), toPixels.apply({local.x + local.w, local.y}),
+                           toPixels.apply({local.x, local.y + local.h}),
+                           toPixels.apply({local.x + local.w, local.y + local.h})};
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vec2& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  if (!std::isfinite(minX + maxX + minY + maxY)) return {};
+  return boxAround(minX, minY, maxX, maxY, pad);
+}
+
+DamageRenderer::DamageRenderer(Renderer& inner) : inner_(inner), viewport_(inner.viewport()) {}
+
+void DamageRenderer::reset() {
+  viewport_ = inner_.viewport();
+  clips_.assign(1, viewport_.canvas());
+  bounds_ = {};
+  inexact_ = {};
+}
+
+void DamageRenderer::measure() {
+  reset();
+  drawing_ = false;
+}
+
+void DamageRenderer::drawInside(PixelBox area) {
+  reset();
+  drawing_ = true;
+  area_ = area;
+}
+
+PixelBox DamageRenderer::takeBounds() {
+  const PixelBox b = bounds_;
+  bounds_ = {};
+  return b;
+}
+
+PixelBox DamageRenderer::takeInexact() {
+  const PixelBox b = inexact_;
+  inexact_ = {};
+  return b;
+}
+
+bool DamageRenderer::take(PixelBox box, bool exact) {
+  box = box.intersected(clips_.back());
+  if (box.empty()) return false;
+  bounds_ = bounds_.united(box);
+  if (!exact) inexact_ = inexact_.united(box);
+  return drawing_ && box.intersects(area_);
+}
+
+void DamageRenderer::drawPicture(const Affine& toPixels, const Picture& picture, Rect local,
+                                 PixelRect source, Color color) {
+  // Halved textures (pictures shown at half their size or less) always stretch.
+  const bool exact = !plainCopy(toPixels) || unstretched(toPixels, local, source);
+  if (take(pixelBoxOf(toPixels, local, kPad), exact)) inner_.drawPicture(toPixels, picture, local, source, color);
+}
+
+void DamageRenderer::fillRect(const Affine& toPixels, Rect local, Color color) {
+  if (take(pixelBoxOf(toPixels, local, kPad))) inner_.fillRect(toPixels, local, color);
+}
+
+void DamageRenderer::fillRoundRect(const Affine& toPixels, Rect local, float radius, Color color) {
+  // The corners are stretched copies of one round picture.
+  const bool exact = !plainCopy(toPixels) || std::min({radius, local.w / 2, local.h / 2}) <= 0.5f;
+  if (take(pixelBoxOf(toPixels, local, kPad), exact)) inner_.fillRoundRect(toPixels, local, radius, color);
+}
+
+void DamageRenderer::drawMesh(const Affine& toPixels, const Picture* picture,
+                              std::span<const MeshVertex> triangles, Color color) {
+  if (triangles.empty()) return;
+  Vec2 lo = toPixels.apply(triangles[0].position), hi = lo;
+  for (const MeshVertex& v : triangles) {
+    const Vec2 p = toPixels.apply(v.position);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  if (!std::isfinite(lo.x + lo.y + hi.x + hi.y)) return;
+  if (take(boxAround(lo.x, lo.y, hi.x, hi.y, kPad))) inner_.drawMesh(toPixels, picture, triangles, color);
+}
+
+void DamageRenderer::drawText(const Affine& toPixels, const TextDraw& text) {
+  if (text.text.empty()) return;
+  // Text is rasterised at the canvas scale: drawn unscaled it is not stretched.
+  const float scale = viewport_.scale;
+  const float sx = std::sqrt(toPixels.a * toPixels.a + toPixels.b * toPixels.b);
+  const float sy = std::sqrt(toPixels.c * toPixels.c + toPixels.d * toPixels.d);
+  const bool exact = !plainCopy(toPixels) || (std::fabs(sx - scale) < 1e-4f * scale && std::fabs(sy - scale) < 1e-4f * scale);
+  if (take(pixelBoxOf(toPixels, inner_.textBounds(text), kPad), exact)) inner_.drawText(toPixels, text);
+}
+
+void DamageRenderer::pushClip(const Affine& toPixels, Rect local) {
+  // The same pixel rect the backend clips to, within the current clip.
+  PixelBox box = pixelBoxOf(toPixels, local, 0);
+  clips_.push_back(box.intersected(clips_.back()));
+  if (drawing_) inner_.pushClip(toPixels, local);
+}
+
+void DamageRenderer::popClip() {
+  if (clips_.size() > 1) clips_.pop_back();
+  if (drawing_) inner_.popClip();
+}
+
+}  // namespace platform
