@@ -5,13 +5,15 @@
 // through `thola sim`'s runner on N threads with N times the matches, against
 // one thread in the same round; the scaling is that speed-up over N, against
 // the aim of 0.9. Rounds interleave the two, and each figure is reported with
-// its min, median and max over the rounds.
+// its min, median and max over the rounds, with the processor time the
+// threads used (whether they slow one another) and the machine's load.
 // Usage: bench_sim [matches-per-table] [threads] [rounds]   (20000, every core, 5)
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "cards/sim_threads.h"
@@ -37,17 +39,41 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 uint64_t TableSeed(int32_t mode, int32_t seats) { return 0x5eed + static_cast<uint64_t>(mode * 8 + seats); }
 
+// The machine's 1-minute load average, or -1 where it cannot be read. Other
+// programs' work takes cores from the threads, so the scaling is shown with it.
+double LoadAverage() {
+  std::FILE* file = std::fopen("/proc/loadavg", "r");
+  if (!file) return -1;
+  double load = -1;
+  if (std::fscanf(file, "%lf", &load) != 1) load = -1;
+  std::fclose(file);
+  return load;
+}
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Speed {
+  double wall;  // card plays a second
+  double cpu;   // card plays per second of processor time, over all threads
+};
+
 // Card plays a second over every table, each on `threads` threads.
-double PlaysPerSecond(int64_t matchesPerTable, int32_t threads) {
+Speed PlaysPerSecond(int64_t matchesPerTable, int32_t threads) {
   int64_t plays = 0;
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = ProcessCpuSeconds();
   for (int32_t m = 0; m < kVarientCount; ++m) {
     for (int32_t seats = rules::kMinSeats; seats <= rules::kMaxSeats; ++seats) {
       const rules::SimRun run{seats, static_cast<Varient>(m), TableSeed(m, seats), matchesPerTable};
       plays += rules::PlayMatchesOnThreads(run, threads).plays;
     }
   }
-  return static_cast<double>(plays) / Seconds(start);
+  const auto count = static_cast<double>(plays);
+  return {count / Seconds(start), count / (ProcessCpuSeconds() - cpuStart)};
 }
 
 }  // namespace
@@ -75,15 +101,19 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::vector<double> oneCore, scaling;
+  std::vector<double> oneCore, scaling, perCpu;
+  const double loadBefore = LoadAverage();
   for (int round = 0; round < rounds; ++round) {
-    const double single = PlaysPerSecond(matches, 1);
-    const double many = PlaysPerSecond(matches * threads, threads);
-    oneCore.push_back(single);
-    scaling.push_back(many / single / threads);
+    const Speed single = PlaysPerSecond(matches, 1);
+    const Speed many = PlaysPerSecond(matches * threads, threads);
+    oneCore.push_back(single.wall);
+    scaling.push_back(many.wall / single.wall / threads);
+    perCpu.push_back(many.cpu / single.cpu);
   }
+  const double loadAfter = LoadAverage();
   const Spread one = SpreadOf(oneCore);
   const Spread scale = SpreadOf(scaling);
+  const Spread cpu = SpreadOf(perCpu);
   std::printf("\none core, all tables (%d rounds of %lld matches per table):\n", rounds,
               static_cast<long long>(matches));
   std::printf("  card plays/s  min %.2f M  median %.2f M  max %.2f M\n", one.min / 1e6, one.median / 1e6,
@@ -96,5 +126,11 @@ int main(int argc, char** argv) {
               scale.median, scale.max, scale.median * threads);
   std::printf("  reference (aim) %.2f   ratio to aim  min %.2f  median %.2f  max %.2f\n", kScalingAim,
               scale.min / kScalingAim, scale.median / kScalingAim, scale.max / kScalingAim);
+  // Near 1 when the threads do not slow one another (nothing shared, no
+  // contention): a wall-clock shortfall then comes from cores other programs hold.
+  std::printf("  card plays per processor second, %d threads over 1:  min %.2f  median %.2f  max %.2f\n", threads,
+              cpu.min, cpu.median, cpu.max);
+  std::printf("  machine load average (1 min) before %.2f, after %.2f, on %d cores\n", loadBefore, loadAfter,
+              rules::AvailableThreads());
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "cards/sim_threads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <thread>
@@ -29,21 +30,27 @@ class RoundTrace : public MatchTraceRecorder {
   int64_t match_ = 0;
 };
 
-// Plays matches [begin, end) split into `threads` consecutive runs.
+// Matches a thread takes at a time: small enough that a thread slowed by
+// the machine's other work leaves its share to the others, large enough that
+// taking them costs nothing next to playing them.
+constexpr int64_t kMatchesPerTake = 64;
+
+// Plays matches [begin, end) on `threads` threads, each taking the next run
+// of matches as it finishes its last.
 void PlayRound(const SimRun& run, int64_t begin, int64_t end, int32_t threads, std::vector<SimStats>& stats,
                std::vector<std::string>* lines) {
-  const int64_t count = end - begin;
+  std::atomic<int64_t> next{begin};
   const auto work = [&](int32_t t) {
-    const int64_t from = begin + count * t / threads;
-    const int64_t to = begin + count * (t + 1) / threads;
-    if (from == to) return;
     Simulator simulator(run.seats, run.mode, run.seed);
     std::optional<RoundTrace> trace;
-    if (lines) {
-      trace.emplace(run.seats, run.mode, *lines, begin);
-      trace->startAt(from);
+    if (lines) trace.emplace(run.seats, run.mode, *lines, begin);
+    for (;;) {
+      const int64_t from = next.fetch_add(kMatchesPerTake, std::memory_order_relaxed);
+      if (from >= end) break;
+      const int64_t to = std::min(end, from + kMatchesPerTake);
+      if (trace) trace->startAt(from);
+      for (int64_t match = from; match < to; ++match) simulator.PlayMatchNumber(match, trace ? &*trace : nullptr);
     }
-    for (int64_t match = from; match < to; ++match) simulator.PlayMatchNumber(match, trace ? &*trace : nullptr);
     stats[static_cast<size_t>(t)].add(simulator.stats());
   };
   std::vector<std::jthread> workers;

@@ -1,7 +1,8 @@
-// Many matches of one seeded table spread over threads. Each thread plays a
-// run of consecutive match numbers on its own Simulator; the statistics are
-// sums, so they come out the same for any number of threads. Traced matches
-// are handed over in match order.
+// Many matches of one seeded table spread over threads. Each thread plays on
+// its own Simulator, taking short runs of consecutive match numbers as it
+// goes; every match draws from its own stream and the statistics are sums, so
+// they come out the same for any number of threads and any split. Traced
+// matches are handed over in match order.
 #pragma once
 
 #include <cstdint>
