@@ -131,17 +131,27 @@ PictureTally tallyPictures(platform::Scene& scene) {
   return t;
 }
 
-// Heap bytes one open font face costs: faces of the same files at sizes the
-// game does not use, opened in a Fonts of their own.
+// Heap bytes one open font face costs once it has shaped text (the shaping
+// tables load at the first use): faces of the same files at sizes the game
+// does not use, in a Fonts of their own, each measuring a line of text.
 double bytesPerFontFace() {
   platform::Log log;
   log.setQuiet(true);
   platform::Fonts fonts(log, THOLA_ASSETS_DIR);
-  const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+  const auto heap = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  const size_t before = heap();
   int opened = 0;
-  for (int size = 101; size < 117; ++size) opened += fonts.font(size % 2 ? "regular" : "bold", size) ? 1 : 0;
-  const size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
-  return opened ? static_cast<double>(after - before) / opened : 0.0;
+  for (int size = 101; size < 117; ++size) {
+    platform::TextStyle style;
+    style.font = size % 2 ? "regular" : "bold";
+    style.pixelSize = static_cast<float>(size);
+    fonts.measure(style, "Private Tables 100,000 QUESTS");
+    ++opened;
+  }
+  return static_cast<double>(heap() - before) / opened;
 }
 
 void printTable() {

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ inline long long monotonicNs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+inline void sleepSeconds(double s) {
+  timespec t{static_cast<time_t>(s), static_cast<long>((s - static_cast<double>(static_cast<time_t>(s))) * 1e9)};
+  while (nanosleep(&t, &t) != 0) {
+  }
 }
 
 // Environment changes for a child: a value sets the variable, nullopt removes it.
@@ -144,6 +151,45 @@ inline long long contextSwitches(pid_t pid) {
   return total;
 }
 
+// Context switches of every thread of a process over a stretch of time, read
+// every tenth of a second, so a thread that ends in between loses at most the
+// last tenth of its count; the names of the threads seen come with it.
+struct SwitchCount {
+  long long switches = 0;
+  std::set<std::string> threads;
+};
+
+inline SwitchCount countSwitches(pid_t pid, double seconds) {
+  SwitchCount out;
+  std::map<std::string, long long> last;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  auto sample = [&](bool first) {
+    if (DIR* dir = opendir(tasks.c_str())) {
+      while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        const std::string task = tasks + "/" + e->d_name;
+        const long long now = statusField(task + "/status", "voluntary_ctxt_switches") +
+                              statusField(task + "/status", "nonvoluntary_ctxt_switches");
+        const auto seen = last.find(e->d_name);
+        if (seen != last.end()) out.switches += std::max(0LL, now - seen->second);
+        else if (!first) out.switches += now;  // born during the count
+        last[e->d_name] = now;
+        std::ifstream comm(task + "/comm");
+        std::string name;
+        if (std::getline(comm, name)) out.threads.insert(name);
+      }
+      closedir(dir);
+    }
+  };
+  const long long end = monotonicNs() + static_cast<long long>(seconds * 1e9);
+  sample(true);
+  while (monotonicNs() < end) {
+    sleepSeconds(std::min(0.1, static_cast<double>(end - monotonicNs()) / 1e9));
+    sample(false);
+  }
+  return out;
+}
+
 inline int threadCount(pid_t pid) {
   return static_cast<int>(statusField("/proc/" + std::to_string(pid) + "/status", "Threads"));
 }
@@ -165,10 +211,5 @@ inline std::string spreadText(const Spread& s, const char* format) {
   return out;
 }
 
-inline void sleepSeconds(double s) {
-  timespec t{static_cast<time_t>(s), static_cast<long>((s - static_cast<double>(static_cast<time_t>(s))) * 1e9)};
-  while (nanosleep(&t, &t) != 0) {
-  }
-}
 
 }  // namespace bench

@@ -266,7 +266,10 @@ namespace {
 // Halves straight-alpha RGBA pixels `levels` times with a 2 x 2 box filter,
 // averaging in premultiplied form so transparent edges do not darken.
 std::vector<uint8_t> halved(std::span<const uint8_t> pixels, int& w, int& h, int levels) {
-  std::vector<uint8_t> out(pixels.begin(), pixels.end());
+  // The first halving reads the picture's own pixels; only the smaller
+  // levels are ever copies.
+  std::vector<uint8_t> out;
+  std::span<const uint8_t> in = pixels;
   for (int l = 0; l < levels && w > 1 && h > 1; ++l) {
     const int nw = w / 2, nh = h / 2;
     std::vector<uint8_t> next(static_cast<size_t>(nw) * nh * 4);
@@ -275,7 +278,7 @@ std::vector<uint8_t> halved(std::span<const uint8_t> pixels, int& w, int& h, int
         float sum[4] = {0, 0, 0, 0};
         for (int dy = 0; dy < 2; ++dy) {
           for (int dx = 0; dx < 2; ++dx) {
-            const uint8_t* px = &out[(static_cast<size_t>(2 * y + dy) * w + (2 * x + dx)) * 4];
+            const uint8_t* px = &in[(static_cast<size_t>(2 * y + dy) * w + (2 * x + dx)) * 4];
             const float a = px[3] / 255.0f;
             sum[0] += px[0] * a;
             sum[1] += px[1] * a;
@@ -291,9 +294,11 @@ std::vector<uint8_t> halved(std::span<const uint8_t> pixels, int& w, int& h, int
       }
     }
     out = std::move(next);
+    in = out;
     w = nw;
     h = nh;
   }
+  if (out.empty()) out.assign(pixels.begin(), pixels.end());  // nothing to halve
   return out;
 }
 
@@ -308,6 +313,19 @@ int levelFor(PixelRect source, float dstW, float dstH) {
 }
 
 }  // namespace
+
+void SdlRenderer::dropUndrawnLarge(uint64_t keep) {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    const CachedTexture& t = it->second;
+    const bool large = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4 >= kLargeTextureBytes;
+    if (it->first != keep && large && t.lastUsed < frames_) {
+      SDL_DestroyTexture(t.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& level) {
   CachedTexture& entry = textures_[picture.id()];
@@ -332,6 +350,7 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
     entry.texture = nullptr;
   }
   if (!entry.texture) {
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >= kLargeTextureBytes) dropUndrawnLarge(picture.id());
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!entry.texture) {
       log_.warn("texture for " + picture.name() + ": " + SDL_GetError());

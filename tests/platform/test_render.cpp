@@ -200,5 +200,63 @@ TEST(Lifecycle, RunOnTheVirtualClockStepsWholeFramesAndEndsWithQuit) {
   EXPECT_TRUE(quitHeard);
 }
 
+TEST_F(Offscreen, AScreensLargeTexturesGoWhenTheNextOneMakesItsOwn) {
+  auto* sdl = dynamic_cast<SdlRenderer*>(&platform.renderer());
+  ASSERT_NE(sdl, nullptr);
+  auto picture = [](const char* name, int w, int h) {
+    auto p = std::make_shared<Picture>(name, w, h);
+    p->fill({10, 20, 30, 255});
+    return p;
+  };
+  const auto first = picture("first", 1280, 720), next = picture("next", 1280, 720), icon = picture("icon", 8, 8);
+  auto show = [&](const PicturePtr& p) -> Image& {
+    auto& image = screen().add<Image>(p->name(), p);
+    image.setSize(p->size());
+    return image;
+  };
+  constexpr size_t kLarge = 1280 * 720 * 4;
+  show(icon);
+  Image& shown = show(first);
+  platform.step();
+  EXPECT_EQ(sdl->memoryUse().pictureTextureBytes, kLarge + 8 * 8 * 4);
+
+  // The first background leaves the screen and the next comes: its texture
+  // goes as the next one's is made; the small one stays.
+  shown.destroy();
+  show(next);
+  platform.step();
+  EXPECT_EQ(sdl->memoryUse().pictureTextures, 2u);
+  EXPECT_EQ(sdl->memoryUse().pictureTextureBytes, kLarge + 8 * 8 * 4);
+
+  // Large pictures drawn in the same frame keep each other.
+  show(first);
+  platform.step();
+  screen().markDirty();
+  platform.step();
+  EXPECT_EQ(sdl->memoryUse().pictureTextureBytes, 2 * kLarge + 8 * 8 * 4);
+}
+
+TEST_F(Offscreen, ArtShownAtHalfItsSizeIsAveragedFromItsOwnPixels) {
+  // 128 x 128 drawn at 32 x 32: two halvings. Left half red, right half
+  // blue; the lower half alternates opaque white and see-through columns,
+  // which average to half-covered white over the black clear.
+  auto picture = std::make_shared<Picture>("art", 128, 128);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      Rgba8 c = x < 64 ? kRed : kBlue;
+      if (y >= 64) c = x % 2 ? Rgba8{255, 255, 255, 255} : Rgba8{0, 0, 0, 0};
+      picture->setPixel(x, y, c);
+    }
+  }
+  auto& art = screen().add<Image>("art", picture);
+  art.setSize({32, 32});  // pixels x 624..656, y 344..376
+  platform.step();
+  auto frame = shot();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(near(frame->pixel(628, 348), kRed));
+  EXPECT_TRUE(near(frame->pixel(652, 348), kBlue));
+  EXPECT_TRUE(near(frame->pixel(640, 372), Rgba8{128, 128, 128, 255}, 12)) << "half-covered white";
+}
+
 }  // namespace
 }  // namespace platform
