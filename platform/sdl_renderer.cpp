@@ -315,6 +315,9 @@ int levelFor(PixelRect source, float dstW, float dstH) {
 }  // namespace
 
 void SdlRenderer::dropUndrawnLarge(uint64_t keep) {
+  // Only a whole frame draws all that shows: one drawn in parts leaves
+  // pictures outside its boxes on screen without drawing them.
+  if (!areas_.empty()) return;
   for (auto it = textures_.begin(); it != textures_.end();) {
     const CachedTexture& t = it->second;
     const bool large = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4 >= kLargeTextureBytes;

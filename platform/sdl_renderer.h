@@ -38,9 +38,10 @@ class SdlRenderer final : public Renderer {
  public:
   enum class Mode { Window, Offscreen };
   static constexpr uint64_t kEvictAfterFrames = 600;
-  // Making a texture this large (a screen's background, say) first drops the
-  // large ones this frame has not drawn: a screen that just went does not
-  // keep its pictures' textures while the next one makes its own.
+  // Making a texture this large (a screen's background, say) in a whole
+  // frame first drops the large ones the frame has not drawn: a screen that
+  // just went does not keep its pictures' textures while the next one makes
+  // its own.
   static constexpr size_t kLargeTextureBytes = 1 << 20;
 
   // Null (logged) when SDL cannot make the window or renderer. A window
