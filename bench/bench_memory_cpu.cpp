@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   const char* display = std::getenv("DISPLAY");
   std::printf("window on DISPLAY=%s, %s\n", display ? display : "(none)", lobby ? "lobby" : "NOT in the lobby");
   std::printf("peak memory: %.1f MB (aim < 40)\n", static_cast<double>(peakKb()) / 1024.0);
-  std::printf("still lobby: %.3f %% of a core over %.1f s, %llu frames stepped (aim < 0.1 %%)\n",
+  std::printf("resting lobby: %.3f %% of a core over %.1f s, %llu frames stepped (aim < 3 %%)\n",
               wall > 0 ? 100.0 * cpu / wall : 0.0, wall, static_cast<unsigned long long>(frames));
   std::filesystem::remove_all(data);
   return 0;

@@ -24,19 +24,6 @@ bool plainCopy(const Affine& t) {
   return std::fabs(std::atan2(t.b, t.a) * kRadToDeg) < 1e-3f && t.determinant() <= 0;
 }
 
-// The backend snaps a plain copy's edges to whole pixels.
-int snappedLength(float origin, float length) {
-  return static_cast<int>(std::round(origin + length) - std::round(origin));
-}
-
-// A plain copy of `source` pixels onto `local` without stretching.
-bool unstretched(const Affine& t, Rect local, PixelRect source) {
-  const float sx = std::sqrt(t.a * t.a + t.b * t.b), sy = std::sqrt(t.c * t.c + t.d * t.d);
-  const Vec2 corner = t.apply({local.x, local.y + local.h});
-  return snappedLength(corner.x, local.w * sx) == static_cast<int>(std::lround(source.w)) &&
-         snappedLength(corner.y, local.h * sy) == static_cast<int>(std::lround(source.h));
-}
-
 }  // namespace
 
 PixelBox pixelBoxOf(const Affine& toPixels, Rect local, int pad) {
@@ -97,8 +84,7 @@ bool DamageRenderer::take(PixelBox box, bool exact) {
 
 void DamageRenderer::drawPicture(const Affine& toPixels, const Picture& picture, Rect local,
                                  PixelRect source, Color color) {
-  // Halved textures (pictures shown at half their size or less) always stretch.
-  const bool exact = !plainCopy(toPixels) || unstretched(toPixels, local, source);
+  const bool exact = inner_.copiesUnstretched(toPixels, picture, local, source);
   if (take(pixelBoxOf(toPixels, local, kPad), exact)) inner_.drawPicture(toPixels, picture, local, source, color);
 }
 

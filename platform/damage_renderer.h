@@ -42,6 +42,9 @@ class DamageRenderer final : public Renderer {
                 Color color) override;
   void drawText(const Affine& toPixels, const TextDraw& text) override;
   Rect textBounds(const TextDraw& text) override { return inner_.textBounds(text); }
+  bool copiesUnstretched(const Affine& toPixels, const Picture& picture, Rect local, PixelRect source) override {
+    return inner_.copiesUnstretched(toPixels, picture, local, source);
+  }
   void pushClip(const Affine& toPixels, Rect local) override;
   void popClip() override;
   bool screenshot(const std::filesystem::path& path) override { return inner_.screenshot(path); }

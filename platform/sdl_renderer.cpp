@@ -603,6 +603,23 @@ void SdlRenderer::drawText(const Affine& toPixels, const TextDraw& text) {
   copy(fill->texture, toPixels, placed(*fill, 0, 0), whole, text.color);
 }
 
+bool SdlRenderer::copiesUnstretched(const Affine& toPixels, const Picture& picture, Rect local, PixelRect source) {
+  const Frame f = frameOf(toPixels);
+  if (f.angle != 0 || f.mirrored) return true;
+  if (f.sx <= 1e-6f || f.sy <= 1e-6f || local.w <= 0 || local.h <= 0) return true;
+  // The texture drawPicture will use: the one cached when it serves, else one made for this use.
+  int level = levelFor(source, local.w * f.sx, local.h * f.sy);
+  if (auto it = textures_.find(picture.id());
+      it != textures_.end() && it->second.texture && it->second.generation == picture.generation() && it->second.level <= level)
+    level = it->second.level;
+  const float k = 1.0f / static_cast<float>(1 << level);
+  const float x = f.ox + local.x * f.sx, y = f.oy - (local.y + local.h) * f.sy;
+  const int w = static_cast<int>(std::round(x + local.w * f.sx) - std::round(x));
+  const int h = static_cast<int>(std::round(y + local.h * f.sy) - std::round(y));
+  return w == std::max(1, static_cast<int>(std::lround(source.w * k))) &&
+         h == std::max(1, static_cast<int>(std::lround(source.h * k)));
+}
+
 Rect SdlRenderer::textBounds(const TextDraw& text) {
   if (text.text.empty()) return {};
   // The block drawText places (the same texture), grown by the outline's

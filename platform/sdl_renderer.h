@@ -75,6 +75,7 @@ class SdlRenderer final : public Renderer {
                 std::span<const MeshVertex> triangles, Color color) override;
   void drawText(const Affine& toPixels, const TextDraw& text) override;
   Rect textBounds(const TextDraw& text) override;
+  bool copiesUnstretched(const Affine& toPixels, const Picture& picture, Rect local, PixelRect source) override;
   void pushClip(const Affine& toPixels, Rect local) override;
   void popClip() override;
   bool screenshot(const std::filesystem::path& path) override;

@@ -1,0 +1,156 @@
+// A whole six-seat match in a real window through the real loop (run it
+// under Xvfb for an X server: xvfb-run -a bench_window_match [seconds]),
+// the human's turns played by double taps on the first playable card.
+// Prints the frames drawn a second while the table moves, the CPU the match
+// costs (getrusage, % of one core), the worst frame (its update and draw),
+// and the same figures for a bare SDL2 window on the software renderer that
+// clears and presents 60 times a second: the floor of any 60 fps window here.
+// `seconds` (default: the whole match) stops the measure early.
+#include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/game_app.h"
+#include "bench_options.h"
+#include "cards/ui/card_cell.h"
+#include "match/match_driver.h"
+#include "match/table_setup.h"
+#include "platform/platform.h"
+#include "state/gs.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+struct Figures {
+  double wall = 0, cpu = 0;
+  double movingSeconds = 0;  // time covered by frames drawn one after another
+  long movingFrames = 0;
+  double worstMs = 0;  // the longest frame's update plus draw
+  bool finished = false;
+};
+
+// A frame drawn within this long of the one before continues the motion.
+constexpr double kMotionGap = 0.1;
+
+Figures playMatch(double limit) {
+  const auto data = std::filesystem::temp_directory_path() / ("thola-bench-window-match-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  auto options = BenchOptions(platform::PlatformOptions::Backend::Window, data);
+  options.seed = 21;
+  Figures f;
+  {
+    GameApp app(options);
+    auto& p = app.platform();
+    bool started = false;
+    double cpu0 = 0, lastDrawn = -1;
+    uint64_t drawn = 0;
+    Clock::time_point t0;
+    const auto begun = Clock::now();
+    p.run([&] {
+      if (!started) {
+        if (p.screens().current() == "Dashboard") {
+          GS& gs = app.gs();
+          gs.numOfPlayer = 6;
+          gs.Mode = Varient::Classic;
+          gs.deck = 1;
+          gs._tableInfo.boot_amount = 100;
+          LoadGameWithTableInfo(gs);
+          started = true;
+          t0 = Clock::now();
+          cpu0 = cpuSeconds();
+          drawn = p.frameStats().framesDrawn;
+        }
+        return since(begun) < 30;
+      }
+      const double now = since(t0);
+      const platform::FrameStats stats = p.frameStats();
+      if (stats.framesDrawn != drawn) {
+        drawn = stats.framesDrawn;
+        f.worstMs = std::max(f.worstMs, stats.updateMs + stats.drawMs);
+        if (lastDrawn >= 0 && now - lastDrawn < kMotionGap) {
+          f.movingSeconds += now - lastDrawn;
+          ++f.movingFrames;
+        }
+        lastDrawn = now;
+      }
+      // The human's turn: the first playable card is tapped once a frame
+      // (the first tap raises it, the second plays it).
+      if (CardCell* cell = match_driver::FirstPlayable()) p.input().tapElement(*cell);
+      f.finished = match_driver::Finished();
+      f.wall = now;
+      f.cpu = cpuSeconds() - cpu0;
+      return !f.finished && (limit <= 0 || now < limit);
+    });
+  }
+  std::filesystem::remove_all(data);
+  return f;
+}
+
+// The floor: a bare window that clears and presents 60 times a second.
+Figures bareWindow(double seconds) {
+  Figures f;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return f;
+  SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, 0);
+  SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  if (r) {
+    const auto t0 = Clock::now();
+    const double cpu0 = cpuSeconds();
+    for (long frame = 0; since(t0) < seconds; ++frame) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+      }
+      SDL_SetRenderDrawColor(r, 20, 90, 40, 255);
+      SDL_RenderClear(r);
+      SDL_RenderPresent(r);
+      ++f.movingFrames;
+      const double next = static_cast<double>(frame + 1) / 60.0;
+      const double wait = next - since(t0);
+      if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+    f.wall = f.movingSeconds = since(t0);
+    f.cpu = cpuSeconds() - cpu0;
+    SDL_DestroyRenderer(r);
+  }
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return f;
+}
+
+double percent(double part, double whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double limit = argc > 1 ? std::atof(argv[1]) : 0;
+  const char* display = std::getenv("DISPLAY");
+  const Figures match = playMatch(limit);
+  const Figures floor = bareWindow(5);
+  const double fps = match.movingSeconds > 0 ? static_cast<double>(match.movingFrames) / match.movingSeconds : 0;
+  const double cpu = percent(match.cpu, match.wall);
+  const double floorCpu = percent(floor.cpu, floor.wall);
+  std::printf("window on DISPLAY=%s, six seats, %s after %.1f s\n", display ? display : "(none)",
+              match.finished ? "match finished" : "match NOT finished", match.wall);
+  std::printf("match: %.1f frames a second while the table moves (aim 60) | %.2f %% of a core (aim < 10) | worst frame %.1f ms\n",
+              fps, cpu, match.worstMs);
+  std::printf("bare SDL window, 60 clears a second: %.2f %% of a core | match / floor %.2fx\n", floorCpu,
+              floorCpu > 0 ? cpu / floorCpu : 0.0);
+  return 0;
+}
