@@ -1,6 +1,7 @@
 #include "lobby/profile_script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "lobby/dashboard.h"
@@ -36,6 +37,23 @@ platform::Text& statBox(platform::Element& body, const char* name, const char* c
   return value;
 }
 
+// The picture sits in round frames (lobby, profile, seats): the corners of
+// the square go transparent, with a one-pixel soft edge, so none shows past
+// the ring. Kept so in profilepic.png, which then loads round as well.
+void cutToCircle(platform::Picture& picture) {
+  const float r = static_cast<float>(std::min(picture.width(), picture.height())) / 2;
+  const float cx = static_cast<float>(picture.width()) / 2, cy = static_cast<float>(picture.height()) / 2;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+      const float cover = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+      if (cover >= 1) continue;
+      auto px = picture.pixel(x, y);
+      px.a = static_cast<uint8_t>(std::lround(px.a * cover));
+      picture.setPixel(x, y, px);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<platform::Picture> LoadProfilePicture(const std::filesystem::path& path, int side, std::string* why) {
@@ -69,6 +87,7 @@ std::shared_ptr<platform::Picture> LoadProfilePicture(const std::filesystem::pat
   }
   auto cropped = std::make_shared<platform::Picture>("profile_pic", s, s, std::move(square));
   auto fitted = platform::scaledToFit(cropped, side);
+  cutToCircle(*fitted);
   fitted->setName("profile_pic");
   fitted->setPivot({0.5f, 0.5f});
   return fitted;

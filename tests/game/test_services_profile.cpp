@@ -67,11 +67,17 @@ TEST_F(GameProfile, AGalleryPictureIsCroppedScaledSavedAndShownEverywhere) {
   // The centre square of a 400 x 200: red on the left, blue on the right.
   EXPECT_EQ(shown->pixel(4, 64).r, 255);
   EXPECT_EQ(shown->pixel(123, 64).b, 255);
+  // Round for its round frames: the corners are see-through, the middle is not.
+  const int last = ProfileScript::kPictureSize - 1;
+  for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}, {10, 10}}) EXPECT_EQ(shown->pixel(x, y).a, 0);
+  EXPECT_EQ(shown->pixel(64, 64).a, 255);
+  EXPECT_EQ(shown->pixel(64, 1).a, 255);
   EXPECT_EQ(Dashboard::Inst->ProfilePic->picture(), shown);
   EXPECT_EQ(ProfileScript::Inst->ProfilePic->picture(), shown);
   auto file = stored();
   ASSERT_TRUE(file);
   EXPECT_EQ(file->width(), ProfileScript::kPictureSize);
+  EXPECT_EQ(file->pixel(0, 0).a, 0) << "saved round, so it loads round";
   EXPECT_FALSE(std::filesystem::exists(platform::atomicTempPath(gs().tempProfilePath)));
   // The next start shows it too.
   run("quit");
