@@ -168,6 +168,7 @@ void Platform::runLoop(const std::function<bool()>& keepGoing) {
   LoopClock& clock = *loopClock_;
   double last = clock.now();
   double planned = 0;  // how long the last frame meant to take, its sleep included
+  double deadline = 0;  // when the next animated frame is due (0: none)
   while (!quitRequested_ && (!keepGoing || keepGoing())) {
     const double start = clock.now();
     const double measured = std::max(0.0, start - last);
@@ -185,10 +186,21 @@ void Platform::runLoop(const std::function<bool()>& keepGoing) {
     const double worked = clock.now() - start;
     double wait = keepGoing ? kMaxIdleWait : -1.0;
     if (scene_->dirty() || (due && *due <= 0)) {
-      wait = std::max(0.0, kFrameSeconds - worked);
+      // Animated frames keep to a fixed schedule: a wake-up a little late
+      // (the event wait counts whole milliseconds) shortens the next wait,
+      // so they come 60 a second. A frame an event brought early leaves the
+      // tick it came before standing; one later than a whole frame starts
+      // the schedule again.
+      if (deadline <= 0 || deadline + kFrameSeconds <= start) {
+        deadline = start + kFrameSeconds;
+      } else if (deadline <= start) {
+        deadline += kFrameSeconds;
+      }
+      wait = std::max(0.0, deadline - (start + worked));
     } else if (due) {
       wait = keepGoing ? std::min(*due, kMaxIdleWait) : *due;
     }
+    if (!scene_->dirty() && !(due && *due <= 0)) deadline = 0;
     if (http_.busy()) wait = wait < 0 ? kHttpIdleWait : std::min(wait, kHttpIdleWait);
     planned = wait < 0 ? std::numeric_limits<double>::infinity() : worked + wait;
     clock.waitEvent(wait);

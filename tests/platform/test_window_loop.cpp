@@ -29,10 +29,11 @@ class FakeLoopClock final : public LoopClock {
       t += stall;
       stallAt = -1;
     }
-    t += seconds < 0 ? 60.0 : seconds;
+    t += seconds < 0 ? 60.0 : seconds + (seconds > 0 ? lateWake : 0);
     return false;
   }
   double t = 100.0;  // any origin
+  double lateWake = 0;  // every timed wait ends this much late
   double workPerFrame = 0.002;
   double stallAt = -1;
   double stall = 0;
@@ -114,6 +115,14 @@ TEST_F(WindowLoop, WhileAnimatingFramesAreShortAndTimersKeepTheirTimes) {
   // About 60 frames a second (each frame's own work comes on top of its wait).
   EXPECT_GT(fake->waits.size(), 80u);
   EXPECT_LT(fake->waits.size(), 92u);
+}
+
+TEST_F(WindowLoop, WakeUpsALittleLateStillGiveSixtyFramesASecond) {
+  owner->every(0, [] {});
+  fake->lateWake = 0.0008;  // a wait rounded up to the next millisecond
+  const uint64_t before = platform->frameStats().frames;
+  runUntilReal(2.0);
+  EXPECT_NEAR(static_cast<double>(platform->frameStats().frames - before), 120.0, 2.0);
 }
 
 TEST_F(WindowLoop, AStallIsClampedAndTheTimersDueInsideItFireInOrderOnce) {
