@@ -65,7 +65,12 @@ SpinnerScript::SpinnerScript(platform::Scene& scene) : Element(scene, "Spinner")
                   spinDailyText, spinWeelText, Tokan})
     e->setScale(0.0f);
   spinnerOriginalPos = Spinner->position();
+  showRestingPrizes();
 }
+
+// The resting wheel shows the prizes a tap on it would spin for: the daily
+// list while the day's free spin waits, the video list otherwise.
+void SpinnerScript::showRestingPrizes() { wheel->ShowPrizes(dailyPending()); }
 
 SpinnerScript::~SpinnerScript() {
   if (Inst == this) Inst = nullptr;
@@ -392,4 +397,5 @@ void SpinnerScript::CloseScreen() {
   Texts->setActive(false);
   Bg->setActive(false);
   UpdateTitleText();
+  showRestingPrizes();
 }

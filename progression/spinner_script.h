@@ -53,6 +53,7 @@ class SpinnerScript : public platform::Element {
   void CollectAndLoad();
   void RemoveScreen();
   void CloseScreen();
+  void showRestingPrizes();
   void setSpinButtonsInteractable(bool on);
 
   bool isOpen() const { return lastState == "open"; }

@@ -5,6 +5,7 @@
 
 #include "game_harness.h"
 #include "platform/prefs.h"
+#include "platform/text.h"
 #include "progression/spinner_prizes.h"
 #include "progression/spinner_script.h"
 #include "progression/spinner_wheel.h"
@@ -227,3 +228,38 @@ TEST_F(BonusWheelTest, DailyQuestsResetOnTheFirstOpeningOfTheDayOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The prize texts on the wheel's face, in sector order.
+std::vector<std::string> faceTexts() {
+  std::vector<std::string> texts;
+  SpinWheel::Inst->visit([&](platform::Element& e) {
+    if (auto* t = dynamic_cast<platform::Text*>(&e)) texts.push_back(t->text());
+  });
+  return texts;
+}
+
+std::vector<std::string> formatted(const auto& prizes) {
+  std::vector<std::string> texts;
+  for (auto p : prizes) texts.push_back(GS::FormatNumber(p));
+  return texts;
+}
+
+}  // namespace
+
+TEST_F(BonusWheelTest, TheRestingWheelShowsThePrizesATapWouldSpinFor) {
+  startOn(kDay1);  // the first run stores the day: a tap gives a video spin
+  EXPECT_EQ(faceTexts(), formatted(spinner::kWheelPrize));
+  run("quit");
+  stop();
+  startOn(kDay2);  // the free spin of the day: the daily list
+  EXPECT_EQ(faceTexts(), formatted(spinner::kDailyPrize));
+  advance(1.0);
+  run("tap freeSpin");
+  untilStopped();
+  advance(1.5);
+  run("tap collect\nwait 2");
+  EXPECT_EQ(wheel()["open"], false);
+  EXPECT_EQ(faceTexts(), formatted(spinner::kWheelPrize)) << "collected: the next tap is a video spin";
+}
