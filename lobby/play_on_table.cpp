@@ -49,7 +49,7 @@ PlayOnTableScript::PlayOnTableScript(platform::Scene& scene)
   const char* modeNames[] = {"tableMode0", "tableMode1"};
   const char* modeLabels[] = {"Classic", "Challenging"};
   for (int i = 0; i < 2; ++i) {
-    auto& b = ui::MakeButton(body, modeNames[i], modeLabels[i], ui::ButtonStyle::Grey, {190, 60});
+    auto& b = ui::MakeButton(body, modeNames[i], modeLabels[i], ui::ButtonStyle::Green, {190, 60});
     b.setPosition({130 + static_cast<float>(i) * 200, 170});
     b.setOnClick([this, i] { SelectMode(i); });
     modeBUttonsLine[static_cast<size_t>(i)] = &selectionLine(b);

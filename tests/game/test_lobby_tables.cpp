@@ -121,6 +121,16 @@ TEST_F(LobbyTest, PublicTableBeforeAnySeatChoiceSeatsFourClassic) {
   run("until-screen Playing 1.1");
 }
 
+TEST_F(LobbyTest, PublicTableModeButtonsDoNotWearTheGreyOfCancelAndUnselectedTabs) {
+  startInLobby();
+  run("tap publicTables\nwait 1");
+  for (const char* name : {"tableMode0", "tableMode1", "deck1", "deck2"}) {
+    auto* face = PlayOnTableScript::Inst->find(name)->findAs<platform::Image>("face");
+    ASSERT_TRUE(face && face->picture()) << name;
+    EXPECT_EQ(face->picture()->name().find("grey"), std::string::npos) << name << ": reads as switched off";
+  }
+}
+
 TEST_F(LobbyTest, PublicTableBeforeAnySeatChoiceKeepsAModeChosenInThePrivatePanel) {
   startInLobby();
   run("tap private\nwait 0.6\ntap Pro\ntap close\nwait 0.6\ntap publicTables\nwait 1\ntap table0");
