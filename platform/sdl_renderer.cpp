@@ -13,6 +13,7 @@
 #include "platform/fonts.h"
 #include "platform/log.h"
 #include "platform/picture.h"
+#include "platform/sdl_derived_textures.h"
 
 namespace platform {
 
@@ -160,11 +161,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& l
   // The software renderer draws into the window's (or the offscreen) surface,
   // which keeps its pixels from one frame to the next.
   r->keepsFrame_ = r->driverName() == "software";
+  // A GPU stretches and tints for nothing; the software renderer does not.
+  if (r->driverName() == "software") r->derived_ = std::make_unique<SdlDerivedTextures>(r->renderer_);
   r->updateViewport();
   return r;
 }
 
 SdlRenderer::~SdlRenderer() {
+  derived_.reset();
   for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
   if (circle_) SDL_DestroyTexture(circle_);
@@ -243,8 +247,10 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::evict() {
+  if (derived_) derived_->evict(frames_, kEvictAfterFrames);
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (frames_ - it->second.lastUsed > kEvictAfterFrames) {
+      forgetDerived(it->second.texture);
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {
@@ -253,6 +259,7 @@ void SdlRenderer::evict() {
   }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frames_ - it->second.lastUsed > kEvictAfterFrames) {
+      forgetDerived(it->second.texture);
       SDL_DestroyTexture(it->second.texture);
       it = texts_.erase(it);
     } else {
@@ -322,6 +329,7 @@ void SdlRenderer::dropUndrawnLarge(uint64_t keep) {
     const CachedTexture& t = it->second;
     const bool large = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4 >= kLargeTextureBytes;
     if (it->first != keep && large && t.lastUsed < frames_) {
+      forgetDerived(t.texture);
       SDL_DestroyTexture(t.texture);
       it = textures_.erase(it);
     } else {
@@ -348,6 +356,7 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
   const uint8_t* rgba = wanted > 0 ? reduced.data() : picture.pixels().data();
   int actual = 0;
   while ((picture.width() >> actual) > w) ++actual;
+  forgetDerived(entry.texture);
   if (entry.texture && (entry.width != w || entry.height != h)) {
     SDL_DestroyTexture(entry.texture);
     entry.texture = nullptr;
@@ -386,6 +395,7 @@ SdlRenderer::MemoryUse SdlRenderer::memoryUse() const {
   auto bytes = [](const CachedTexture& t) { return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4; };
   for (const auto& [id, t] : textures_) ++use.pictureTextures, use.pictureTextureBytes += bytes(t);
   for (const auto& [key, t] : texts_) ++use.textTextures, use.textTextureBytes += bytes(t);
+  if (derived_) use.preparedTextures = derived_->textures(), use.preparedTextureBytes = derived_->bytes();
   // A window has a surface of its own only under the software renderer
   // (asking for it otherwise would make one).
   SDL_RendererInfo info{};
@@ -393,6 +403,10 @@ SdlRenderer::MemoryUse SdlRenderer::memoryUse() const {
   const SDL_Surface* target = surface_ ? surface_ : (window_ && software ? SDL_GetWindowSurface(window_) : nullptr);
   if (target) use.targetBytes = static_cast<size_t>(target->pitch) * static_cast<size_t>(target->h);
   return use;
+}
+
+void SdlRenderer::forgetDerived(SDL_Texture* texture) {
+  if (derived_ && texture) derived_->forget(texture);
 }
 
 void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local, PixelRect source,
@@ -408,15 +422,36 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
   const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
                      std::max(1, static_cast<int>(std::lround(source.w))),
                      std::max(1, static_cast<int>(std::lround(source.h)))};
-  SDL_SetTextureColorMod(texture, byte(color.r), byte(color.g), byte(color.b));
-  SDL_SetTextureAlphaMod(texture, byte(color.a));
+  const Uint8 r = byte(color.r), g = byte(color.g), b = byte(color.b);
   if (f.angle == 0 && !f.mirrored) {
     // Snap both edges to whole pixels: pieces that share an edge (9-slices,
     // fills) then meet exactly instead of leaving a one-pixel seam.
     const float x0 = std::round(dst.x), y0 = std::round(dst.y);
     const SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
-    if (snapped.w > 0 && snapped.h > 0) SDL_RenderCopyF(renderer_, texture, &src, &snapped);
+    if (snapped.w <= 0 || snapped.h <= 0) return;
+    const int w = static_cast<int>(snapped.w), h = static_cast<int>(snapped.h);
+    const bool plain = src.w == w && src.h == h && r == 255 && g == 255 && b == 255;
+    if (derived_ && !plain) {
+      bool made = false;
+      SDL_Texture* ready = derived_->find({texture, src.x, src.y, src.w, src.h, w, h, r, g, b}, frames_, &made);
+      if (made) {
+        // Making it drew into a texture of its own: the frame's clip again.
+        const ClipRect& c = clips_.back();
+        const SDL_Rect rect{c.x, c.y, c.w, c.h};
+        SDL_RenderSetClipRect(renderer_, &rect);
+      }
+      if (ready) {
+        SDL_SetTextureAlphaMod(ready, byte(color.a));
+        SDL_RenderCopyF(renderer_, ready, nullptr, &snapped);
+        return;
+      }
+    }
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, byte(color.a));
+    SDL_RenderCopyF(renderer_, texture, &src, &snapped);
   } else {
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, byte(color.a));
     const SDL_FPoint centre{f.ox - dst.x, f.oy - dst.y};
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, f.angle, &centre,
                       f.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);

@@ -33,6 +33,7 @@ namespace platform {
 
 class Fonts;
 class Log;
+class SdlDerivedTextures;
 
 class SdlRenderer final : public Renderer {
  public:
@@ -88,6 +89,7 @@ class SdlRenderer final : public Renderer {
   struct MemoryUse {
     size_t pictureTextures = 0, pictureTextureBytes = 0;
     size_t textTextures = 0, textTextureBytes = 0;
+    size_t preparedTextures = 0, preparedTextureBytes = 0;  // stretched / tinted copies
     size_t targetBytes = 0;  // the window's surface, or the offscreen one
   };
   MemoryUse memoryUse() const;
@@ -116,6 +118,7 @@ class SdlRenderer final : public Renderer {
   void copy(SDL_Texture* texture, const Affine& toPixels, Rect local, PixelRect source, Color color);
   void evict();
   void dropUndrawnLarge(uint64_t keep);
+  void forgetDerived(SDL_Texture* texture);
 
   Mode mode_;
   Fonts& fonts_;
@@ -127,6 +130,7 @@ class SdlRenderer final : public Renderer {
   uint64_t frames_ = 0;
   std::unordered_map<uint64_t, CachedTexture> textures_;
   std::unordered_map<std::string, CachedTexture> texts_;
+  std::unique_ptr<SdlDerivedTextures> derived_;  // software renderer only
   SDL_Texture* circle_ = nullptr;
   int circleRadius_ = 64;
   struct ClipRect { int x, y, w, h; };

@@ -1,0 +1,60 @@
+// Copies of a texture made for one use that repeats frame after frame: a
+// region stretched to the size it is drawn at and tinted by the colour it is
+// drawn in. On SDL's software renderer a stretched, tinted copy costs a
+// scaling pass into a temporary surface and a modulating blend every frame;
+// drawing the prepared copy is one plain blend. A use is prepared the second
+// frame running it is seen (sizes that animate never are); copies unused for
+// a while are dropped, and every copy of a texture goes when it changes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class SdlDerivedTextures {
+ public:
+  struct Use {
+    SDL_Texture* source = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;  // the region of the source
+    int width = 0, height = 0;       // the size it is drawn at
+    uint8_t r = 255, g = 255, b = 255;
+    bool operator==(const Use&) const = default;
+  };
+
+  explicit SdlDerivedTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~SdlDerivedTextures();
+  SdlDerivedTextures(const SdlDerivedTextures&) = delete;
+  SdlDerivedTextures& operator=(const SdlDerivedTextures&) = delete;
+
+  // The prepared copy for `use` (drawn whole, with no tint), or null while it
+  // is not worth one. `frame` counts frames drawn; *made tells when this call
+  // made it (drawing it changed the render target for a moment).
+  SDL_Texture* find(const Use& use, uint64_t frame, bool* made = nullptr);
+  // Drops the copies of `source` (changed or about to be destroyed).
+  void forget(SDL_Texture* source);
+  // Drops what was not used in the last `frames` frames.
+  void evict(uint64_t frame, uint64_t frames);
+  size_t textures() const;
+  size_t bytes() const;
+
+ private:
+  struct Hash {
+    size_t operator()(const Use& u) const;
+  };
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+    bool failed = false;
+  };
+  SDL_Texture* make(const Use& use);
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<Use, Entry, Hash> uses_;
+};
+
+}  // namespace platform
