@@ -194,6 +194,8 @@ void printTable() {
                   mb(static_cast<double>(use.pictureTextureBytes)));
       std::printf("    %-62s %6.1f MB\n", ("text textures (" + std::to_string(use.textTextures) + ")").c_str(),
                   mb(static_cast<double>(use.textTextureBytes)));
+      std::printf("    %-62s %6.1f MB\n", ("prepared stretched / tinted copies (" + std::to_string(use.preparedTextures) + ")").c_str(),
+                  mb(static_cast<double>(use.preparedTextureBytes)));
       std::printf("    %-62s %6.1f MB\n", "the window's surface", mb(static_cast<double>(use.targetBytes)));
     }
     const PictureTally pictures = tallyPictures(p.scene());
