@@ -405,6 +405,14 @@ SdlRenderer::MemoryUse SdlRenderer::memoryUse() const {
   return use;
 }
 
+// Making a prepared copy drew into a texture of its own for a moment.
+void SdlRenderer::restoreClip() {
+  if (clips_.empty()) return;
+  const ClipRect& c = clips_.back();
+  const SDL_Rect rect{c.x, c.y, c.w, c.h};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
 void SdlRenderer::forgetDerived(SDL_Texture* texture) {
   if (derived_ && texture) derived_->forget(texture);
 }
@@ -419,9 +427,9 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
   dst.w = local.w * f.sx;
   dst.h = local.h * f.sy;
   dst.y = f.mirrored ? f.oy + local.y * f.sy : f.oy - (local.y + local.h) * f.sy;
-  const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
-                     std::max(1, static_cast<int>(std::lround(source.w))),
-                     std::max(1, static_cast<int>(std::lround(source.h)))};
+  SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+               std::max(1, static_cast<int>(std::lround(source.w))),
+               std::max(1, static_cast<int>(std::lround(source.h)))};
   const Uint8 r = byte(color.r), g = byte(color.g), b = byte(color.b);
   if (f.angle == 0 && !f.mirrored) {
     // Snap both edges to whole pixels: pieces that share an edge (9-slices,
@@ -434,12 +442,7 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
     if (derived_ && !plain) {
       bool made = false;
       SDL_Texture* ready = derived_->find({texture, src.x, src.y, src.w, src.h, w, h, r, g, b}, frames_, &made);
-      if (made) {
-        // Making it drew into a texture of its own: the frame's clip again.
-        const ClipRect& c = clips_.back();
-        const SDL_Rect rect{c.x, c.y, c.w, c.h};
-        SDL_RenderSetClipRect(renderer_, &rect);
-      }
+      if (made) restoreClip();
       if (ready) {
         SDL_SetTextureAlphaMod(ready, byte(color.a));
         SDL_RenderCopyF(renderer_, ready, nullptr, &snapped);
@@ -450,6 +453,18 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
     SDL_SetTextureAlphaMod(texture, byte(color.a));
     SDL_RenderCopyF(renderer_, texture, &src, &snapped);
   } else {
+    // SDL scales a turned copy into a temporary surface before turning it:
+    // the region already at the size it is drawn at skips that.
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (derived_ && w > 0 && h > 0 && (src.w != w || src.h != h)) {
+      bool made = false;
+      SDL_Texture* ready = derived_->find({texture, src.x, src.y, src.w, src.h, w, h, 255, 255, 255}, frames_, &made);
+      if (made) restoreClip();
+      if (ready) {
+        texture = ready;
+        src = {0, 0, w, h};
+      }
+    }
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, byte(color.a));
     const SDL_FPoint centre{f.ox - dst.x, f.oy - dst.y};

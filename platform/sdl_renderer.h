@@ -119,6 +119,7 @@ class SdlRenderer final : public Renderer {
   void evict();
   void dropUndrawnLarge(uint64_t keep);
   void forgetDerived(SDL_Texture* texture);
+  void restoreClip();
 
   Mode mode_;
   Fonts& fonts_;
