@@ -38,6 +38,9 @@ SDL_Texture* SdlDerivedTextures::make(const Use& use) {
                                      use.height);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_ScaleMode scale = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(use.source, &scale);
+  SDL_SetTextureScaleMode(t, scale);  // a turned copy is smoothed like its source
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   Uint8 r = 255, g = 255, b = 255, a = 255;

@@ -67,6 +67,10 @@ TEST_F(Prepared, LaterFramesShowWhatTheFirstShowed) {
   auto& stretched = screen().add<Image>("stretched", halves(), Color{0.7f, 0.8f, 0.6f, 0.9f});
   stretched.setSize({300, 170});
   stretched.setPosition({-200, 50});
+  auto& turned = screen().add<Image>("turned", halves(), Color{1, 1, 1, 1});
+  turned.setSize({220, 130});
+  turned.setPosition({-300, -200});
+  turned.setRotation(25);  // smoothed edges, as the first frame has them
   if (platform.fonts().available()) {
     auto& label = screen().add<Text>("label", "Quick Play", 40, Color{0.8f, 0.7f, 0.2f, 1});
     label.setShadow({0, 0, 0, 0.5f});
