@@ -21,12 +21,21 @@ SdlDerivedTextures::~SdlDerivedTextures() {
 }
 
 SDL_Texture* SdlDerivedTextures::find(const Use& use, uint64_t frame, bool* made) {
+  if (frame != frame_) {
+    // A copy lives while its use runs: drawn frame after frame. What stood
+    // still (not drawn again) or moved on to another size is dropped.
+    frame_ = frame;
+    evict(frame, kKeepFrames);
+  }
   auto [it, fresh] = uses_.try_emplace(use);
   Entry& e = it->second;
-  const bool running = !fresh && e.lastUsed + 1 == frame;
+  if (fresh || e.lastUsed + 1 < frame) e.run = 0;
+  if (e.lastUsed != frame) ++e.run;
   e.lastUsed = frame;
-  if (!e.texture && !e.failed && running) {
+  const size_t size = static_cast<size_t>(use.width) * static_cast<size_t>(use.height) * 4;
+  if (!e.texture && !e.failed && e.run >= kRunFrames && bytes_ + size <= kBudgetBytes) {
     e.texture = make(use);
+    if (e.texture) bytes_ += size;
     e.failed = !e.texture;
     if (made) *made = true;
   }
@@ -73,18 +82,16 @@ size_t SdlDerivedTextures::textures() const {
   return static_cast<size_t>(std::count_if(uses_.begin(), uses_.end(), [](auto& u) { return u.second.texture; }));
 }
 
-size_t SdlDerivedTextures::bytes() const {
-  size_t total = 0;
-  for (const auto& [use, entry] : uses_) {
-    if (entry.texture) total += static_cast<size_t>(use.width) * static_cast<size_t>(use.height) * 4;
-  }
-  return total;
+void SdlDerivedTextures::drop(const std::pair<const Use, Entry>& item) {
+  if (!item.second.texture) return;
+  SDL_DestroyTexture(item.second.texture);
+  bytes_ -= static_cast<size_t>(item.first.width) * static_cast<size_t>(item.first.height) * 4;
 }
 
 void SdlDerivedTextures::forget(SDL_Texture* source) {
   std::erase_if(uses_, [&](auto& item) {
     if (item.first.source != source) return false;
-    if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+    drop(item);
     return true;
   });
 }
@@ -92,7 +99,7 @@ void SdlDerivedTextures::forget(SDL_Texture* source) {
 void SdlDerivedTextures::evict(uint64_t frame, uint64_t frames) {
   std::erase_if(uses_, [&](auto& item) {
     if (frame - item.second.lastUsed <= frames) return false;
-    if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+    drop(item);
     return true;
   });
 }

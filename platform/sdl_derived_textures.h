@@ -2,9 +2,12 @@
 // region stretched to the size it is drawn at and tinted by the colour it is
 // drawn in. On SDL's software renderer a stretched, tinted copy costs a
 // scaling pass into a temporary surface and a modulating blend every frame;
-// drawing the prepared copy is one plain blend. A use is prepared the second
-// frame running it is seen (sizes that animate never are); copies unused for
-// a while are dropped, and every copy of a texture goes when it changes.
+// drawing the prepared copy is one plain blend. The copies together stay
+// within a small budget (memory counts as much as time). A use is prepared the third
+// frame running it is seen (sizes that animate are not, nor the last steps of
+// an easing); a copy not drawn in the last two frames is dropped, so only
+// what is drawn frame after frame holds one, and every copy of a texture goes
+// when it changes.
 #pragma once
 
 #include <cstddef>
@@ -40,21 +43,28 @@ class SdlDerivedTextures {
   // Drops what was not used in the last `frames` frames.
   void evict(uint64_t frame, uint64_t frames);
   size_t textures() const;
-  size_t bytes() const;
+  size_t bytes() const { return bytes_; }
 
  private:
   struct Hash {
     size_t operator()(const Use& u) const;
   };
+  static constexpr int kRunFrames = 3;
+  static constexpr size_t kBudgetBytes = size_t{2} << 20;  // all copies together
+  static constexpr uint64_t kKeepFrames = 2;
   struct Entry {
     SDL_Texture* texture = nullptr;
     uint64_t lastUsed = 0;
+    int run = 0;  // frames running it was drawn
     bool failed = false;
   };
   SDL_Texture* make(const Use& use);
+  void drop(const std::pair<const Use, Entry>& item);
 
   SDL_Renderer* renderer_;
   std::unordered_map<Use, Entry, Hash> uses_;
+  uint64_t frame_ = 0;
+  size_t bytes_ = 0;
 };
 
 }  // namespace platform

@@ -247,7 +247,6 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::evict() {
-  if (derived_) derived_->evict(frames_, kEvictAfterFrames);
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (frames_ - it->second.lastUsed > kEvictAfterFrames) {
       forgetDerived(it->second.texture);
@@ -438,8 +437,8 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
     const SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
     if (snapped.w <= 0 || snapped.h <= 0) return;
     const int w = static_cast<int>(snapped.w), h = static_cast<int>(snapped.h);
-    const bool plain = src.w == w && src.h == h && r == 255 && g == 255 && b == 255;
-    if (derived_ && !plain) {
+    // Only a stretch is worth a copy; a tint alone costs less than the memory.
+    if (derived_ && (src.w != w || src.h != h)) {
       bool made = false;
       SDL_Texture* ready = derived_->find({texture, src.x, src.y, src.w, src.h, w, h, r, g, b}, frames_, &made);
       if (made) restoreClip();
