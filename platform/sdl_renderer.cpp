@@ -438,7 +438,11 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
     if (snapped.w <= 0 || snapped.h <= 0) return;
     const int w = static_cast<int>(snapped.w), h = static_cast<int>(snapped.h);
     // Only a stretch is worth a copy; a tint alone costs less than the memory.
-    if (derived_ && (src.w != w || src.h != h)) {
+    // SDL stretches a clipped copy from the clipped part of its source, which
+    // samples differently: those are left to SDL, so every frame agrees.
+    const ClipRect& clip = clips_.empty() ? ClipRect{0, 0, viewport_.pixelWidth, viewport_.pixelHeight} : clips_.back();
+    const bool whole = x0 >= clip.x && y0 >= clip.y && x0 + snapped.w <= clip.x + clip.w && y0 + snapped.h <= clip.y + clip.h;
+    if (derived_ && whole && (src.w != w || src.h != h)) {
       bool made = false;
       SDL_Texture* ready = derived_->find({texture, src.x, src.y, src.w, src.h, w, h, r, g, b}, frames_, &made);
       if (made) restoreClip();
