@@ -99,7 +99,9 @@ void Dashboard::ShowMagicTimers() {
   auto* timer = TimerController::Inst;
   if (!timer) return;
   if (timer->_time > 0) {
-    bonus_txt->setText(timer->CollectTimer);
+    // While collected chips fly the timer is held at 1 with no countdown: the
+    // spent "00:00" would sit on the still lit button as if it were ready again.
+    bonus_txt->setText(timer->ticking() ? timer->CollectTimer : "");
     return;
   }
   bonus_txt->setText("");

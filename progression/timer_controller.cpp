@@ -41,9 +41,9 @@ std::string TimerController::CountdownText(int64_t seconds) {
 void TimerController::StartCollectChipTimer(int32_t sec) {
   CollectTimeSpan = sec;
   CollectTimer = CountdownText(CollectTimeSpan);
+  ticking_ = true;  // before the lobby reads it
   showTimers();
   cancel(kTick);
-  ticking_ = true;
   if (!paused_) every(1.0, [this] { UpdateCollectTimer(); }, platform::TimeKind::Game, kTick);
 }
 

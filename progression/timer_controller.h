@@ -49,6 +49,8 @@ class TimerController : public platform::TaskOwner {
   void UpdateCollectTimer();
   void AfterCollectChipStartTimer();
   bool isAbleToCollect();
+  // A countdown runs (it may be paused); false from its last tick until the next starts.
+  bool ticking() const { return ticking_; }
   // The current local date and time as it is stored in "LaunchDate".
   std::string NowText() const;
   static platform::LocalDateTime FetchCustomDate(int32_t day, int32_t month, int32_t year);

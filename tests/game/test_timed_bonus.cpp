@@ -33,6 +33,20 @@ TEST(CountdownText, MinutesAndSecondsWithTwoDigitsEach) {
   EXPECT_EQ(TimerController::CountdownText(6000), "100:00");
 }
 
+TEST_F(TimedBonusTest, TheButtonShowsNoCountdownWhileTheCollectedChipsFly) {
+  start();
+  run("until-screen Dashboard 10");
+  secondsUntilReady(61);
+  run("tap bonus");  // within the ready second: the countdown's last tick comes after it
+  for (int i = 0; i < 11; ++i) {
+    SCOPED_TRACE(i);
+    advance(0.25);
+    EXPECT_EQ(lobby()["bonusText"], "") << "a spent countdown on the lit button reads as ready again";
+  }
+  advance(0.5);
+  EXPECT_EQ(lobby()["bonusText"], "03:00");
+}
+
 TEST_F(TimedBonusTest, FourCollectionsPayTheScheduleAndTheFifthCountdownIsOneMinute) {
   start();
   EXPECT_EQ(timer().CollectTimer, "01:00");  // from the program's start
