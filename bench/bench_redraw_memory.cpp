@@ -36,7 +36,10 @@ struct Policy {
 
 const Policy kPolicies[] = {
     {"game", "the game's own", [] {}},
-    {"pin256k", "mmap threshold pinned at 256 KB", [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }},
+    {"pin256k", "mmap threshold pinned at 256 KB (the old one)", [] {
+       mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+       mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+     }},
     {"glibc", "glibc's dynamic threshold (no pin)", nullptr},
     {"fixed4m", "threshold 4 MB, trim 8 MB", [] {
        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
@@ -49,6 +52,10 @@ const Policy kPolicies[] = {
     {"pin1m+trim", "1 MB pin, 8 MB trim", [] {
        mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
        mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+     }},
+    {"pin2m+trim4m", "2 MB pin, 4 MB trim", [] {
+       mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
+       mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
      }},
     {"pin256k+pad", "256 KB pin, 4 MB top pad, 8 MB trim", [] {
        mallopt(M_MMAP_THRESHOLD, 256 * 1024);

@@ -65,9 +65,14 @@ Platform::Platform(PlatformOptions options)
   log_.setFile(dataDir_ / "thola.log");
   network_.assumeReachable(options_.assumeOnline);
 #if defined(__GLIBC__)
-  // Picture buffers are large and short-lived (decoded, uploaded, dropped):
-  // keep them in their own mappings so freeing one gives the memory back.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // Decoded pictures are large and short-lived (decoded, uploaded, dropped):
+  // from 2 MB up (backgrounds, the splash) each gets a mapping of its own, so
+  // freeing it gives the memory back. Below that, SDL's per-frame scratch
+  // surfaces (turning a picture makes two) come from the heap, whose top is
+  // kept up to 4 MB instead of being given back and faulted in every frame.
+  // Measured by bench_redraw_memory.
+  mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 #endif
   prefs_.load(dataDir_ / Prefs::kFileName);
   // Headless runs measure text with the same fonts (when there are any) so
