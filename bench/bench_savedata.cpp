@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
     log.setQuiet(true);
     platform::Prefs prefs(log);
     prefs.load(folder / platform::Prefs::kFileName);
-    platform::Audio audio(log, std::filesystem::path(THOLA_ASSETS_DIR) / "sounds");
-    audio.open(false);
     platform::Scheduler scheduler;
+    platform::Audio audio(log, scheduler, std::filesystem::path(THOLA_ASSETS_DIR) / "sounds");
+    audio.open(false);
     platform::Random random(7);
     platform::Network network(true);
     platform::DateClock clock(platform::LocalDateTime::parse("2026-01-01 12:00:00"));

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <system_error>
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/scheduler.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -18,6 +20,8 @@ struct ChunkFree {
   void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 };
 constexpr int kChannels = 16;
+constexpr int kBufferFrames = 1024;
+constexpr char kQuietTask[] = "sound quiet spell";
 
 bool present(const fs::path& path) {
   std::error_code ec;
@@ -62,7 +66,7 @@ void onChannelFinished(int) {
 uint32_t Audio::idleEventType() { return registeredIdleEvent(); }
 
 void Audio::pauseIfSilent() {
-  if (!mixerOpen_ || devicePaused_ || Mix_Playing(-1) > 0) return;
+  if (!mixerOpen_ || asleep_ || devicePaused_ || Mix_Playing(-1) > 0) return;
   SDL_PauseAudio(1);
   devicePaused_ = true;
 }
@@ -75,8 +79,10 @@ struct Audio::Clip {
   std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
 };
 
-Audio::Audio(Log& log, fs::path soundFolder)
-    : log_(log), soundFolder_(soundFolder.empty() ? assetsDir() / "sounds" : std::move(soundFolder)) {}
+Audio::Audio(Log& log, Scheduler& scheduler, fs::path soundFolder)
+    : log_(log),
+      soundFolder_(soundFolder.empty() ? assetsDir() / "sounds" : std::move(soundFolder)),
+      tasks_(scheduler) {}
 
 Audio::~Audio() { close(); }
 
@@ -87,18 +93,13 @@ bool Audio::open(bool enabled) {
   if (enabled && !soundDeviceLikely()) {
     log_.info("sound: no sound device found; running silent");
   } else if (enabled) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      log_.info(std::string("sound: no sound device (") + SDL_GetError() + "); running silent");
-    } else if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      log_.info(std::string("sound: no sound device (") + Mix_GetError() + "); running silent");
-      // Left running, the audio subsystem would keep a thread polling for devices.
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    } else {
-      sdlAudioInit_ = true;
+    if (openDevice()) {
       mixerOpen_ = true;
-      Mix_AllocateChannels(kChannels);
-      Mix_ChannelFinished(&onChannelFinished);
+      Mix_QuerySpec(&format_.frequency, &format_.format, &format_.channels);
       pauseIfSilent();
+      startQuietSpell(0);
+    } else {
+      log_.info("sound: no sound device (" + std::string(SDL_GetError()) + "); running silent");
     }
   } else {
     log_.info("sound: off");
@@ -112,20 +113,82 @@ void Audio::releaseChunks() {
 }
 
 void Audio::close() {
-  if (mixerOpen_) {
+  tasks_.cancel(kQuietTask);
+  if (mixerOpen_ && !asleep_) {
     Mix_ChannelFinished(nullptr);
     Mix_HaltChannel(-1);
-    devicePaused_ = false;
     releaseChunks();
     Mix_CloseAudio();
-    mixerOpen_ = false;
   }
+  mixerOpen_ = false;
+  asleep_ = false;
+  devicePaused_ = false;
   releaseChunks();
   if (sdlAudioInit_) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudioInit_ = false;
   }
 }
+
+// The audio subsystem and the mixer with the settings the game uses; on
+// failure nothing is left open (SDL's error says why).
+bool Audio::openDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+    // Left running, the audio subsystem would keep a thread polling for devices.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  sdlAudioInit_ = true;
+  Mix_AllocateChannels(kChannels);
+  Mix_ChannelFinished(&onChannelFinished);
+  return true;
+}
+
+// Even a paused device keeps SDL's audio thread waking once a buffer, and the
+// audio subsystem may poll for devices: both go while the game is quiet.
+// The clips' decoded sounds stay for the next open.
+void Audio::startQuietSpell(double soundSeconds) {
+  const double now = tasks_.scheduler().now(TimeKind::Real);
+  soundsEndAt_ = std::max(soundsEndAt_, now + soundSeconds);
+  tasks_.cancel(kQuietTask);
+  tasks_.after(soundsEndAt_ + kQuietSpell - now, [this] { sleepDevice(); }, TimeKind::Real, kQuietTask);
+}
+
+void Audio::sleepDevice() {
+  if (!mixerOpen_ || asleep_) return;
+  Mix_ChannelFinished(nullptr);
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdlAudioInit_ = false;
+  asleep_ = true;
+  devicePaused_ = false;
+}
+
+// False when the device would not open again: the game then stays silent
+// (logged once; no further tries).
+bool Audio::wakeDevice() {
+  if (!asleep_) return true;
+  asleep_ = false;
+  if (!openDevice()) {
+    log_.warn("sound: the sound device did not open again (" + std::string(SDL_GetError()) + "); running silent");
+    mixerOpen_ = false;
+    releaseChunks();
+    return false;
+  }
+  Format now;
+  Mix_QuerySpec(&now.frequency, &now.format, &now.channels);
+  const bool sameFormat = now == format_;
+  format_ = now;
+  for (auto& clip : clips_) {
+    // Clips loaded while asleep, or all of them if the device changed its format.
+    if (clip->available && (!clip->chunk || !sameFormat)) loadInto(*clip);
+  }
+  return true;
+}
+
+int Audio::soundsPlaying() const { return mixerOpen_ && !asleep_ ? Mix_Playing(-1) : 0; }
 
 void Audio::loadInto(Clip& clip) {
   clip.chunk.reset();
@@ -136,7 +199,7 @@ void Audio::loadInto(Clip& clip) {
     clip.reported = true;
     return;
   }
-  if (mixerOpen_) {
+  if (mixerOpen_ && !asleep_) {
     // We close the file ourselves: SDL_mixer leaks it when asked to and the
     // data turns out not to be a sound.
     if (SDL_RWops* file = SDL_RWFromFile(clip.path.c_str(), "rb")) {
@@ -178,13 +241,18 @@ void Audio::play(ClipId id) {
   if (id < 0 || static_cast<size_t>(id) >= clips_.size()) return;
   Clip& clip = *clips_[static_cast<size_t>(id)];
   if (!clip.available) return;  // logged once when it was loaded
-  if (mixerOpen_ && clip.chunk && devicePaused_) {
-    SDL_PauseAudio(0);
-    devicePaused_ = false;
-  }
-  if (mixerOpen_ && clip.chunk && Mix_PlayChannel(-1, clip.chunk.get(), 0) < 0) {
-    // All channels busy: a dropped effect is not worth more than a note.
-    log_.info(std::string("sound: ") + clip.name + " not played: " + Mix_GetError());
+  if (mixerOpen_ && wakeDevice() && !clip.available) return;  // it did not decode
+  if (mixerOpen_ && clip.chunk) {
+    if (devicePaused_) {
+      SDL_PauseAudio(0);
+      devicePaused_ = false;
+    }
+    if (Mix_PlayChannel(-1, clip.chunk.get(), 0) < 0) {
+      // All channels busy: a dropped effect is not worth more than a note.
+      log_.info(std::string("sound: ") + clip.name + " not played: " + Mix_GetError());
+    }
+    const int bytesPerSecond = format_.frequency * format_.channels * (SDL_AUDIO_BITSIZE(format_.format) / 8);
+    startQuietSpell(bytesPerSecond > 0 ? static_cast<double>(clip.chunk->alen) / bytesPerSecond : 0);
   }
   ++playedCount_;
   lastPlayed_ = id;

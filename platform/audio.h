@@ -3,6 +3,10 @@
 // backend takes its place that plays nothing but counts, so tests can check
 // what would have been heard. Clips are WAV files, by default from the assets'
 // "sounds/" folder. A missing clip is logged once and then plays nothing.
+// The device is closed after a quiet spell (kQuietSpell of silence after the
+// last sound ends) so that no audio thread wakes the machine while nothing
+// plays, and opened again, with the same format, by the next sound; loaded
+// clips stay. A device that does not open again leaves the game silent.
 // Vibration: desktops have no vibrator, so vibrate() writes a log line.
 #pragma once
 
@@ -13,17 +17,24 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/task_owner.h"
+
 namespace platform {
 
 class Log;
+class Scheduler;
 
 using ClipId = int32_t;
 constexpr ClipId kNoClip = -1;
 
 class Audio {
  public:
+  // Seconds of silence after which the device is closed.
+  static constexpr double kQuietSpell = 2.0;
+
   // `soundFolder` is where clip(name) looks; empty = assetsDir() / "sounds".
-  explicit Audio(Log& log, std::filesystem::path soundFolder = {});
+  // The quiet spell is timed on the scheduler's real time.
+  Audio(Log& log, Scheduler& scheduler, std::filesystem::path soundFolder = {});
   ~Audio();
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
@@ -48,6 +59,10 @@ class Audio {
   static uint32_t idleEventType();
   void pauseIfSilent();
   bool devicePaused() const { return devicePaused_; }
+  // Closed after a quiet spell; the next play() opens it again.
+  bool deviceAsleep() const { return asleep_; }
+  // Sounds the mixer is playing now (0 without a device).
+  int soundsPlaying() const;
   void vibrate(int ms);
 
   // Plays of loadable clips since open (both backends count the same way).
@@ -61,6 +76,17 @@ class Audio {
   struct Clip;
   void loadInto(Clip& clip);
   void releaseChunks();
+  void startQuietSpell(double soundSeconds);
+  void sleepDevice();
+  bool wakeDevice();
+  bool openDevice();
+
+  struct Format {
+    int frequency = 0;
+    uint16_t format = 0;
+    int channels = 0;
+    bool operator==(const Format&) const = default;
+  };
 
   Log& log_;
   std::filesystem::path soundFolder_;
@@ -68,6 +94,10 @@ class Audio {
   bool sdlAudioInit_ = false;
   bool mixerOpen_ = false;
   bool devicePaused_ = false;
+  bool asleep_ = false;
+  Format format_;           // what the device gave at open; clips are decoded to it
+  double soundsEndAt_ = 0;  // real time the last sound started ends
+  TaskOwner tasks_;
   int64_t playedCount_ = 0;
   ClipId lastPlayed_ = kNoClip;
   int64_t vibrateCount_ = 0;

@@ -59,7 +59,7 @@ Platform::Platform(PlatformOptions options)
       random_(seedOf(options_.seed)),
       clock_(startOf(options_.now, log_)),
       prefs_(log_),
-      audio_(log_, assetsDir_ / "sounds"),
+      audio_(log_, scheduler_, assetsDir_ / "sounds"),
       network_(options_.offline),
       http_(log_, network_) {
   log_.setFile(dataDir_ / "thola.log");

@@ -26,7 +26,7 @@ class CardBreak : public platform::testing::SceneClock {
   // Frames up to and including the one in which the card breaks.
   static constexpr int kFramesToBreak = 60;
 
-  platform::Audio audio{log, THOLA_ASSETS_DIR "/sounds"};
+  platform::Audio audio{log, scheduler, THOLA_ASSETS_DIR "/sounds"};
   platform::Random random{11};
   std::shared_ptr<platform::Picture> card = std::make_shared<platform::Picture>("K-14", 100, 128);
 };

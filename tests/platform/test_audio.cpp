@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/log.h"
+#include "platform/scheduler.h"
 #include "test_temp_folder.h"
 
 namespace platform {
@@ -43,12 +44,17 @@ class AudioTest : public ::testing::Test {
     writeWav(folder / "0.wav", 2205);
     writeWav(folder / "2.wav", 2205);
   }
+  // Real seconds on the virtual clock, a frame at a time.
+  void run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) scheduler.advance(1.0 / 60);
+  }
   Log log;
+  Scheduler scheduler;
   testing::TempFolder folder;
 };
 
 TEST_F(AudioTest, SilentBackendCountsPlaysOfExistingClips) {
-  Audio audio(log, folder.path());
+  Audio audio(log, scheduler, folder.path());
   EXPECT_FALSE(audio.open(false));
   EXPECT_FALSE(audio.audible());
   const ClipId press = audio.clip("0");
@@ -67,7 +73,7 @@ TEST_F(AudioTest, SilentBackendCountsPlaysOfExistingClips) {
 }
 
 TEST_F(AudioTest, MissingClipIsLoggedOnceAndPlaysNothing) {
-  Audio audio(log, folder.path());
+  Audio audio(log, scheduler, folder.path());
   audio.open(false);
   const ClipId missing = audio.clip("9");
   audio.clip("9");
@@ -81,7 +87,7 @@ TEST_F(AudioTest, MissingClipIsLoggedOnceAndPlaysNothing) {
 }
 
 TEST_F(AudioTest, DeviceBackendLoadsAndPlaysWav) {
-  Audio audio(log, folder.path());
+  Audio audio(log, scheduler, folder.path());
   const ClipId early = audio.clip("0");  // loaded before the device opens
   if (!audio.open(true)) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
   const ClipId later = audio.clip("2");
@@ -103,8 +109,67 @@ TEST_F(AudioTest, DeviceBackendLoadsAndPlaysWav) {
   EXPECT_EQ(audio.playedCount(), 3);
 }
 
+// The device closes once nothing has played for the quiet spell and opens
+// again, playing, for the next sound; a long sound holds it open to its end.
+TEST_F(AudioTest, DeviceSleepsAfterAQuietSpellAndWakesForTheNextSound) {
+  writeWav(folder / "long.wav", 22050 * 3);  // 3 s
+  Audio audio(log, scheduler, folder.path());
+  const ClipId early = audio.clip("0");  // 0.1 s
+  if (!audio.open(true)) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+  run(Audio::kQuietSpell - 0.1);
+  EXPECT_FALSE(audio.deviceAsleep());
+  run(0.2);
+  ASSERT_TRUE(audio.deviceAsleep()) << "silent for the whole spell after opening";
+
+  const ClipId later = audio.clip("2");  // loaded while asleep
+  audio.play(later);
+  EXPECT_FALSE(audio.deviceAsleep());
+  EXPECT_TRUE(audio.audible());
+  EXPECT_EQ(audio.soundsPlaying(), 1) << "the sound that woke the device plays";
+  EXPECT_EQ(audio.playedCount(), 1);
+
+  // Each sound starts the spell again from its end.
+  run(1.5);
+  audio.play(early);
+  run(1.5);
+  EXPECT_FALSE(audio.deviceAsleep()) << "1.4 s after the last sound ended";
+  run(0.7);
+  EXPECT_TRUE(audio.deviceAsleep());
+
+  audio.play(audio.clip("long"));
+  EXPECT_EQ(audio.soundsPlaying(), 1);
+  run(3 + Audio::kQuietSpell - 0.1);
+  EXPECT_FALSE(audio.deviceAsleep()) << "the long sound ended less than a spell ago";
+  run(0.2);
+  EXPECT_TRUE(audio.deviceAsleep());
+  EXPECT_EQ(audio.playedCount(), 3);
+  EXPECT_FALSE(log.contains("did not open"));
+}
+
+TEST_F(AudioTest, DeviceThatDoesNotOpenAgainLeavesTheGameSilent) {
+  Audio audio(log, scheduler, folder.path());
+  const ClipId press = audio.clip("0");
+  if (!audio.open(true)) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+  run(Audio::kQuietSpell + 0.1);
+  ASSERT_TRUE(audio.deviceAsleep());
+  const std::string driver = std::getenv("SDL_AUDIODRIVER");
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  audio.play(press);
+  audio.play(press);
+  run(Audio::kQuietSpell + 0.1);
+  audio.play(press);
+  setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  EXPECT_FALSE(audio.audible());
+  EXPECT_FALSE(audio.deviceAsleep());
+  EXPECT_EQ(audio.soundsPlaying(), 0);
+  EXPECT_EQ(audio.playedCount(), 3) << "the silent backend goes on counting";
+  int lines = 0;
+  for (const auto& line : log.recent()) lines += line.find("did not open again") != std::string::npos;
+  EXPECT_EQ(lines, 1) << "one try, one line";
+}
+
 TEST_F(AudioTest, VibrateWritesALogLine) {
-  Audio audio(log, folder.path());
+  Audio audio(log, scheduler, folder.path());
   audio.vibrate(250);
   EXPECT_TRUE(log.contains("vibrate 250 ms"));
   EXPECT_EQ(audio.vibrateCount(), 1);

@@ -40,7 +40,7 @@ class GSFixture : public ::testing::Test {
     stop();
     prefs = std::make_unique<platform::Prefs>(log);
     prefs->load(prefsFile());
-    audio = std::make_unique<platform::Audio>(log, assets / "sounds");
+    audio = std::make_unique<platform::Audio>(log, scheduler, assets / "sounds");
     audio->open(false);
     GameConfig config;
     config.versionText = "1.0";
