@@ -81,8 +81,8 @@ Fonts::Fonts(Log& log, const std::filesystem::path& assetsDir, bool useFiles) : 
 }
 
 Fonts::~Fonts() {
-  for (auto& [key, font] : open_) {
-    if (font) TTF_CloseFont(font);
+  for (auto& [role, face] : open_) {
+    if (face.font) TTF_CloseFont(face.font);
   }
   open_.clear();
   if (ttfReady_) TTF_Quit();
@@ -98,19 +98,25 @@ std::filesystem::path Fonts::fileFor(std::string_view role) const {
 TTF_Font* Fonts::font(std::string_view role, int pixelSize, int outline) {
   if (!available()) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 400);
-  Key key{std::string(role), pixelSize, outline};
-  auto it = open_.find(key);
-  if (it != open_.end()) return it->second;
-  const std::filesystem::path file = fileFor(role);
-  TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
-  if (!f) {
-    log_.warn("fonts: cannot open " + file.string() + ": " + TTF_GetError());
-  } else {
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    if (outline > 0) TTF_SetFontOutline(f, outline);
+  auto it = open_.find(role);
+  if (it == open_.end()) {
+    const std::filesystem::path file = fileFor(role);
+    Face face{TTF_OpenFont(file.c_str(), pixelSize), pixelSize, 0};
+    if (!face.font) {
+      log_.warn("fonts: cannot open " + file.string() + ": " + TTF_GetError());
+    } else {
+      TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+    }
+    it = open_.emplace(std::string(role), face).first;
   }
-  open_.emplace(std::move(key), f);
-  return f;
+  Face& face = it->second;
+  if (!face.font) return nullptr;
+  if (face.size != pixelSize && TTF_SetFontSize(face.font, pixelSize) == 0) face.size = pixelSize;
+  if (face.outline != outline) {
+    TTF_SetFontOutline(face.font, outline);
+    face.outline = outline;
+  }
+  return face.font;
 }
 
 Vec2 Fonts::measure(const TextStyle& style, std::string_view text) {

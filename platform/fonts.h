@@ -1,7 +1,9 @@
 // Fonts by role ("regular", "bold"): the TTF files of <assets>/fonts, else any
 // DejaVu of /usr/share/fonts. Without any font (or when asked to use none)
 // text is measured by a fixed estimate and never drawn, so layout still
-// works. Fonts are opened per pixel size on first use.
+// works. Each role's file is opened once, on first use, and that one face is
+// set to the pixel size and outline each use asks for: a face per size held
+// a copy of the file's tables each (about 280 KB apiece).
 #pragma once
 
 #include <filesystem>
@@ -38,22 +40,22 @@ class Fonts {
   // has its centre, in design units (0 without fonts). Placing text by its
   // ink rather than its line box centres it optically.
   float inkBelowCentre(const TextStyle& style, std::string_view text);
-  // How many faces (role, size, outline) are open now (benchmarks).
+  // How many faces are open now (benchmarks).
   size_t openFaces() const { return open_.size(); }
-  // The font for a role at a pixel size; null without fonts.
+  // The font for a role at a pixel size; null without fonts. The role's one
+  // face is set to this size: use it before asking for another size.
   _TTF_Font* font(std::string_view role, int pixelSize, int outline = 0);
 
  private:
   Log& log_;
   bool ttfReady_ = false;
   std::map<std::string, std::filesystem::path, std::less<>> files_;
-  struct Key {
-    std::string role;
-    int size;
-    int outline;
-    auto operator<=>(const Key&) const = default;
+  struct Face {
+    _TTF_Font* font = nullptr;  // null: the file would not open (logged once)
+    int size = 0;
+    int outline = 0;
   };
-  std::map<Key, _TTF_Font*> open_;
+  std::map<std::string, Face, std::less<>> open_;
 };
 
 // Lines of `text` (split at newlines, then greedily at spaces to fit
