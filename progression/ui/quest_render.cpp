@@ -78,21 +78,10 @@ QuestRender::QuestRender(platform::Scene& scene, int row) : Element(scene, "Ques
   btnClaim->setOnClick([this] { collect(); });
 }
 
-std::string QuestRender::ShownName(const QuestVo& vo) {
-  static const std::string kTimes = " times";
-  const std::string& name = vo.Name;
-  const size_t at = name.rfind(kTimes);
-  if (at == std::string::npos || at + kTimes.size() != name.size() || vo.TargetValue <= 0) return name;
-  size_t from = at;
-  while (from > 0 && name[from - 1] >= '0' && name[from - 1] <= '9') --from;
-  if (from == at || (from > 0 && name[from - 1] != ' ')) return name;
-  return name.substr(0, from) + std::to_string(vo.TargetValue) + kTimes;
-}
-
 void QuestRender::SetData(QuestVo& vo, bool isDaily, bool /*isEven*/) {
   questVo = &vo;
   if (!isDaily) QuestManager::UpdateCompletedQuest(vo);
-  NameText->setText(ShownName(vo));
+  NameText->setText(vo.Name);
   if (vo.AchievedValue > vo.TargetValue) vo.AchievedValue = vo.TargetValue;
   ProgressText->setText(GS::FormatNumber(vo.AchievedValue) + " / " + GS::FormatNumber(vo.TargetValue));
   BonusText->setText(GS::FormatNumber(vo.Bonus));

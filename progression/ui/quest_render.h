@@ -21,11 +21,6 @@ class QuestRender : public platform::Element {
   QuestRender(platform::Scene& scene, int row);
 
   void SetData(QuestVo& vo, bool isDaily, bool isEven);
-  // The name as the row shows it: a count in it ("... 50 times") says the
-  // quest's target, so a renewed milestone or a daily whose stored name
-  // differs from its target never asks for a number it does not mean.
-  // The stored name stays as it is.
-  static std::string ShownName(const QuestVo& vo);
   // The claim button: sound 0, then onClaim(questVo).
   void collect();
 

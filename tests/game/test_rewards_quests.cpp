@@ -7,7 +7,6 @@
 #include "platform/prefs.h"
 #include "progression/quest_manager.h"
 #include "progression/ui/quest_popup_ui.h"
-#include "progression/ui/quest_render.h"
 
 namespace {
 
@@ -28,8 +27,6 @@ TEST_F(QuestScreen, ACompletedDailyQuestIsOnTheBadgeAndIsClaimedOnce) {
   EXPECT_EQ(state()["lobby"]["questBadge"], 2);
   openQuests();
   EXPECT_TRUE(popupOpen("QuestPopupUI"));
-  EXPECT_TRUE(textVisible("Play Pro mode for 15 times"));  // its target is 15
-  EXPECT_FALSE(textVisible("Play Pro mode for 20 times"));
   EXPECT_TRUE(textVisible("30 / 30"));
   EXPECT_TRUE(textVisible("0 / 15"));
   run("tap claim0");
@@ -61,29 +58,6 @@ TEST_F(QuestScreen, ACompletedDailyQuestIsOnTheBadgeAndIsClaimedOnce) {
   EXPECT_FALSE(gs().DailyQuests[3].isCompleted);
 }
 
-TEST(QuestRows, ACountInTheNameSaysTheTarget) {
-  struct Case {
-    const char* name;
-    int64_t target;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"Play Pro mode for 20 times", 15, "Play Pro mode for 15 times"},
-      {"Play Classic mode 50 times", 62, "Play Classic mode 62 times"},
-      {"Watch video for 5 times", 5, "Watch video for 5 times"},
-      {"Bet Chips", 50000, "Bet Chips"},           // no count in it
-      {"Play 3 games a few times", 9, "Play 3 games a few times"},  // no count just before "times"
-      {"Won x5 times", 7, "Won x5 times"},          // a count glued to a word is left alone
-      {"Play 30 times", 0, "Play 30 times"},        // a damaged target is not shown as a count
-  };
-  for (const auto& c : cases) {
-    QuestVo vo;
-    vo.Name = c.name;
-    vo.TargetValue = c.target;
-    EXPECT_EQ(QuestRender::ShownName(vo), c.shown) << c.name;
-  }
-}
-
 TEST_F(QuestScreen, TheMilestoneTabRenewsClaimedQuestsAndCapsProgress) {
   startInLobby();
   auto& milestones = gs().mileStoneQuests;
@@ -94,8 +68,6 @@ TEST_F(QuestScreen, TheMilestoneTabRenewsClaimedQuestsAndCapsProgress) {
   openQuests();
   run("tap milestone");
   EXPECT_EQ(milestones[0].TargetValue, 62);
-  EXPECT_TRUE(textVisible("Play Classic mode 62 times"));  // the renewed target, not the first one
-  EXPECT_EQ(milestones[0].Name, "Play Classic mode 50 times");
   EXPECT_EQ(milestones[0].Bonus, 6250);
   EXPECT_EQ(milestones[0].AchievedValue, 0);
   EXPECT_FALSE(milestones[0].isCompleted);
