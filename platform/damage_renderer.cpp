@@ -28,18 +28,9 @@ bool plainCopy(const Affine& t) {
 
 PixelBox pixelBoxOf(const Affine& toPixels, Rect local, int pad) {
   if (local.w <= 0 || local.h <= 0) return {};
-  const Vec2 corners[4] = {toPixels.apply({local.x, local.y}), toPixels.apply({local.x + local.w, local.y}),
-                           toPixels.apply({local.x, local.y + local.h}),
-                           toPixels.apply({local.x + local.w, local.y + local.h})};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  if (!std::isfinite(minX + maxX + minY + maxY)) return {};
-  return boxAround(minX, minY, maxX, maxY, pad);
+  const Extent e = extentOf(toPixels, local);
+  if (!std::isfinite(e.minX + e.maxX + e.minY + e.maxY)) return {};
+  return boxAround(e.minX, e.minY, e.maxX, e.maxY, pad);
 }
 
 DamageRenderer::DamageRenderer(Renderer& inner) : inner_(inner), viewport_(inner.viewport()) {}

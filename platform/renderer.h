@@ -5,6 +5,7 @@
 // HeadlessRenderer (draws nothing, counts calls).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -49,6 +50,24 @@ struct PixelBox {
   }
   constexpr bool operator==(const PixelBox&) const = default;
 };
+
+// The axis-aligned extent of a local rect's four corners under a transform.
+struct Extent {
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+inline Extent extentOf(const Affine& toPixels, Rect local) {
+  const Vec2 corners[4] = {toPixels.apply({local.x, local.y}), toPixels.apply({local.x + local.w, local.y}),
+                           toPixels.apply({local.x, local.y + local.h}),
+                           toPixels.apply({local.x + local.w, local.y + local.h})};
+  Extent e{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const Vec2& c : corners) {
+    e.minX = std::min(e.minX, c.x);
+    e.maxX = std::max(e.maxX, c.x);
+    e.minY = std::min(e.minY, c.y);
+    e.maxY = std::max(e.maxY, c.y);
+  }
+  return e;
+}
 
 // A picture region in its pixels: (x, y) is the top-left corner, y down.
 struct PixelRect {

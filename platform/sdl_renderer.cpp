@@ -693,20 +693,10 @@ Rect SdlRenderer::textBounds(const TextDraw& text) {
 }
 
 void SdlRenderer::pushClip(const Affine& toPixels, Rect local) {
-  const Vec2 corners[4] = {toPixels.apply({local.x, local.y}),
-                           toPixels.apply({local.x + local.w, local.y}),
-                           toPixels.apply({local.x, local.y + local.h}),
-                           toPixels.apply({local.x + local.w, local.y + local.h})};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  ClipRect r{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
-  r.w = static_cast<int>(std::ceil(maxX)) - r.x;
-  r.h = static_cast<int>(std::ceil(maxY)) - r.y;
+  const Extent e = extentOf(toPixels, local);
+  ClipRect r{static_cast<int>(std::floor(e.minX)), static_cast<int>(std::floor(e.minY)), 0, 0};
+  r.w = static_cast<int>(std::ceil(e.maxX)) - r.x;
+  r.h = static_cast<int>(std::ceil(e.maxY)) - r.y;
   if (!clips_.empty()) {
     const ClipRect& top = clips_.back();
     const int x0 = std::max(r.x, top.x), y0 = std::max(r.y, top.y);
