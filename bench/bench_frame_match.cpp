@@ -15,8 +15,8 @@
 #include "app/game_app.h"
 #include "cards/ui/card_cell.h"
 #include "match/match_driver.h"
-#include "match/table_setup.h"
 #include "platform/platform.h"
+#include "six_seat_table.h"
 #include "state/gs.h"
 
 namespace {
@@ -43,11 +43,7 @@ Figures measure(platform::PlatformOptions::Backend backend, bool draw, int frame
     auto& p = app.platform();
     for (int i = 0; i < 600 && p.screens().current() != "Dashboard"; ++i) p.step();
     GS& gs = app.gs();
-    gs.numOfPlayer = 6;
-    gs.Mode = Varient::Classic;
-    gs.deck = 1;
-    gs._tableInfo.boot_amount = 100;
-    LoadGameWithTableInfo(gs);
+    SitAtSixSeatClassic(gs);
     for (int i = 0; i < 600 && p.screens().current() != "Playing"; ++i) p.step();
     p.advance(6.0);  // past the boot collection and the deal
     for (int i = 0; i < frames; ++i) {

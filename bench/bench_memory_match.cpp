@@ -12,8 +12,8 @@
 #include "app/game_app.h"
 #include "cards/ui/card_cell.h"
 #include "match/match_driver.h"
-#include "match/table_setup.h"
 #include "platform/platform.h"
+#include "six_seat_table.h"
 #include "state/gs.h"
 
 namespace {
@@ -47,11 +47,7 @@ int main(int argc, char** argv) {
     lobby = PeakMegabytes();
     GS& gs = app.gs();
     for (; matches < wanted; ++matches) {
-      gs.numOfPlayer = 6;
-      gs.Mode = Varient::Classic;
-      gs.deck = 1;
-      gs._tableInfo.boot_amount = 100;
-      LoadGameWithTableInfo(gs);
+      SitAtSixSeatClassic(gs);
       for (int i = 0; i < 600 && p.screens().current() != "Playing"; ++i) p.step();
       for (int i = 0; i < 60 * 900 && !match_driver::Finished(); ++i) {
         if (CardCell* cell = match_driver::FirstPlayable())

@@ -21,8 +21,8 @@
 #include "bench_options.h"
 #include "cards/ui/card_cell.h"
 #include "match/match_driver.h"
-#include "match/table_setup.h"
 #include "platform/platform.h"
+#include "six_seat_table.h"
 #include "state/gs.h"
 
 namespace {
@@ -67,11 +67,7 @@ Figures playMatch(double limit) {
       if (!started) {
         if (p.screens().current() == "Dashboard") {
           GS& gs = app.gs();
-          gs.numOfPlayer = 6;
-          gs.Mode = Varient::Classic;
-          gs.deck = 1;
-          gs._tableInfo.boot_amount = 100;
-          LoadGameWithTableInfo(gs);
+          SitAtSixSeatClassic(gs);
           started = true;
           t0 = Clock::now();
           cpu0 = cpuSeconds();

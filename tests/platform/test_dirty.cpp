@@ -18,6 +18,7 @@
 #include "platform/scroll.h"
 #include "platform/sdl_renderer.h"
 #include "platform/text.h"
+#include "offscreen_options.h"
 #include "test_dirty_compare.h"
 #include "test_temp_folder.h"
 
@@ -36,16 +37,6 @@ std::shared_ptr<Picture> checker(const std::string& name, Rgba8 a, Rgba8 b, int 
     }
   }
   return p;
-}
-
-PlatformOptions offscreen(const std::filesystem::path& data) {
-  PlatformOptions o;
-  o.backend = PlatformOptions::Backend::Offscreen;
-  o.dataDir = data;
-  o.assetsDir = THOLA_ASSETS_DIR;
-  o.sound = false;
-  o.quietLog = true;
-  return o;
 }
 
 class DamageDrawing : public ::testing::Test {
@@ -104,7 +95,7 @@ class DamageDrawing : public ::testing::Test {
   }
 
   testing::TempFolder folder;
-  Platform platform{offscreen(folder.path())};
+  Platform platform{testing::offscreenOptions(folder.path())};
   std::shared_ptr<Picture> cardFace = checker("face", {240, 240, 230, 255}, {200, 30, 40, 255});
 };
 

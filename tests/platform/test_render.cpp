@@ -8,6 +8,7 @@
 #include "platform/scroll.h"
 #include "platform/sdl_renderer.h"
 #include "platform/text.h"
+#include "offscreen_options.h"
 #include "test_temp_folder.h"
 
 namespace platform {
@@ -15,15 +16,6 @@ namespace {
 
 class Offscreen : public ::testing::Test {
  protected:
-  static PlatformOptions options(const std::filesystem::path& data) {
-    PlatformOptions o;
-    o.backend = PlatformOptions::Backend::Offscreen;
-    o.dataDir = data;
-    o.assetsDir = THOLA_ASSETS_DIR;
-    o.sound = false;
-    o.quietLog = true;
-    return o;
-  }
   // The frame as a picture, read back from the PNG written.
   PicturePtr shot() {
     const auto file = folder / "shot.png";
@@ -33,7 +25,7 @@ class Offscreen : public ::testing::Test {
   Element& screen() { return platform.scene().screenLayer(); }
 
   testing::TempFolder folder;
-  Platform platform{options(folder.path())};
+  Platform platform{testing::offscreenOptions(folder.path())};
 };
 
 bool near(Rgba8 p, Rgba8 q, int tolerance = 8) {

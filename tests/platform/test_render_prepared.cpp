@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "offscreen_options.h"
 #include "test_temp_folder.h"
 
 namespace platform {
@@ -16,15 +17,6 @@ namespace {
 
 class Prepared : public ::testing::Test {
  protected:
-  static PlatformOptions options(const std::filesystem::path& data) {
-    PlatformOptions o;
-    o.backend = PlatformOptions::Backend::Offscreen;
-    o.dataDir = data;
-    o.assetsDir = THOLA_ASSETS_DIR;
-    o.sound = false;
-    o.quietLog = true;
-    return o;
-  }
   PicturePtr frame() {
     platform.scene().markDirty();
     platform.step();
@@ -48,7 +40,7 @@ class Prepared : public ::testing::Test {
 
   testing::TempFolder folder;
   int shots = 0;
-  Platform platform{options(folder.path())};
+  Platform platform{testing::offscreenOptions(folder.path())};
 };
 
 // A 16 x 16 picture, red on the left, a soft edge, blue on the right.

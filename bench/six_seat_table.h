@@ -1,0 +1,14 @@
+// The table the match benchmarks play: six seats, Classic, the first deck, the
+// smallest boot, so every run times the same busy table.
+#pragma once
+
+#include "match/table_setup.h"
+#include "state/gs.h"
+
+inline void SitAtSixSeatClassic(GS& gs) {
+  gs.numOfPlayer = 6;
+  gs.Mode = Varient::Classic;
+  gs.deck = 1;
+  gs._tableInfo.boot_amount = 100;
+  LoadGameWithTableInfo(gs);
+}
