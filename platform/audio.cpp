@@ -1,7 +1,6 @@
 #include "platform/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cassert>
@@ -11,15 +10,13 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/scheduler.h"
+#include "platform/sound_mixer.h"
 
 namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-struct ChunkFree {
-  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-};
-constexpr int kChannels = 16;
+constexpr int kFrequency = 44100;
 constexpr int kBufferFrames = 1024;
 constexpr char kQuietTask[] = "sound quiet spell";
 
@@ -54,20 +51,70 @@ uint32_t registeredIdleEvent() {
   return type;
 }
 
-// Runs on the audio thread: only tells the main thread, which pauses the device.
-void onChannelFinished(int) {
-  if (Mix_Playing(-1) > 0) return;
-  SDL_Event event{};
-  event.type = registeredIdleEvent();
-  SDL_PushEvent(&event);
+// The clip's samples in the device's format; null when the file is not a WAV
+// SDL reads or cannot be converted (SDL's error says why).
+SoundSamples decodeWav(const fs::path& path, const SDL_AudioSpec& device) {
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return nullptr;
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  const bool read = SDL_LoadWAV_RW(file, 0, &spec, &data, &length) != nullptr;
+  SDL_RWclose(file);
+  if (!read) return nullptr;
+  std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wav(data, &SDL_FreeWAV);
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, device.format, device.channels,
+                        device.freq) < 0)
+    return nullptr;
+  auto samples = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(length) * std::max(cvt.len_mult, 1));
+  std::copy(data, data + length, samples->begin());
+  cvt.buf = samples->data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+  samples->resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  samples->shrink_to_fit();
+  return samples;
 }
+}  // namespace
+
+// The open device and the mixer its callback runs.
+struct Audio::Device {
+  SDL_AudioDeviceID id = 0;
+  SDL_AudioSpec spec{};
+  std::unique_ptr<SoundMixer> mixer;  // made for the format the device gave
+
+  // Runs on the audio thread (SDL holds the device's lock): mixes, and when
+  // the last sound ends only tells the main thread, which pauses the device.
+  static void SDLCALL fill(void* self, Uint8* out, int len) {
+    if (!static_cast<Device*>(self)->mixer->mix(out, len)) return;
+    SDL_Event event{};
+    event.type = registeredIdleEvent();
+    SDL_PushEvent(&event);
+  }
+};
+
+namespace {
+// Holds off the device's callback while the main thread touches its mixer.
+class DeviceLock {
+ public:
+  explicit DeviceLock(SDL_AudioDeviceID id) : id_(id) { SDL_LockAudioDevice(id_); }
+  ~DeviceLock() { SDL_UnlockAudioDevice(id_); }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID id_;
+};
 }  // namespace
 
 uint32_t Audio::idleEventType() { return registeredIdleEvent(); }
 
 void Audio::pauseIfSilent() {
-  if (!mixerOpen_ || asleep_ || devicePaused_ || Mix_Playing(-1) > 0) return;
-  SDL_PauseAudio(1);
+  if (!mixerOpen_ || asleep_ || devicePaused_ || !device_) return;
+  DeviceLock lock(device_->id);
+  if (device_->mixer->playing() > 0) return;
+  SDL_PauseAudioDevice(device_->id, 1);
   devicePaused_ = true;
 }
 
@@ -76,7 +123,7 @@ struct Audio::Clip {
   std::string name;
   bool available = false;  // the file exists and (with a device) decoded
   bool reported = false;   // its failure was logged
-  std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+  SoundSamples samples;    // in the device's format
 };
 
 Audio::Audio(Log& log, Scheduler& scheduler, fs::path soundFolder)
@@ -95,7 +142,7 @@ bool Audio::open(bool enabled) {
   } else if (enabled) {
     if (openDevice()) {
       mixerOpen_ = true;
-      Mix_QuerySpec(&format_.frequency, &format_.format, &format_.channels);
+      format_ = Format{device_->spec.freq, device_->spec.format, device_->spec.channels};
       pauseIfSilent();
       startQuietSpell(0);
     } else {
@@ -109,40 +156,51 @@ bool Audio::open(bool enabled) {
 }
 
 void Audio::releaseChunks() {
-  for (auto& clip : clips_) clip->chunk.reset();
+  for (auto& clip : clips_) clip->samples.reset();
 }
 
 void Audio::close() {
   tasks_.cancel(kQuietTask);
-  if (mixerOpen_ && !asleep_) {
-    Mix_ChannelFinished(nullptr);
-    Mix_HaltChannel(-1);
-    releaseChunks();
-    Mix_CloseAudio();
-  }
+  closeDevice();
   mixerOpen_ = false;
   asleep_ = false;
   devicePaused_ = false;
   releaseChunks();
-  if (sdlAudioInit_) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    sdlAudioInit_ = false;
-  }
 }
 
-// The audio subsystem and the mixer with the settings the game uses; on
-// failure nothing is left open (SDL's error says why).
+// The audio subsystem and a device with the settings the game uses, paused;
+// on failure nothing is left open (SDL's error says why).
 bool Audio::openDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+  auto device = std::make_unique<Device>();
+  SDL_AudioSpec want{};
+  want.freq = kFrequency;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = kBufferFrames;
+  want.callback = &Device::fill;
+  want.userdata = device.get();
+  // SDL converts to the hardware's sample format itself; rate and channels
+  // we take as they come (clips are converted to them once, when loaded).
+  device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &device->spec,
+                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (device->id == 0) {
     // Left running, the audio subsystem would keep a thread polling for devices.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  sdlAudioInit_ = true;
-  Mix_AllocateChannels(kChannels);
-  Mix_ChannelFinished(&onChannelFinished);
+  // A new device starts paused: its callback does not run before this.
+  device->mixer = std::make_unique<SoundMixer>(device->spec.format,
+                                               device->spec.channels * (SDL_AUDIO_BITSIZE(device->spec.format) / 8));
+  device_ = std::move(device);
   return true;
+}
+
+void Audio::closeDevice() {
+  if (!device_) return;
+  SDL_CloseAudioDevice(device_->id);  // waits for the callback to finish
+  device_.reset();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // Even a paused device keeps SDL's audio thread waking once a buffer, and the
@@ -157,11 +215,7 @@ void Audio::startQuietSpell(double soundSeconds) {
 
 void Audio::sleepDevice() {
   if (!mixerOpen_ || asleep_) return;
-  Mix_ChannelFinished(nullptr);
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  sdlAudioInit_ = false;
+  closeDevice();
   asleep_ = true;
   devicePaused_ = false;
 }
@@ -177,21 +231,24 @@ bool Audio::wakeDevice() {
     releaseChunks();
     return false;
   }
-  Format now;
-  Mix_QuerySpec(&now.frequency, &now.format, &now.channels);
+  const Format now{device_->spec.freq, device_->spec.format, device_->spec.channels};
   const bool sameFormat = now == format_;
   format_ = now;
   for (auto& clip : clips_) {
     // Clips loaded while asleep, or all of them if the device changed its format.
-    if (clip->available && (!clip->chunk || !sameFormat)) loadInto(*clip);
+    if (clip->available && (!clip->samples || !sameFormat)) loadInto(*clip);
   }
   return true;
 }
 
-int Audio::soundsPlaying() const { return mixerOpen_ && !asleep_ ? Mix_Playing(-1) : 0; }
+int Audio::soundsPlaying() const {
+  if (!mixerOpen_ || asleep_ || !device_) return 0;
+  DeviceLock lock(device_->id);
+  return device_->mixer->playing();
+}
 
 void Audio::loadInto(Clip& clip) {
-  clip.chunk.reset();
+  clip.samples.reset();
   std::error_code ec;
   if (!fs::is_regular_file(clip.path, ec)) {
     clip.available = false;
@@ -199,17 +256,12 @@ void Audio::loadInto(Clip& clip) {
     clip.reported = true;
     return;
   }
-  if (mixerOpen_ && !asleep_) {
-    // We close the file ourselves: SDL_mixer leaks it when asked to and the
-    // data turns out not to be a sound.
-    if (SDL_RWops* file = SDL_RWFromFile(clip.path.c_str(), "rb")) {
-      clip.chunk.reset(Mix_LoadWAV_RW(file, 0));
-      SDL_RWclose(file);
-    }
-    if (!clip.chunk) {
+  if (mixerOpen_ && !asleep_ && device_) {
+    clip.samples = decodeWav(clip.path, device_->spec);
+    if (!clip.samples) {
       clip.available = false;
       if (!clip.reported)
-        log_.warn("sound: clip " + clip.path.string() + " cannot be decoded: " + Mix_GetError());
+        log_.warn("sound: clip " + clip.path.string() + " cannot be decoded: " + SDL_GetError());
       clip.reported = true;
       return;
     }
@@ -242,17 +294,22 @@ void Audio::play(ClipId id) {
   Clip& clip = *clips_[static_cast<size_t>(id)];
   if (!clip.available) return;  // logged once when it was loaded
   if (mixerOpen_ && wakeDevice() && !clip.available) return;  // it did not decode
-  if (mixerOpen_ && clip.chunk) {
-    if (devicePaused_) {
-      SDL_PauseAudio(0);
+  if (mixerOpen_ && clip.samples && device_) {
+    int channel = -1;
+    {
+      DeviceLock lock(device_->id);
+      channel = device_->mixer->play(clip.samples);
+    }
+    if (channel < 0) {
+      // All channels busy: a dropped effect is not worth more than a note.
+      log_.info("sound: " + clip.name + " not played: all " + std::to_string(SoundMixer::kChannels) +
+                " channels are busy");
+    } else if (devicePaused_) {
+      SDL_PauseAudioDevice(device_->id, 0);
       devicePaused_ = false;
     }
-    if (Mix_PlayChannel(-1, clip.chunk.get(), 0) < 0) {
-      // All channels busy: a dropped effect is not worth more than a note.
-      log_.info(std::string("sound: ") + clip.name + " not played: " + Mix_GetError());
-    }
     const int bytesPerSecond = format_.frequency * format_.channels * (SDL_AUDIO_BITSIZE(format_.format) / 8);
-    startQuietSpell(bytesPerSecond > 0 ? static_cast<double>(clip.chunk->alen) / bytesPerSecond : 0);
+    startQuietSpell(bytesPerSecond > 0 ? static_cast<double>(clip.samples->size()) / bytesPerSecond : 0);
   }
   ++playedCount_;
   lastPlayed_ = id;

@@ -1,7 +1,7 @@
-// Sound effects and vibration. open(true) plays through SDL_mixer when an audio
-// device opens; otherwise (sound disabled, no device, headless runs) a silent
-// backend takes its place that plays nothing but counts, so tests can check
-// what would have been heard. Clips are WAV files, by default from the assets'
+// Sound effects and vibration. open(true) plays through our own mixer
+// (platform/sound_mixer.h) on SDL's audio device when one opens; otherwise
+// (sound disabled, no device, headless runs) a silent backend takes its place
+// that plays nothing but counts, so tests can check what would have been heard. Clips are WAV files, by default from the assets'
 // "sounds/" folder. A missing clip is logged once and then plays nothing.
 // The device is closed after a quiet spell (kQuietSpell of silence after the
 // last sound ends) so that no audio thread wakes the machine while nothing
@@ -80,6 +80,7 @@ class Audio {
   void sleepDevice();
   bool wakeDevice();
   bool openDevice();
+  void closeDevice();
 
   struct Format {
     int frequency = 0;
@@ -91,7 +92,8 @@ class Audio {
   Log& log_;
   std::filesystem::path soundFolder_;
   std::vector<std::unique_ptr<Clip>> clips_;
-  bool sdlAudioInit_ = false;
+  struct Device;
+  std::unique_ptr<Device> device_;
   bool mixerOpen_ = false;
   bool devicePaused_ = false;
   bool asleep_ = false;

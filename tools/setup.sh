@@ -5,7 +5,7 @@ set -euo pipefail
 apt_wait=(-o DPkg::Lock::Timeout=600)
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev
   libpng-dev libjpeg-dev libcurl4-openssl-dev libssl-dev libbox2d-dev libcpp-httplib-dev
   xvfb xauth fonts-dejavu-core

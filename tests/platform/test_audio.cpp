@@ -1,10 +1,13 @@
 #include "platform/audio.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/scheduler.h"
@@ -15,9 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A short 16-bit mono PCM WAV of a rising tone.
-void writeWav(const fs::path& path, int samples) {
-  const uint32_t rate = 22050, dataBytes = static_cast<uint32_t>(samples) * 2;
+// A 16-bit PCM WAV: `frames` frames of `channels` samples, sample i being sample(i).
+void writePcm(const fs::path& path, uint32_t rate, uint16_t channels, int frames,
+              const std::function<int16_t(int)>& sample) {
+  const uint32_t dataBytes = static_cast<uint32_t>(frames) * channels * 2;
   std::ofstream out(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -26,14 +30,24 @@ void writeWav(const fs::path& path, int samples) {
   out.write("WAVEfmt ", 8);
   u32(16);
   u16(1);
-  u16(1);
+  u16(channels);
   u32(rate);
-  u32(rate * 2);
-  u16(2);
+  u32(rate * channels * 2);
+  u16(static_cast<uint16_t>(channels * 2));
   u16(16);
   out.write("data", 4);
   u32(dataBytes);
-  for (int i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i * 97) % 20000));
+  for (int i = 0; i < frames * channels; ++i) u16(static_cast<uint16_t>(sample(i)));
+}
+
+// A short mono clip of a rising tone.
+void writeWav(const fs::path& path, int samples) {
+  writePcm(path, 22050, 1, samples, [](int i) { return static_cast<int16_t>((i * 97) % 20000); });
+}
+
+// One value on every channel.
+void writeTone(const fs::path& path, uint32_t rate, uint16_t channels, int frames, int16_t value) {
+  writePcm(path, rate, channels, frames, [value](int) { return value; });
 }
 
 class AudioTest : public ::testing::Test {
@@ -166,6 +180,53 @@ TEST_F(AudioTest, DeviceThatDoesNotOpenAgainLeavesTheGameSilent) {
   int lines = 0;
   for (const auto& line : log.recent()) lines += line.find("did not open again") != std::string::npos;
   EXPECT_EQ(lines, 1) << "one try, one line";
+}
+
+// SDL's "disk" driver writes what the device is given to a file: the clips
+// played must be there, sample for sample, summed where they overlap.
+TEST_F(AudioTest, TheDeviceIsGivenTheMixOfTheClipsPlayed) {
+  const fs::path out = folder / "heard.raw";
+  const std::string driver = std::getenv("SDL_AUDIODRIVER");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);  // a buffer a millisecond, not one in its own time
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  constexpr int kFrames = 4410;
+  writeTone(folder / "low.wav", 44100, 2, kFrames, 10000);
+  writeTone(folder / "high.wav", 44100, 1, kFrames, 30000);  // mono: made stereo on loading
+  {
+    Audio audio(log, scheduler, folder.path());
+    const bool opened = audio.open(true);
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    if (!opened) GTEST_SKIP() << "SDL has no disk audio driver here";
+    audio.play(audio.clip("low"));
+    audio.play(audio.clip("high"));
+    // The mixer says when its last sound has ended; then the device is closed,
+    // which writes out the buffer that held the end.
+    bool ended = false;
+    SDL_Event event;
+    while (!ended && SDL_WaitEventTimeout(&event, 10000)) ended = event.type == Audio::idleEventType();
+    ASSERT_TRUE(ended) << "the clips never finished playing";
+    audio.close();
+  }
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+
+  std::ifstream in(out, std::ios::binary);
+  std::vector<int16_t> heard;
+  for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) heard.push_back(s);
+  ASSERT_GT(heard.size(), static_cast<size_t>(kFrames) * 2);
+  int low = 0, high = 0, both = 0;
+  for (int16_t s : heard) {
+    if (s == 0) continue;
+    const bool isHigh = std::abs(s - 30000) <= 1;  // made stereo through SDL's float conversion
+    low += s == 10000;
+    high += isHigh;
+    both += s == 32767;
+    ASSERT_TRUE(s == 10000 || isHigh || s == 32767) << "a sample neither clip nor their clipped sum: " << s;
+  }
+  // However the two starts fell across the device's buffers, every frame of each is heard.
+  EXPECT_EQ(low + both, kFrames * 2);
+  EXPECT_EQ(high + both, kFrames * 2);
 }
 
 TEST_F(AudioTest, VibrateWritesALogLine) {
