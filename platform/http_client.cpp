@@ -1,6 +1,5 @@
 #include "platform/http_client.h"
 
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/curl_library.h"
 #include "platform/image_header.h"
 #include "platform/log.h"
 #include "platform/network.h"
@@ -22,11 +22,6 @@ namespace {
 // (a JPEG's size comes after its metadata segments).
 constexpr size_t kMaxHeaderSearch = 128 * 1024;
 constexpr long kMaxRedirects = 3;
-
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // The address without its query, so nothing secret reaches the log.
 std::string forLog(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
@@ -114,6 +109,7 @@ Verdict judgePicture(std::string_view bytes, const PictureLimits& limits, std::s
 }  // namespace
 
 struct HttpClient::Transfer {
+  const CurlLibrary* curl = nullptr;
   uint64_t id = 0;
   HttpRequest request;
   Done done;
@@ -127,8 +123,8 @@ struct HttpClient::Transfer {
   std::string rejected;
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl->easy_cleanup(easy);
+    if (headers) curl->slist_free_all(headers);
   }
 
   static size_t write(char* data, size_t size, size_t count, void* self) {
@@ -170,15 +166,27 @@ void HttpClient::Ticket::cancel() {
 
 bool HttpClient::Ticket::pending() const { return client_ && id_ && client_->pending(id_); }
 
-HttpClient::HttpClient(Log& log, const Network& network) : log_(log), network_(network) {
-  initCurlOnce();
-  multi_ = curl_multi_init();
-}
+HttpClient::HttpClient(Log& log, const Network& network, std::string curlLibrary)
+    : log_(log), network_(network), curlLibrary_(std::move(curlLibrary)) {}
 
 HttpClient::~HttpClient() {
   transfers_.clear();  // before the multi handle; easy handles clean up on their own
   decodes_.clear();    // waits for running decodes (each is bounded by the caps)
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+bool HttpClient::curlReady() {
+  if (curl_) return multi_ != nullptr;
+  if (curlMissing_) return false;
+  std::string why;
+  curl_ = CurlLibrary::open(curlLibrary_, why);
+  if (!curl_) {
+    curlMissing_ = true;
+    log_.warn("http: libcurl (" + curlLibrary_ + ") could not be loaded: " + why + "; every request fails");
+    return false;
+  }
+  multi_ = curl_->multi_init();
+  return multi_ != nullptr;
 }
 
 std::string HttpClient::formEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
@@ -215,8 +223,8 @@ HttpClient::Ticket HttpClient::postForm(std::string url,
 HttpClient::Ticket HttpClient::send(HttpRequest request, Done done) {
   const uint64_t id = nextId_++;
   live_.insert(id);
-  auto fail = [&](std::string why) {
-    log_.warn("http: " + forLog(request.url) + ": " + why);
+  auto fail = [&](std::string why, bool logIt = true) {
+    if (logIt) log_.warn("http: " + forLog(request.url) + ": " + why);
     HttpResponse response;
     response.error = std::move(why);
     ready_.emplace_back(id, [done = std::move(done), response = std::move(response)]() mutable {
@@ -227,38 +235,44 @@ HttpClient::Ticket HttpClient::send(HttpRequest request, Done done) {
   if (network_.offline()) return fail("offline");
   const bool http = request.url.rfind("http://", 0) == 0 || request.url.rfind("https://", 0) == 0;
   if (!http) return fail("not an http or https address");
+  // Its failure to load was logged once; the requests fail without a line each.
+  if (!curlReady()) return fail(curlMissing_ ? "libcurl is not available" : "the transfer could not be set up",
+                                !curlMissing_);
 
   auto t = std::make_unique<Transfer>();
+  t->curl = curl_.get();
   t->id = id;
   t->request = std::move(request);
   t->done = std::move(done);
-  t->easy = curl_easy_init();
-  if (!t->easy || !multi_) return fail("the transfer could not be set up");
+  t->easy = curl_->easy_init();
+  if (!t->easy) return fail("the transfer could not be set up");
   CURL* e = t->easy;
   const HttpRequest& r = t->request;
-  curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, r.limits.connectMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, r.limits.totalMs);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.limits.maxBodyBytes));
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "Thola");
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  const auto setopt = curl_->easy_setopt;
+  setopt(e, CURLOPT_URL, r.url.c_str());
+  setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+  setopt(e, CURLOPT_NOSIGNAL, 1L);
+  setopt(e, CURLOPT_CONNECTTIMEOUT_MS, r.limits.connectMs);
+  setopt(e, CURLOPT_TIMEOUT_MS, r.limits.totalMs);
+  setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.limits.maxBodyBytes));
+  setopt(e, CURLOPT_USERAGENT, "Thola");
+  setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
+  setopt(e, CURLOPT_WRITEDATA, t.get());
+  setopt(e, CURLOPT_PRIVATE, t.get());
   // No "Expect: 100-continue" round trip before a body.
-  t->headers = curl_slist_append(t->headers, "Expect:");
-  for (const auto& h : r.headers) t->headers = curl_slist_append(t->headers, h.c_str());
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  t->headers = curl_->slist_append(t->headers, "Expect:");
+  for (const auto& h : r.headers) t->headers = curl_->slist_append(t->headers, h.c_str());
+  setopt(e, CURLOPT_HTTPHEADER, t->headers);
   if (r.method == HttpRequest::Method::Post) {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
+    setopt(e, CURLOPT_POST, 1L);
+    setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
   }
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) return fail("the transfer could not start");
+  if (curl_->multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
+    return fail("the transfer could not start");
   transfers_[id] = std::move(t);
   return Ticket(this, id);
 }
@@ -305,7 +319,7 @@ HttpClient::Ticket HttpClient::getPicture(std::string url, PictureDone done, Pic
 void HttpClient::cancel(uint64_t id) {
   live_.erase(id);
   if (auto it = transfers_.find(id); it != transfers_.end()) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+    curl_->multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
     transfers_.erase(it);
   }
   // A running decode cannot be stopped; collectDecodes drops its result.
@@ -317,13 +331,13 @@ size_t HttpClient::inFlight() const { return transfers_.size() + decodes_.size()
 
 void HttpClient::finish(Transfer& t, int curlCode) {
   HttpResponse response;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
+  curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
   if (t.overCap) {
     response.error = "the reply is over " + std::to_string(t.request.limits.maxBodyBytes) + " bytes";
   } else if (t.verdict == Verdict::Reject) {
     response.error = t.rejected;
   } else if (curlCode != CURLE_OK) {
-    response.error = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    response.error = curl_->easy_strerror(static_cast<CURLcode>(curlCode));
   } else if (response.status < 200 || response.status > 299) {
     response.error = "status " + std::to_string(response.status);
   } else {
@@ -366,16 +380,16 @@ void HttpClient::update(int waitMs) {
   collectDecodes();
   auto* multi = static_cast<CURLM*>(multi_);
   if (multi && !transfers_.empty()) {
-    if (waitMs > 0) curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+    if (waitMs > 0) curl_->multi_poll(multi, nullptr, 0, waitMs, nullptr);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl_->multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = curl_->multi_info_read(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* t = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      curl_->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
       const int code = msg->data.result;
-      curl_multi_remove_handle(multi, msg->easy_handle);
+      curl_->multi_remove_handle(multi, msg->easy_handle);
       if (!t) continue;
       const uint64_t id = t->id;
       finish(*t, code);

@@ -1,4 +1,5 @@
-// HTTP on libcurl's multi interface, driven from the game loop: send() only
+// HTTP on libcurl's multi interface (loaded by the first request, see
+// platform/curl_library.h), driven from the game loop: send() only
 // queues a transfer, update() (once a frame) moves every transfer on without
 // blocking and runs the callbacks of finished ones on the main thread. A
 // callback never runs inside send() or cancel(), and never after cancel() or
@@ -33,6 +34,10 @@ namespace platform {
 class Log;
 class Network;
 class Picture;
+struct CurlLibrary;
+
+// The shared library HTTP loads (the Debian runtime of libcurl).
+inline constexpr char kCurlLibrary[] = "libcurl.so.4";
 
 struct HttpLimits {
   long connectMs = 5000;
@@ -90,7 +95,9 @@ class HttpClient {
   };
 
   // `network` answers whether the run is offline; both must outlive the client.
-  HttpClient(Log& log, const Network& network);
+  // libcurl (`curlLibrary`, by default kCurlLibrary) is loaded by the first
+  // request; when it cannot be, that is logged once and every request fails.
+  HttpClient(Log& log, const Network& network, std::string curlLibrary = kCurlLibrary);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -121,10 +128,14 @@ class HttpClient {
   void startQueued();
   void finish(Transfer& transfer, int curlCode);
   void collectDecodes();
+  bool curlReady();
 
   Log& log_;
   const Network& network_;
-  void* multi_ = nullptr;  // CURLM*
+  std::string curlLibrary_;
+  std::unique_ptr<CurlLibrary> curl_;
+  bool curlMissing_ = false;  // tried and failed: not tried again
+  void* multi_ = nullptr;     // CURLM*
   uint64_t nextId_ = 1;
   std::map<uint64_t, std::unique_ptr<Transfer>> transfers_;
   std::vector<std::unique_ptr<Decode>> decodes_;

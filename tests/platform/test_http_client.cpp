@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 
 #include "loopback_server.h"
@@ -142,6 +143,56 @@ TEST_F(HttpClientTest, OfflineAndForeignSchemesFailOnTheNextUpdateWithoutAConnec
   client.update();
   EXPECT_EQ(errors, (std::vector<std::string>{"not an http or https address", "offline"}));
   EXPECT_TRUE(server.requests().empty());
+}
+
+bool curlLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("libcurl") != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(HttpClientTest, LibcurlIsLoadedByTheFirstRequestNotBefore) {
+  LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply::ok("{}"); });
+  client.update();
+  EXPECT_FALSE(curlLoaded()) << "a client that has sent nothing needs no libcurl";
+  EXPECT_TRUE(fetch(server).ok);
+  EXPECT_TRUE(curlLoaded());
+}
+
+TEST_F(HttpClientTest, WithoutLibcurlEveryRequestFailsAndOneLineSaysWhy) {
+  const struct {
+    const char* library;
+    const char* logged;
+  } cases[] = {
+      {"libcurl-not-installed.so.4", "libcurl-not-installed.so.4"},
+      {"libz.so.1", "has no curl_"},  // loads, but is not libcurl
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.library);
+    Log quiet;
+    quiet.setQuiet(true);
+    LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply::ok("{}"); });
+    HttpClient without(quiet, network, c.library);
+    std::vector<std::string> errors;
+    auto keep = [&](HttpResponse r) { errors.push_back(r.error); };
+    auto a = without.postJson(server.url("/a"), "{}", keep);
+    auto b = without.getPicture(server.url("/b.png"), [&](std::shared_ptr<Picture> p, std::string why) {
+      EXPECT_FALSE(p);
+      errors.push_back(why);
+    });
+    without.update();
+    auto d = without.postForm(server.url("/c"), {{"k", "v"}}, keep);
+    without.update();
+    EXPECT_EQ(errors, (std::vector<std::string>(3, "libcurl is not available")));
+    EXPECT_TRUE(server.requests().empty());
+    int lines = 0;
+    for (const auto& line : quiet.recent()) lines += line.find("http") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "one line for the missing library, none per request";
+    EXPECT_TRUE(quiet.contains(c.logged));
+    EXPECT_EQ(without.inFlight(), 0u);
+  }
 }
 
 TEST_F(HttpClientTest, ACancelledOrDroppedTicketNeverCallsBack) {
