@@ -1,20 +1,43 @@
 // thola: the game, its scriptable headless run and the simulator.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/data_folder_guard.h"
 #include "app/game_app.h"
 #include "app/options.h"
-#include "app/promo_server.h"
 #include "app/script_runner.h"
 #include "app/sim_command.h"
 
+namespace {
+
+// `thola promo-server ARGS` is the program beside this one, run in its place
+// with ARGS; only when it cannot start does this return (2, with a line why).
+int RunPromoServerProgram(char** argv) {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const auto program = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / "thola-promo-server";
+  std::vector<char*> args{const_cast<char*>(program.c_str())};
+  for (char** a = argv + 2; *a; ++a) args.push_back(*a);
+  args.push_back(nullptr);
+  std::cout.flush();
+  execv(program.c_str(), args.data());
+  std::cerr << "thola: cannot start " << program.string() << ": " << std::strerror(errno) << "\n";
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "promo-server")
-    return RunPromoServer({args.begin() + 1, args.end()}, std::cout, std::cerr);
+  if (!args.empty() && args[0] == "promo-server") return RunPromoServerProgram(argv);
   const CommandLine cl = ParseCommandLine(args);
   switch (cl.action) {
     case CommandLine::Action::Help:
