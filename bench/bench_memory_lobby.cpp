@@ -42,18 +42,36 @@ namespace {
 
 constexpr double kLobbySeconds = 3.0;  // how long each run stays at the lobby
 
+// Shared libraries a process has mapped now (distinct files).
+size_t sharedLibraries(const std::string& maps) {
+  std::ifstream in(maps);
+  std::set<std::string> files;
+  for (std::string line; std::getline(in, line);) {
+    const size_t slash = line.find('/');
+    if (slash != std::string::npos && line.find(".so", slash) != std::string::npos) files.insert(line.substr(slash));
+  }
+  return files.size();
+}
+
+struct ChildPeak {
+  double mb = 0;
+  size_t libraries = 0;  // the most it had mapped at once
+};
+
 // The peak of a child, read from /proc until it ends (the peak only grows).
-double spawnedPeakMb(const std::vector<std::string>& argv, const bench::EnvChanges& env) {
+ChildPeak spawnedPeak(const std::vector<std::string>& argv, const bench::EnvChanges& env) {
   bench::Child child(argv, env, false);
   long long peak = 0;
+  size_t libraries = 0;
   while (true) {
     const long long now = bench::peakRssKb(child.pid());
     if (now == 0) break;  // gone (or a zombie, whose status has no memory lines)
     peak = now;
+    libraries = std::max(libraries, sharedLibraries("/proc/" + std::to_string(child.pid()) + "/maps"));
     bench::sleepSeconds(0.05);
   }
   child.wait();
-  return static_cast<double>(peak) / 1024.0;
+  return {static_cast<double>(peak) / 1024.0, libraries};
 }
 
 double mb(double bytes) { return bytes / (1024.0 * 1024.0); }
@@ -232,19 +250,23 @@ int main(int argc, char** argv) {
   std::ofstream(script) << "until-screen Dashboard 30\nwait " << kLobbySeconds << "\n";
   const fs::path data = folder / "data";
 
-  std::vector<double> floor;
-  std::vector<std::vector<double>> game(games.size());
+  std::vector<double> floor, floorLibraries;
+  std::vector<std::vector<double>> game(games.size()), gameLibraries(games.size());
   for (int round = 0; round < rounds; ++round) {
     const size_t n = games.size() + 1;
     for (size_t k = 0; k < n; ++k) {
       const size_t which = (k + static_cast<size_t>(round)) % n;
       if (which == games.size()) {
-        floor.push_back(spawnedPeakMb({THOLA_FLOOR_BINARY, std::to_string(kLobbySeconds)}, {}));
+        const ChildPeak peak = spawnedPeak({THOLA_FLOOR_BINARY, std::to_string(kLobbySeconds)}, {});
+        floor.push_back(peak.mb);
+        floorLibraries.push_back(static_cast<double>(peak.libraries));
         continue;
       }
       fs::remove_all(data);
-      game[which].push_back(spawnedPeakMb(
-          {games[which], "--window", "--data-dir", data.string(), "--script", script.string()}, {}));
+      const ChildPeak peak =
+          spawnedPeak({games[which], "--window", "--data-dir", data.string(), "--script", script.string()}, {});
+      game[which].push_back(peak.mb);
+      gameLibraries[which].push_back(static_cast<double>(peak.libraries));
     }
   }
   std::printf("peak resident memory at a still lobby, %s, %d interleaved rounds (min / median / max)\n",
@@ -252,11 +274,13 @@ int main(int argc, char** argv) {
                      : (std::string("x11 window on DISPLAY=") + (display ? display : "?")).c_str(),
               rounds);
   const bench::Spread f = bench::spread(floor);
-  std::printf("  floor (bare SDL window, software renderer): %s MB\n", bench::spreadText(f, "%.1f").c_str());
+  std::printf("  floor (bare SDL window, software renderer): %s MB, %s shared libraries\n",
+              bench::spreadText(f, "%.1f").c_str(), bench::spreadText(bench::spread(floorLibraries), "%.0f").c_str());
   for (size_t g = 0; g < games.size(); ++g) {
     const bench::Spread s = bench::spread(game[g]);
-    std::printf("  %s\n    %s MB, %.2fx the floor (aim <= 2x)\n", games[g].c_str(), bench::spreadText(s, "%.1f").c_str(),
-                f.median > 0 ? s.median / f.median : 0.0);
+    std::printf("  %s\n    %s MB, %.2fx the floor (aim <= 2x); %s shared libraries mapped\n", games[g].c_str(),
+                bench::spreadText(s, "%.1f").c_str(), f.median > 0 ? s.median / f.median : 0.0,
+                bench::spreadText(bench::spread(gameLibraries[g]), "%.0f").c_str());
   }
   fs::remove_all(folder);
   std::fflush(stdout);
