@@ -1,28 +1,15 @@
 #include "platform/curl_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
-#include <type_traits>
+
+#include "platform/library_binder.h"
 
 namespace platform {
 
 std::unique_ptr<CurlLibrary> CurlLibrary::open(const std::string& file, std::string& error) {
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    error = why ? why : "cannot be loaded";
-    return nullptr;
-  }
+  LibraryBinder bind(file, error);
+  if (!bind.opened()) return nullptr;
   auto lib = std::make_unique<CurlLibrary>();
-  bool complete = true;
-  auto bind = [&](auto& fn, const char* name) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
-    if (!fn && complete) {
-      error = file + " has no " + name;
-      complete = false;
-    }
-  };
   bind(lib->global_init, "curl_global_init");
   bind(lib->easy_init, "curl_easy_init");
   bind(lib->easy_setopt, "curl_easy_setopt");
@@ -38,10 +25,7 @@ std::unique_ptr<CurlLibrary> CurlLibrary::open(const std::string& file, std::str
   bind(lib->multi_perform, "curl_multi_perform");
   bind(lib->multi_poll, "curl_multi_poll");
   bind(lib->multi_info_read, "curl_multi_info_read");
-  if (!complete) {
-    dlclose(handle);  // nothing of it was called
-    return nullptr;
-  }
+  if (!bind.complete()) return nullptr;
   // Not thread-safe in libcurl, and counted: once for the process is enough.
   static std::once_flag once;
   std::call_once(once, [&] { lib->global_init(CURL_GLOBAL_DEFAULT); });

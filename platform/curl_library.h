@@ -31,9 +31,7 @@ struct CurlLibrary {
 
   // Opens `file` (a name the dynamic loader looks up, or a path) with every
   // function above and libcurl's global set-up done; null with `error` saying
-  // why when the library or one of its functions is missing. The library stays
-  // loaded for the rest of the process: libcurl and its TLS library keep
-  // process-wide state that is not safe to unload.
+  // why when the library or one of its functions is missing.
   static std::unique_ptr<CurlLibrary> open(const std::string& file, std::string& error);
 };
 

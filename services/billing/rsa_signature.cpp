@@ -1,62 +1,80 @@
 #include "services/billing/rsa_signature.h"
 
-#include <openssl/bio.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rand.h>
-#include <openssl/x509.h>
-
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+
+#include "services/billing/crypto_library.h"
 
 namespace billing {
 
 namespace {
 
+// Every OpenSSL call goes through the library opened at first use; where it
+// cannot be opened the functions below give their failure answers.
+const CryptoLibrary* crypto() { return CryptoLibrary::process(); }
+
 struct PkeyFree {
-  void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
+  void operator()(EVP_PKEY* p) const { crypto()->EVP_PKEY_free(p); }
 };
 struct CtxFree {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+  void operator()(EVP_MD_CTX* c) const { crypto()->EVP_MD_CTX_free(c); }
 };
 struct PkeyCtxFree {
-  void operator()(EVP_PKEY_CTX* c) const { EVP_PKEY_CTX_free(c); }
+  void operator()(EVP_PKEY_CTX* c) const { crypto()->EVP_PKEY_CTX_free(c); }
 };
 struct BioFree {
-  void operator()(BIO* b) const { BIO_free(b); }
+  void operator()(BIO* b) const { crypto()->BIO_free(b); }
 };
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 using MdCtx = std::unique_ptr<EVP_MD_CTX, CtxFree>;
 using PkeyCtx = std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree>;
 using Bio = std::unique_ptr<BIO, BioFree>;
 
-bool base64Char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The value of a base64 character, -1 for any other.
+int base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
 }
 
 Pkey readPrivateKey(const std::string& pem) {
-  Bio bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+  const CryptoLibrary* c = crypto();
+  if (!c) return nullptr;
+  Bio bio(c->BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
   if (!bio) return nullptr;
-  return Pkey(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr));
+  return Pkey(c->PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr));
 }
 
 Pkey readPublicKey(const std::string& base64) {
+  const CryptoLibrary* c = crypto();
   const auto der = Base64Decode(base64);
-  if (!der || der->empty()) return nullptr;
+  if (!c || !der || der->empty()) return nullptr;
   const auto* p = reinterpret_cast<const unsigned char*>(der->data());
-  Pkey key(d2i_PUBKEY(nullptr, &p, static_cast<long>(der->size())));
+  Pkey key(c->d2i_PUBKEY(nullptr, &p, static_cast<long>(der->size())));
   // The whole text must be the key, nothing after it.
   if (key && p != reinterpret_cast<const unsigned char*>(der->data()) + der->size()) return nullptr;
-  if (key && EVP_PKEY_base_id(key.get()) != EVP_PKEY_RSA) return nullptr;
+  if (key && c->EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) return nullptr;
   return key;
 }
 
 }  // namespace
 
 std::string Base64Encode(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
+  std::string out;
+  out.reserve(4 * ((bytes.size() + 2) / 3));
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, bytes.size() - i);
+    uint32_t group = 0;
+    for (size_t k = 0; k < 3; ++k)
+      group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (size_t k = 0; k < 4; ++k) out += k <= n ? kBase64[(group >> (18 - 6 * k)) & 63] : '=';
+  }
   return out;
 }
 
@@ -69,16 +87,18 @@ std::optional<std::string> Base64Decode(std::string_view text) {
       // Only the last one or two characters may be padding.
       if (i + 2 < text.size()) return std::nullopt;
       ++padding;
-    } else if (!base64Char(c) || padding > 0) {
+    } else if (base64Value(c) < 0 || padding > 0) {
       return std::nullopt;
     }
   }
-  if (text.empty()) return std::string();
-  std::string out(text.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0) return std::nullopt;
-  out.resize(static_cast<size_t>(n) - padding);
+  std::string out;
+  out.reserve(text.size() / 4 * 3);
+  for (size_t i = 0; i < text.size(); i += 4) {
+    uint32_t group = 0;
+    for (size_t k = 0; k < 4; ++k) group = (group << 6) | static_cast<uint32_t>(std::max(base64Value(text[i + k]), 0));
+    for (size_t k = 0; k < 3; ++k) out += static_cast<char>((group >> (16 - 8 * k)) & 0xFF);
+  }
+  out.resize(out.size() - padding);
   // One text per byte string: unused low bits of the last character must be
   // zero, or a changed character would still decode to the same signature.
   if (Base64Encode(out) != text) return std::nullopt;
@@ -86,17 +106,19 @@ std::optional<std::string> Base64Decode(std::string_view text) {
 }
 
 std::optional<std::string> GenerateRsaKeyPem() {
-  PkeyCtx ctx(EVP_PKEY_CTX_new_id(EVP_PKEY_RSA, nullptr));
-  if (!ctx || EVP_PKEY_keygen_init(ctx.get()) <= 0 || EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), 2048) <= 0)
+  const CryptoLibrary* c = crypto();
+  if (!c) return std::nullopt;
+  PkeyCtx ctx(c->EVP_PKEY_CTX_new_id(EVP_PKEY_RSA, nullptr));
+  if (!ctx || c->EVP_PKEY_keygen_init(ctx.get()) <= 0 || c->EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), 2048) <= 0)
     return std::nullopt;
   EVP_PKEY* raw = nullptr;
-  if (EVP_PKEY_keygen(ctx.get(), &raw) <= 0) return std::nullopt;
+  if (c->EVP_PKEY_keygen(ctx.get(), &raw) <= 0) return std::nullopt;
   Pkey key(raw);
-  Bio bio(BIO_new(BIO_s_mem()));
-  if (!bio || PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
+  Bio bio(c->BIO_new(c->BIO_s_mem()));
+  if (!bio || c->PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
     return std::nullopt;
   char* data = nullptr;
-  const long n = BIO_get_mem_data(bio.get(), &data);
+  const long n = c->BIO_ctrl(bio.get(), BIO_CTRL_INFO, 0, &data);  // BIO_get_mem_data
   return std::string(data, static_cast<size_t>(n));
 }
 
@@ -104,23 +126,25 @@ std::optional<std::string> PublicKeyBase64(const std::string& privateKeyPem) {
   Pkey key = readPrivateKey(privateKeyPem);
   if (!key) return std::nullopt;
   unsigned char* der = nullptr;
-  const int n = i2d_PUBKEY(key.get(), &der);
+  const int n = crypto()->i2d_PUBKEY(key.get(), &der);
   if (n <= 0) return std::nullopt;
   std::string bytes(reinterpret_cast<char*>(der), static_cast<size_t>(n));
-  OPENSSL_free(der);
+  crypto()->CRYPTO_free(der, OPENSSL_FILE, OPENSSL_LINE);  // OPENSSL_free
   return Base64Encode(bytes);
 }
 
 std::optional<std::string> SignSha1Rsa(const std::string& privateKeyPem, std::string_view data) {
   Pkey key = readPrivateKey(privateKeyPem);
-  MdCtx ctx(EVP_MD_CTX_new());
-  if (!key || !ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1)
+  if (!key) return std::nullopt;
+  const CryptoLibrary* c = crypto();
+  MdCtx ctx(c->EVP_MD_CTX_new());
+  if (!ctx || c->EVP_DigestSignInit(ctx.get(), nullptr, c->EVP_sha1(), nullptr, key.get()) != 1)
     return std::nullopt;
   size_t size = 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-  if (EVP_DigestSign(ctx.get(), nullptr, &size, bytes, data.size()) != 1) return std::nullopt;
+  if (c->EVP_DigestSign(ctx.get(), nullptr, &size, bytes, data.size()) != 1) return std::nullopt;
   std::string signature(size, '\0');
-  if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes, data.size()) != 1)
+  if (c->EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes, data.size()) != 1)
     return std::nullopt;
   signature.resize(size);
   return Base64Encode(signature);
@@ -132,10 +156,11 @@ Verification VerifySha1Rsa(const std::string& publicKeyBase64, std::string_view 
   if (!key) return Verification::BadKey;
   const auto signature = Base64Decode(signatureBase64);
   if (!signature || signature->empty()) return Verification::BadSignatureText;
-  MdCtx ctx(EVP_MD_CTX_new());
-  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1)
+  const CryptoLibrary* c = crypto();
+  MdCtx ctx(c->EVP_MD_CTX_new());
+  if (!ctx || c->EVP_DigestVerifyInit(ctx.get(), nullptr, c->EVP_sha1(), nullptr, key.get()) != 1)
     return Verification::BadKey;
-  const int ok = EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()),
+  const int ok = c->EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()),
                                   signature->size(), reinterpret_cast<const unsigned char*>(data.data()), data.size());
   // 1 is a match; 0 a mismatch and a negative value an error: both are refusals.
   return ok == 1 ? Verification::Valid : Verification::Mismatch;
@@ -159,7 +184,8 @@ const char* VerificationText(Verification v) {
 
 std::string RandomHex(size_t n) {
   std::vector<unsigned char> bytes(n);
-  if (RAND_bytes(bytes.data(), static_cast<int>(n)) != 1) {
+  const CryptoLibrary* c = crypto();
+  if (!c || c->RAND_bytes(bytes.data(), static_cast<int>(n)) != 1) {
     // OpenSSL's generator is seeded from the system; failing here means no entropy at all.
     return {};
   }

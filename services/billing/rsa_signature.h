@@ -1,7 +1,9 @@
 // SHA1withRSA signatures as app stores sign purchases: the signature is over
 // the exact bytes of the purchase JSON, written in base64; the public key is
 // the base64 text of its DER form (SubjectPublicKeyInfo), as a store's
-// developer console shows it. All of it through OpenSSL.
+// developer console shows it. The keys and signatures through OpenSSL's
+// libcrypto, opened at first use (crypto_library.h): without it, every
+// function gives its failure answer. Base64 is our own.
 #pragma once
 
 #include <optional>

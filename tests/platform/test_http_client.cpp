@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 
 #include "loopback_server.h"
+#include "mapped_library.h"
 #include "platform/log.h"
 #include "platform/network.h"
 #include "platform/picture.h"
@@ -145,20 +145,12 @@ TEST_F(HttpClientTest, OfflineAndForeignSchemesFailOnTheNextUpdateWithoutAConnec
   EXPECT_TRUE(server.requests().empty());
 }
 
-bool curlLoaded() {
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
-    if (line.find("libcurl") != std::string::npos) return true;
-  }
-  return false;
-}
-
 TEST_F(HttpClientTest, LibcurlIsLoadedByTheFirstRequestNotBefore) {
   LoopbackServer server([](const LoopbackRequest&) { return LoopbackReply::ok("{}"); });
   client.update();
-  EXPECT_FALSE(curlLoaded()) << "a client that has sent nothing needs no libcurl";
+  EXPECT_FALSE(::testing::LibraryMapped("libcurl")) << "a client that has sent nothing needs no libcurl";
   EXPECT_TRUE(fetch(server).ok);
-  EXPECT_TRUE(curlLoaded());
+  EXPECT_TRUE(::testing::LibraryMapped("libcurl"));
 }
 
 TEST_F(HttpClientTest, WithoutLibcurlEveryRequestFailsAndOneLineSaysWhy) {

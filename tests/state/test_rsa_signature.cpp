@@ -2,6 +2,11 @@
 // through OpenSSL, and keys that are not keys.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
+#include "../platform/mapped_library.h"
+#include "services/billing/crypto_library.h"
 #include "services/billing/rsa_signature.h"
 
 namespace {
@@ -11,7 +16,14 @@ TEST(Base64, RoundTripsAndRejectsWhatIsNotBase64) {
                                   std::string("\0\xff\x10 binary", 10)}) {
     EXPECT_EQ(billing::Base64Decode(billing::Base64Encode(bytes)), bytes);
   }
-  EXPECT_EQ(billing::Base64Encode("foob"), "Zm9vYg==");
+  const std::pair<const char*, const char*> vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+                                                         {"foobar", "Zm9vYmFy"}};
+  for (const auto& [bytes, text] : vectors) {
+    EXPECT_EQ(billing::Base64Encode(bytes), text);
+    EXPECT_EQ(billing::Base64Decode(text), bytes);
+  }
+  EXPECT_EQ(billing::Base64Encode("\xff\xfe\xfd"), "//79");
   for (const char* bad : {"Zm9vYg=", "Zm9v Yg==", "Zm9vYg=a", "Zm=vYg==", "Zm9vYg\n==", "Zm9v!g==", "====", "Zm9vYh==", "Zm9vYmF="}) {
     EXPECT_FALSE(billing::Base64Decode(bad)) << bad;
   }
@@ -57,6 +69,18 @@ TEST(Sha1Rsa, SignedTextVerifiesAndEveryChangeIsRefused) {
     EXPECT_EQ(billing::VerifySha1Rsa(key, text, *sig), billing::Verification::BadKey) << key;
   }
   EXPECT_FALSE(billing::SignSha1Rsa("not a pem", text));
+}
+
+TEST(Sha1Rsa, LibcryptoIsOpenedByTheFirstUseNotBefore) {
+  EXPECT_TRUE(billing::Base64Decode("Zm9v")) << "base64 needs no libcrypto";
+  EXPECT_FALSE(testing::LibraryMapped("libcrypto")) << "nothing has signed, verified or drawn a random number yet";
+  EXPECT_EQ(billing::RandomHex(4).size(), 8u);
+  EXPECT_TRUE(testing::LibraryMapped("libcrypto"));
+  std::string why;
+  EXPECT_FALSE(billing::CryptoLibrary::open("libcrypto-not-installed.so.3", why));
+  EXPECT_NE(why.find("libcrypto-not-installed.so.3"), std::string::npos) << why;
+  EXPECT_FALSE(billing::CryptoLibrary::open("libz.so.1", why)) << "loads, but is not libcrypto";
+  EXPECT_NE(why.find("has no BIO_free"), std::string::npos) << why;
 }
 
 TEST(Sha1Rsa, RandomTokensDiffer) {

@@ -1,0 +1,28 @@
+#include "services/billing/crypto_library.h"
+
+#include "platform/library_binder.h"
+
+namespace billing {
+
+std::unique_ptr<CryptoLibrary> CryptoLibrary::open(const std::string& file, std::string& error) {
+  platform::LibraryBinder bind(file, error);
+  if (!bind.opened()) return nullptr;
+  auto lib = std::make_unique<CryptoLibrary>();
+#define THOLA_CRYPTO_BIND(name) bind(lib->name, #name);
+  THOLA_CRYPTO_FUNCTIONS(THOLA_CRYPTO_BIND)
+#undef THOLA_CRYPTO_BIND
+  if (!bind.complete()) return nullptr;
+  return lib;
+}
+
+const CryptoLibrary* CryptoLibrary::process() {
+  // Loaded once for the whole process and never unloaded (OpenSSL keeps
+  // process-wide state); a library that is not there is not looked for again.
+  static const std::unique_ptr<CryptoLibrary> lib = [] {
+    std::string ignored;
+    return open(kCryptoLibrary, ignored);
+  }();
+  return lib.get();
+}
+
+}  // namespace billing
