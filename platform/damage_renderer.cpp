@@ -15,15 +15,6 @@ PixelBox boxAround(float minX, float minY, float maxX, float maxY, int pad) {
           static_cast<int>(std::ceil(maxX)) + pad, static_cast<int>(std::ceil(maxY)) + pad};
 }
 
-constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
-
-// The backend copies rotated or mirrored pictures through a surface of their
-// own and then unstretched, which clips exactly; only a plain copy stretches
-// while it clips.
-bool plainCopy(const Affine& t) {
-  return std::fabs(std::atan2(t.b, t.a) * kRadToDeg) < 1e-3f && t.determinant() <= 0;
-}
-
 }  // namespace
 
 PixelBox pixelBoxOf(const Affine& toPixels, Rect local, int pad) {
@@ -39,7 +30,6 @@ void DamageRenderer::reset() {
   viewport_ = inner_.viewport();
   clips_.assign(1, viewport_.canvas());
   bounds_ = {};
-  inexact_ = {};
 }
 
 void DamageRenderer::measure() {
@@ -59,24 +49,16 @@ PixelBox DamageRenderer::takeBounds() {
   return b;
 }
 
-PixelBox DamageRenderer::takeInexact() {
-  const PixelBox b = inexact_;
-  inexact_ = {};
-  return b;
-}
-
-bool DamageRenderer::take(PixelBox box, bool exact) {
+bool DamageRenderer::take(PixelBox box) {
   box = box.intersected(clips_.back());
   if (box.empty()) return false;
   bounds_ = bounds_.united(box);
-  if (!exact) inexact_ = inexact_.united(box);
   return drawing_ && box.intersects(area_);
 }
 
 void DamageRenderer::drawPicture(const Affine& toPixels, const Picture& picture, Rect local,
                                  PixelRect source, Color color) {
-  const bool exact = inner_.copiesUnstretched(toPixels, picture, local, source);
-  if (take(pixelBoxOf(toPixels, local, kPad), exact)) inner_.drawPicture(toPixels, picture, local, source, color);
+  if (take(pixelBoxOf(toPixels, local, kPad))) inner_.drawPicture(toPixels, picture, local, source, color);
 }
 
 void DamageRenderer::fillRect(const Affine& toPixels, Rect local, Color color) {
@@ -84,9 +66,7 @@ void DamageRenderer::fillRect(const Affine& toPixels, Rect local, Color color) {
 }
 
 void DamageRenderer::fillRoundRect(const Affine& toPixels, Rect local, float radius, Color color) {
-  // The corners are stretched copies of one round picture.
-  const bool exact = !plainCopy(toPixels) || std::min({radius, local.w / 2, local.h / 2}) <= 0.5f;
-  if (take(pixelBoxOf(toPixels, local, kPad), exact)) inner_.fillRoundRect(toPixels, local, radius, color);
+  if (take(pixelBoxOf(toPixels, local, kPad))) inner_.fillRoundRect(toPixels, local, radius, color);
 }
 
 void DamageRenderer::drawMesh(const Affine& toPixels, const Picture* picture,
@@ -104,12 +84,7 @@ void DamageRenderer::drawMesh(const Affine& toPixels, const Picture* picture,
 
 void DamageRenderer::drawText(const Affine& toPixels, const TextDraw& text) {
   if (text.text.empty()) return;
-  // Text is rasterised at the canvas scale: drawn unscaled it is not stretched.
-  const float scale = viewport_.scale;
-  const float sx = std::sqrt(toPixels.a * toPixels.a + toPixels.b * toPixels.b);
-  const float sy = std::sqrt(toPixels.c * toPixels.c + toPixels.d * toPixels.d);
-  const bool exact = !plainCopy(toPixels) || (std::fabs(sx - scale) < 1e-4f * scale && std::fabs(sy - scale) < 1e-4f * scale);
-  if (take(pixelBoxOf(toPixels, inner_.textBounds(text), kPad), exact)) inner_.drawText(toPixels, text);
+  if (take(pixelBoxOf(toPixels, inner_.textBounds(text), kPad))) inner_.drawText(toPixels, text);
 }
 
 void DamageRenderer::pushClip(const Affine& toPixels, Rect local) {

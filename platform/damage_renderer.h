@@ -3,12 +3,8 @@
 // element draws (clipped as the backend clips it) and keeps their union, so
 // the scene knows where each element's pixels are. Measuring, nothing
 // reaches the backend; drawing, only primitives that meet the area being
-// drawn again do.
-//
-// SDL's software renderer clips a stretched, unrotated copy by moving its
-// source rect to whole source pixels, so the part drawn inside a box differs
-// slightly from the same part of an unclipped copy. Such copies are kept
-// apart (inexact()): a box that meets one grows to hold all of it.
+// drawn again do. The backend draws every primitive cut by a box exactly as
+// the same part of it drawn whole, so a box need not grow over what it cuts.
 #pragma once
 
 #include <vector>
@@ -25,10 +21,8 @@ class DamageRenderer final : public Renderer {
   void measure();
   // Primitives that meet `area` go to the backend.
   void drawInside(PixelBox area);
-  // The union of the primitives' boxes since the last call, and of those
-  // among them that have to be drawn whole.
+  // The union of the primitives' boxes since the last call.
   PixelBox takeBounds();
-  PixelBox takeInexact();
 
   bool drawsPixels() const override { return true; }
   Viewport viewport() const override { return viewport_; }
@@ -42,9 +36,6 @@ class DamageRenderer final : public Renderer {
                 Color color) override;
   void drawText(const Affine& toPixels, const TextDraw& text) override;
   Rect textBounds(const TextDraw& text) override { return inner_.textBounds(text); }
-  bool copiesUnstretched(const Affine& toPixels, const Picture& picture, Rect local, PixelRect source) override {
-    return inner_.copiesUnstretched(toPixels, picture, local, source);
-  }
   void pushClip(const Affine& toPixels, Rect local) override;
   void popClip() override;
   bool screenshot(const std::filesystem::path& path) override { return inner_.screenshot(path); }
@@ -53,14 +44,13 @@ class DamageRenderer final : public Renderer {
  private:
   void reset();
   // Records the box; true when the primitive is to be drawn.
-  bool take(PixelBox box, bool exact = true);
+  bool take(PixelBox box);
 
   Renderer& inner_;
   Viewport viewport_;
   bool drawing_ = false;
   PixelBox area_;
   PixelBox bounds_;
-  PixelBox inexact_;
   std::vector<PixelBox> clips_;
 };
 

@@ -208,7 +208,6 @@ class Element : public TaskOwner {
   // Where the last frame drew this element (kept by the scene).
   struct Drawn {
     PixelBox own;      // its own primitives
-    PixelBox inexact;  // those of them that are drawn whole or not at all
     PixelBox subtree;  // its own and its descendants'
     bool changed = false;       // marked since the last frame
     bool childChanged = false;  // a descendant was

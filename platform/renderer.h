@@ -177,10 +177,6 @@ class Renderer {
   virtual void drawMesh(const Affine& toPixels, const Picture* picture,
                         std::span<const MeshVertex> triangles, Color color) = 0;
   virtual void drawText(const Affine& toPixels, const TextDraw& text) = 0;
-  // Whether drawPicture with these arguments copies texture pixels one to
-  // one or through a rotation (both clip exactly), rather than stretching
-  // them (clipped, a stretched copy may land a fraction of a pixel off).
-  virtual bool copiesUnstretched(const Affine&, const Picture&, Rect, PixelRect) { return false; }
   // The local rect that drawText covers (shadow and outline included); the
   // text box where the backend cannot tell.
   virtual Rect textBounds(const TextDraw& text) { return text.box; }

@@ -56,9 +56,6 @@ constexpr double kWholeShare = 0.6;
 // of what stands still are not evicted as unused (the software renderer
 // drops a texture after 600 frames without use).
 constexpr int kKeepAliveFrames = 240;
-// Boxes grown over stretched copies that keep meeting more of them soon
-// cover most of the screen anyway.
-constexpr int kMaxGrowRounds = 4;
 
 struct Walk {
   Renderer& renderer;
@@ -122,10 +119,8 @@ void Scene::update(const Element& e, const Affine& parentToPixels, float parentO
   DrawContext ctx{renderer, parentToPixels * e.localTransform(), opacity, tint, renderer.viewport().scale};
   if (forced) {
     renderer.takeBounds();
-    renderer.takeInexact();
     e.draw(ctx);
     d.own = renderer.takeBounds();
-    d.inexact = renderer.takeInexact();
     if (!whole) damage_.add(d.own);
   }
   PixelBox subtree = d.own;
@@ -156,18 +151,6 @@ void Scene::paint(const Element& e, const Affine& parentToPixels, float parentOp
   if (clip) renderer.pushClip(ctx.toPixels, Rect::centred(e.size()));
   for (size_t i = 0; i < e.children().size(); ++i) paint(*e.children()[i], ctx.toPixels, opacity, tint, area, renderer);
   if (clip) renderer.popClip();
-}
-
-bool Scene::growOver(const Element& e, PixelBox& box) {
-  const Element::Drawn& d = e.drawn_;
-  if (!d.subtree.intersects(box)) return false;
-  bool grew = false;
-  if (d.inexact.intersects(box) && !box.contains(d.inexact)) {
-    box = box.united(d.inexact);
-    grew = true;
-  }
-  for (const auto& child : e.children()) grew = growOver(*child, box) || grew;
-  return grew;
 }
 
 void Scene::draw(Renderer& renderer) {
@@ -211,22 +194,6 @@ bool Scene::drawIfDirty(Renderer& renderer) {
   }
   damaged.measure();
   update(*root_, vp.worldToPixels(), 1, Color{}, false, damaged, false);
-  // Every box holds the whole of each stretched copy it meets.
-  for (int round = 0;; ++round) {
-    bool grew = false;
-    DamageRegion grown;
-    for (PixelBox box : damage_.boxes()) {
-      grew = growOver(*root_, box) || grew;
-      grown.add(box.intersected(canvas));
-    }
-    damage_ = grown;
-    if (!grew) break;
-    if (round == kMaxGrowRounds) {
-      damage_.clear();
-      damage_.add(canvas);
-      break;
-    }
-  }
   lastBoxes_.clear();
   long long area = 0;
   for (const PixelBox& box : damage_.boxes()) {

@@ -108,8 +108,6 @@ class Scene {
   void paintWhole(Renderer& renderer, DamageRenderer& damaged, PixelBox canvas);
   // Shows the frame, drawn whole again first if a texture changed under it.
   void finishFrame(Renderer& renderer, DamageRenderer& damaged, PixelBox canvas);
-  // Grows the box over the stretched copies it meets; true when it grew.
-  static bool growOver(const Element& e, PixelBox& box);
   // A subtree that is not drawn: no boxes, nothing pending.
   static void forgetDrawn(const Element& e);
 

@@ -9,7 +9,7 @@ namespace platform {
 
 size_t SdlDerivedTextures::Hash::operator()(const Use& u) const {
   size_t h = std::hash<const void*>()(u.source);
-  for (int v : {u.x, u.y, u.w, u.h, u.width, u.height, (u.r << 16) | (u.g << 8) | u.b})
+  for (int v : {u.x, u.y, u.w, u.h, u.width, u.height})
     h = h * 1000003u ^ static_cast<size_t>(v);
   return h;
 }
@@ -20,7 +20,7 @@ SdlDerivedTextures::~SdlDerivedTextures() {
   }
 }
 
-SDL_Texture* SdlDerivedTextures::find(const Use& use, uint64_t frame, bool* made) {
+SDL_Texture* SdlDerivedTextures::find(const Use& use, uint64_t frame) {
   if (frame != frame_) {
     // A copy lives while its use runs: drawn frame after frame. What stood
     // still (not drawn again) or moved on to another size is dropped.
@@ -37,44 +37,36 @@ SDL_Texture* SdlDerivedTextures::find(const Use& use, uint64_t frame, bool* made
     e.texture = make(use);
     if (e.texture) bytes_ += size;
     e.failed = !e.texture;
-    if (made) *made = true;
   }
   return e.texture;
 }
 
 SDL_Texture* SdlDerivedTextures::make(const Use& use) {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, use.width,
-                                     use.height);
-  if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_ScaleMode scale = SDL_ScaleModeLinear;
-  SDL_GetTextureScaleMode(use.source, &scale);
-  SDL_SetTextureScaleMode(t, scale);  // a turned copy is smoothed like its source
-  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  Uint8 r = 255, g = 255, b = 255, a = 255;
-  SDL_GetTextureBlendMode(use.source, &mode);
-  SDL_GetTextureColorMod(use.source, &r, &g, &b);
-  SDL_GetTextureAlphaMod(use.source, &a);
-  bool ok = SDL_SetRenderTarget(renderer_, t) == 0;
-  if (ok) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    // The same stretch the draw would make, tinted, alpha kept as it is.
-    SDL_SetTextureBlendMode(use.source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(use.source, use.r, use.g, use.b);
-    SDL_SetTextureAlphaMod(use.source, 255);
-    const SDL_Rect src{use.x, use.y, use.w, use.h};
-    ok = SDL_RenderCopy(renderer_, use.source, &src, nullptr) == 0;
-  }
-  SDL_SetRenderTarget(renderer_, target);
-  SDL_SetTextureBlendMode(use.source, mode);
-  SDL_SetTextureColorMod(use.source, r, g, b);
-  SDL_SetTextureAlphaMod(use.source, a);
-  if (!ok) {
-    SDL_DestroyTexture(t);
+  int sourceW = 0, sourceH = 0;
+  if (SDL_QueryTexture(use.source, nullptr, nullptr, &sourceW, &sourceH) != 0) return nullptr;
+  if (use.x < 0 || use.y < 0 || use.w <= 0 || use.h <= 0 || use.x + use.w > sourceW || use.y + use.h > sourceH)
     return nullptr;
+  void* from = nullptr;
+  int fromPitch = 0;
+  if (SDL_LockTexture(use.source, nullptr, &from, &fromPitch) != 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, use.width,
+                                     use.height);
+  void* to = nullptr;
+  int toPitch = 0;
+  if (t && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
+    const PixelSource source{static_cast<const uint32_t*>(from) + static_cast<ptrdiff_t>(use.y) * (fromPitch / 4) + use.x,
+                             fromPitch / 4, use.w, use.h};
+    stretch_(source, use.width, use.height, {0, 0, use.width, use.height}, {static_cast<uint32_t*>(to), toPitch / 4});
+    SDL_UnlockTexture(t);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(use.source, &scale);
+    SDL_SetTextureScaleMode(t, scale);  // a turned copy is smoothed like its source
+  } else if (t) {
+    SDL_DestroyTexture(t);
+    t = nullptr;
   }
+  SDL_UnlockTexture(use.source);
   return t;
 }
 

@@ -1,18 +1,21 @@
 // Copies of a texture made for one use that repeats frame after frame: a
-// region stretched to the size it is drawn at and tinted by the colour it is
-// drawn in. On SDL's software renderer a stretched, tinted copy costs a
-// scaling pass into a temporary surface and a modulating blend every frame;
-// drawing the prepared copy is one plain blend. The copies together stay
-// within a small budget (memory counts as much as time). A use is prepared the third
-// frame running it is seen (sizes that animate are not, nor the last steps of
-// an easing); a copy not drawn in the last two frames is dropped, so only
-// what is drawn frame after frame holds one, and every copy of a texture goes
-// when it changes.
+// region stretched to the size it is drawn at. On SDL's software renderer a
+// stretched copy costs a scaling pass every frame; drawing the prepared copy
+// (tinted as it is drawn) is one plain blend, and a clip cuts it exactly. The
+// copies are stretched by LinearStretch, so they hold the very pixels a copy
+// stretched on the spot has. The copies together stay within a small budget
+// (memory counts as much as time). A use is prepared the third frame running
+// it is seen (sizes that animate are not, nor the last steps of an easing); a
+// copy not drawn in the last two frames is dropped, so only what is drawn
+// frame after frame holds one, and every copy of a texture goes when it
+// changes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+
+#include "platform/linear_stretch.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -25,7 +28,6 @@ class SdlDerivedTextures {
     SDL_Texture* source = nullptr;
     int x = 0, y = 0, w = 0, h = 0;  // the region of the source
     int width = 0, height = 0;       // the size it is drawn at
-    uint8_t r = 255, g = 255, b = 255;
     bool operator==(const Use&) const = default;
   };
 
@@ -34,10 +36,10 @@ class SdlDerivedTextures {
   SdlDerivedTextures(const SdlDerivedTextures&) = delete;
   SdlDerivedTextures& operator=(const SdlDerivedTextures&) = delete;
 
-  // The prepared copy for `use` (drawn whole, with no tint), or null while it
-  // is not worth one. `frame` counts frames drawn; *made tells when this call
-  // made it (drawing it changed the render target for a moment).
-  SDL_Texture* find(const Use& use, uint64_t frame, bool* made = nullptr);
+  // The prepared copy for `use` (the region stretched, untinted), or null
+  // while it is not worth one. `frame` counts frames drawn. The source is a
+  // streaming texture (its pixels are read).
+  SDL_Texture* find(const Use& use, uint64_t frame);
   // Drops the copies of `source` (changed or about to be destroyed).
   void forget(SDL_Texture* source);
   // Drops what was not used in the last `frames` frames.
@@ -62,6 +64,7 @@ class SdlDerivedTextures {
   void drop(const std::pair<const Use, Entry>& item);
 
   SDL_Renderer* renderer_;
+  LinearStretch stretch_;
   std::unordered_map<Use, Entry, Hash> uses_;
   uint64_t frame_ = 0;
   size_t bytes_ = 0;

@@ -172,6 +172,7 @@ SdlRenderer::~SdlRenderer() {
   for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
   for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
   if (circle_) SDL_DestroyTexture(circle_);
+  if (scratch_) SDL_DestroyTexture(scratch_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) {
@@ -404,14 +405,6 @@ SdlRenderer::MemoryUse SdlRenderer::memoryUse() const {
   return use;
 }
 
-// Making a prepared copy drew into a texture of its own for a moment.
-void SdlRenderer::restoreClip() {
-  if (clips_.empty()) return;
-  const ClipRect& c = clips_.back();
-  const SDL_Rect rect{c.x, c.y, c.w, c.h};
-  SDL_RenderSetClipRect(renderer_, &rect);
-}
-
 void SdlRenderer::forgetDerived(SDL_Texture* texture) {
   if (derived_ && texture) derived_->forget(texture);
 }
@@ -437,33 +430,24 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
     const SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
     if (snapped.w <= 0 || snapped.h <= 0) return;
     const int w = static_cast<int>(snapped.w), h = static_cast<int>(snapped.h);
-    // Only a stretch is worth a copy; a tint alone costs less than the memory.
-    // SDL stretches a clipped copy from the clipped part of its source, which
-    // samples differently: those are left to SDL, so every frame agrees.
-    const ClipRect& clip = clips_.empty() ? ClipRect{0, 0, viewport_.pixelWidth, viewport_.pixelHeight} : clips_.back();
-    const bool whole = x0 >= clip.x && y0 >= clip.y && x0 + snapped.w <= clip.x + clip.w && y0 + snapped.h <= clip.y + clip.h;
-    if (derived_ && whole && (src.w != w || src.h != h)) {
-      bool made = false;
-      SDL_Texture* ready = derived_->find({texture, src.x, src.y, src.w, src.h, w, h, r, g, b}, frames_, &made);
-      if (made) restoreClip();
-      if (ready) {
-        SDL_SetTextureAlphaMod(ready, byte(color.a));
-        SDL_RenderCopyF(renderer_, ready, nullptr, &snapped);
-        return;
-      }
+    if (!derived_ || (src.w == w && src.h == h)) {
+      SDL_SetTextureColorMod(texture, r, g, b);
+      SDL_SetTextureAlphaMod(texture, byte(color.a));
+      SDL_RenderCopyF(renderer_, texture, &src, &snapped);
+      return;
     }
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, byte(color.a));
-    SDL_RenderCopyF(renderer_, texture, &src, &snapped);
+    // SDL would stretch a clipped copy from the clipped part of its source,
+    // which samples differently from the whole copy: stretched here instead,
+    // the part inside the clip mapped from the whole, so a frame drawn in
+    // parts has the pixels of one drawn whole.
+    const PixelBox at{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x0) + w, static_cast<int>(y0) + h};
+    stretchedCopy(texture, src, at, Rgba8{r, g, b, byte(color.a)});
   } else {
     // SDL scales a turned copy into a temporary surface before turning it:
     // the region already at the size it is drawn at skips that.
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (derived_ && w > 0 && h > 0 && (src.w != w || src.h != h)) {
-      bool made = false;
-      SDL_Texture* ready = derived_->find({texture, src.x, src.y, src.w, src.h, w, h, 255, 255, 255}, frames_, &made);
-      if (made) restoreClip();
-      if (ready) {
+      if (SDL_Texture* ready = derived_->find({texture, src.x, src.y, src.w, src.h, w, h}, frames_)) {
         texture = ready;
         src = {0, 0, w, h};
       }
@@ -474,6 +458,69 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, f.angle, &centre,
                       f.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   }
+}
+
+bool SdlRenderer::lockPixels(SDL_Texture* texture, const SDL_Rect& region, PixelSource& pixels) {
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return false;
+  pixels.pitch = pitch / 4;
+  pixels.pixels = static_cast<const uint32_t*>(texels) + static_cast<ptrdiff_t>(region.y) * pixels.pitch + region.x;
+  pixels.width = region.w;
+  pixels.height = region.h;
+  return true;
+}
+
+SDL_Texture* SdlRenderer::scratch() {
+  // As wide as the target (a visible part never is wider), a band of rows deep.
+  const int width = std::max(1, viewport_.pixelWidth);
+  if (scratch_ && scratchWidth_ == width) return scratch_;
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  scratchWidth_ = width;
+  scratchRows_ = std::max(1, kScratchPixels / width);
+  scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, scratchRows_);
+  if (scratch_) SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+  return scratch_;
+}
+
+void SdlRenderer::stretchedCopy(SDL_Texture* texture, SDL_Rect src, PixelBox at, Rgba8 color) {
+  if (clips_.empty()) return;
+  const ClipRect& c = clips_.back();
+  const PixelBox visible = at.intersected({c.x, c.y, c.x + c.w, c.y + c.h});
+  if (visible.empty()) return;
+  int textureW = 0, textureH = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &textureW, &textureH);
+  const SDL_Rect bounds{0, 0, textureW, textureH};
+  if (!SDL_IntersectRect(&src, &bounds, &src)) return;
+  const int w = at.width(), h = at.height();
+  // Drawn the same way frame after frame: the copy prepared at this size,
+  // cut by the clip one to one (which is exact).
+  if (SDL_Texture* ready = derived_->find({texture, src.x, src.y, src.w, src.h, w, h}, frames_)) {
+    SDL_SetTextureColorMod(ready, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(ready, color.a);
+    const SDL_Rect dst{at.x0, at.y0, w, h};
+    SDL_RenderCopy(renderer_, ready, nullptr, &dst);
+    return;
+  }
+  PixelSource source;
+  SDL_Texture* band = scratch();
+  if (!band || !lockPixels(texture, src, source)) return;
+  SDL_SetTextureColorMod(band, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(band, color.a);
+  const int width = visible.width();
+  for (int y = visible.y0; y < visible.y1; y += scratchRows_) {
+    const int rows = std::min(scratchRows_, visible.y1 - y);
+    void* texels = nullptr;
+    int pitch = 0;
+    // Locking waits for the last band's copy to be drawn.
+    if (SDL_LockTexture(band, nullptr, &texels, &pitch) != 0) break;
+    const PixelBox part{visible.x0 - at.x0, y - at.y0, visible.x1 - at.x0, y + rows - at.y0};
+    stretch_(source, w, h, part, {static_cast<uint32_t*>(texels), pitch / 4});
+    SDL_UnlockTexture(band);
+    const SDL_Rect from{0, 0, width, rows}, to{visible.x0, y, width, rows};
+    SDL_RenderCopy(renderer_, band, &from, &to);
+  }
+  SDL_UnlockTexture(texture);
 }
 
 void SdlRenderer::drawPicture(const Affine& toPixels, const Picture& picture, Rect local,
@@ -516,7 +563,8 @@ SDL_Texture* SdlRenderer::circleTexture() {
       pixels[static_cast<size_t>(y * size + x)] = (static_cast<uint32_t>(byte(coverage)) << 24) | 0xFFFFFFu;
     }
   }
-  circle_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
+  // Streaming, as every texture here: a stretched copy reads its pixels.
+  circle_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, size, size);
   if (!circle_) return nullptr;
   SDL_UpdateTexture(circle_, nullptr, pixels.data(), size * 4);
   SDL_SetTextureBlendMode(circle_, SDL_BLENDMODE_BLEND);
@@ -609,7 +657,9 @@ const SdlRenderer::CachedTexture* SdlRenderer::textTexture(const TextDraw& text,
       SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
       SDL_BlitSurface(s, nullptr, block, &at);
     }
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, block);
+    // Streaming, as every texture here: a stretched copy reads its pixels.
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (entry.texture) SDL_UpdateTexture(entry.texture, nullptr, block->pixels, block->pitch);
     entry.width = width;
     entry.height = height;
     SDL_FreeSurface(block);
@@ -654,23 +704,6 @@ void SdlRenderer::drawText(const Affine& toPixels, const TextDraw& text) {
     }
   }
   copy(fill->texture, toPixels, placed(*fill, 0, 0), whole, text.color);
-}
-
-bool SdlRenderer::copiesUnstretched(const Affine& toPixels, const Picture& picture, Rect local, PixelRect source) {
-  const Frame f = frameOf(toPixels);
-  if (f.angle != 0 || f.mirrored) return true;
-  if (f.sx <= 1e-6f || f.sy <= 1e-6f || local.w <= 0 || local.h <= 0) return true;
-  // The texture drawPicture will use: the one cached when it serves, else one made for this use.
-  int level = levelFor(source, local.w * f.sx, local.h * f.sy);
-  if (auto it = textures_.find(picture.id());
-      it != textures_.end() && it->second.texture && it->second.generation == picture.generation() && it->second.level <= level)
-    level = it->second.level;
-  const float k = 1.0f / static_cast<float>(1 << level);
-  const float x = f.ox + local.x * f.sx, y = f.oy - (local.y + local.h) * f.sy;
-  const int w = static_cast<int>(std::round(x + local.w * f.sx) - std::round(x));
-  const int h = static_cast<int>(std::round(y + local.h * f.sy) - std::round(y));
-  return w == std::max(1, static_cast<int>(std::lround(source.w * k))) &&
-         h == std::max(1, static_cast<int>(std::lround(source.h * k)));
 }
 
 Rect SdlRenderer::textBounds(const TextDraw& text) {

@@ -6,7 +6,11 @@
 // Both keep their frame when the renderer is SDL's software one (it draws
 // straight into the window surface or the offscreen surface), so a frame
 // may draw only what changed; a window then shows only the boxes drawn.
-// Other renderers (OpenGL and the like) draw every frame whole.
+// Other renderers (OpenGL and the like) draw every frame whole. On the
+// software renderer a stretched, unturned copy is stretched here (LinearStretch,
+// the part inside the clip mapped from the whole copy) and then copied one to
+// one, so a clip never changes its pixels; SDL would stretch a clipped copy
+// from the clipped part of its source, a little off the whole copy.
 // Renderer choice for the window: SDL_RENDER_DRIVER, when set, is obeyed;
 // otherwise SDL's software renderer with SDL_FRAMEBUFFER_ACCELERATION=0 (on
 // machines whose only OpenGL is a software rasteriser it costs a third of the
@@ -22,12 +26,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/linear_stretch.h"
+#include "platform/picture.h"
 #include "platform/renderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -76,7 +83,6 @@ class SdlRenderer final : public Renderer {
                 std::span<const MeshVertex> triangles, Color color) override;
   void drawText(const Affine& toPixels, const TextDraw& text) override;
   Rect textBounds(const TextDraw& text) override;
-  bool copiesUnstretched(const Affine& toPixels, const Picture& picture, Rect local, PixelRect source) override;
   void pushClip(const Affine& toPixels, Rect local) override;
   void popClip() override;
   bool screenshot(const std::filesystem::path& path) override;
@@ -119,7 +125,13 @@ class SdlRenderer final : public Renderer {
   void evict();
   void dropUndrawnLarge(uint64_t keep);
   void forgetDerived(SDL_Texture* texture);
-  void restoreClip();
+  // A stretched, unturned copy of `src` onto the pixel box `at`, inside the
+  // current clip: every pixel as the whole copy has it, however it is cut.
+  void stretchedCopy(SDL_Texture* texture, SDL_Rect src, PixelBox at, Rgba8 color);
+  // The texture's pixels (a streaming one), from the region's top-left; unlock after.
+  static bool lockPixels(SDL_Texture* texture, const SDL_Rect& region, PixelSource& pixels);
+  // A band of rows the stretched parts are made in, then copied one to one.
+  SDL_Texture* scratch();
 
   Mode mode_;
   Fonts& fonts_;
@@ -133,6 +145,10 @@ class SdlRenderer final : public Renderer {
   std::unordered_map<std::string, CachedTexture> texts_;
   std::unique_ptr<SdlDerivedTextures> derived_;  // software renderer only
   SDL_Texture* circle_ = nullptr;
+  static constexpr int kScratchPixels = 1 << 16;
+  SDL_Texture* scratch_ = nullptr;
+  int scratchWidth_ = 0, scratchRows_ = 0;
+  LinearStretch stretch_;
   int circleRadius_ = 64;
   struct ClipRect { int x, y, w, h; };
   std::vector<ClipRect> clips_;

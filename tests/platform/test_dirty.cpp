@@ -174,6 +174,46 @@ TEST_F(DamageDrawing, EveryKindOfChangeLeavesTheFrameOfAWholeRedraw) {
   }
 }
 
+// Small changes whose boxes cut art drawn stretched: a picture far larger
+// than its texture, the corners of a round panel and a text shown at another
+// scale. The boxes stay small (they do not grow over the art they cut) and
+// the pixels inside them are those of the whole frame.
+TEST_F(DamageDrawing, BoxesCuttingStretchedArtLeaveExactlyTheWholeFramesPixels) {
+  Element& screen = platform.scene().screenLayer();
+  auto& banner = screen.add<Image>("banner", checker("banner", {250, 200, 40, 255}, {120, 20, 160, 255}, 37, 23));
+  banner.setSize({610, 330});
+  banner.setPosition({-150, 80});
+  auto& panel = screen.add<Image>("panel", nullptr, Color{0.3f, 0.7f, 0.9f, 0.85f});
+  panel.setSize({260, 200});
+  panel.setCornerRadius(48);
+  panel.setPosition({380, 150});
+  auto& title = screen.add<Text>("title", "Jackpot 1,250,000", 34, Color{1, 0.85f, 0.3f, 1});
+  title.setSize({420, 60});
+  title.setScale(1.37f);
+  title.setShadow({0, 0, 0, 0.7f});
+  title.setPosition({0, -250});
+  platform.step();
+  auto& dot = screen.add<Image>("dot", nullptr, Color{0.9f, 0.1f, 0.2f, 1});
+  dot.setSize({14, 14});
+  platform.step();
+  const long long bannerArea = 610LL * 330;
+  const struct {
+    const char* where;
+    Vec2 at;
+  } spots[] = {
+      {"banner's left edge", {-455, 100}}, {"inside the banner", {-101, 37}}, {"banner's lower right", {155, -85}},
+      {"panel's top left corner", {258, 243}}, {"panel's lower right corner", {503, 57}},
+      {"panel's middle", {380, 150}}, {"title's first letters", {-170, -245}}, {"title's tail", {190, -262}},
+  };
+  for (const auto& spot : spots) {
+    dot.setPosition(spot.at);
+    platform.step();
+    EXPECT_GT(drawnArea(), 0) << spot.where;
+    EXPECT_LT(drawnArea(), bannerArea / 20) << spot.where << ": the boxes hold the dot's places only";
+    expectSameAsWhole(spot.where);
+  }
+}
+
 TEST_F(DamageDrawing, AStillFrameDrawsNothingAndAHiddenChangeNothingVisible) {
   const uint64_t drawn = platform.frameStats().framesDrawn;
   platform.step();

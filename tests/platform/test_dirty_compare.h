@@ -9,7 +9,7 @@
 
 namespace platform::testing {
 
-inline int differences(const Picture& a, const Picture& b, std::string& where, int tolerance = 2) {
+inline int differences(const Picture& a, const Picture& b, std::string& where, int tolerance = 0) {
   const auto p = a.pixels(), q = b.pixels();
   if (p.size() != q.size()) return -1;
   int count = 0;

@@ -73,7 +73,7 @@ TEST_F(Prepared, LaterFramesShowWhatTheFirstShowed) {
   for (int i = 0; i < 3; ++i) {
     const auto later = frame();
     ASSERT_TRUE(later);
-    EXPECT_LE(difference(*first, *later), 2) << "frame " << i + 2;
+    EXPECT_EQ(difference(*first, *later), 0) << "frame " << i + 2;
   }
 }
 
