@@ -203,11 +203,28 @@ bool PhysicsWorld::idle() const {
 
 void PhysicsWorld::runFrame() {
   if (ownerElement_ && goneFromScene(*ownerElement_)) return;
-  const int steps = std::min(owner_.scheduler().fixedStepsThisFrame(), kMaxStepsPerFrame);
+  const Scheduler& scheduler = owner_.scheduler();
+  const int ticked = scheduler.fixedStepsThisFrame();
+  const int steps = std::min(ticked, kMaxStepsPerFrame);
   for (int i = 0; i < steps; ++i) step(Scheduler::kFixedStep);
   if (idle()) {
     owner_.cancel(stepper_);
     stepper_ = {};
+    return;
+  }
+  // Frames come 60 a second and steps 50: one frame in six has no step of its
+  // own. Each moving element is shown where its body's motion takes it by this
+  // frame's game time, so every frame moves it. A world held back by the step
+  // cap shows its bodies where they are.
+  if (ticked > kMaxStepsPerFrame) return;
+  const double sinceStep =
+      scheduler.gameTime() - static_cast<double>(scheduler.fixedSteps()) * Scheduler::kFixedStep;
+  const float ahead = static_cast<float>(std::clamp(sinceStep, 0.0, Scheduler::kFixedStep));
+  for (const auto& slot : core_->slots) {
+    RigidBody* body = slot.body;
+    if (body && body->live() && body->type() == BodyType::Dynamic && body->body_->IsAwake()) {
+      body->driveElement(ahead);
+    }
   }
 }
 
@@ -419,10 +436,10 @@ void RigidBody::followElement() {
   }
 }
 
-void RigidBody::driveElement() {
-  element_.setWorldPosition(toPixels(position()));
+void RigidBody::driveElement(float ahead) {
+  element_.setWorldPosition(toPixels(position() + velocity() * ahead));
   const float parentAngle = element_.parent() ? worldAngle(*element_.parent()) : 0;
-  element_.setRotation((angle() - parentAngle) * kDegreesPerRadian);
+  element_.setRotation((angle() + angularVelocity() * ahead - parentAngle) * kDegreesPerRadian);
 }
 
 }  // namespace platform

@@ -9,6 +9,9 @@
 //     physics is in metres, newtons and kilograms, kPixelsPerMetre = 100.
 //     Every position, radius and force of this API is in physics units;
 //     toMetres/toPixels convert.
+//     Between steps each moving element is shown where its body's velocity
+//     takes it by the frame's game time, so every 60 Hz frame moves it; the
+//     bodies themselves (queries, contacts, position()) stay on the steps.
 //   - A RigidBody belongs to its element (hold it as a member) and dies with it.
 //     A dynamic body drives its element's world position and rotation after
 //     every step; a static or kinematic body follows its element before every
@@ -154,7 +157,9 @@ class RigidBody {
   friend class PhysicsWorld;
   friend struct PhysicsWorld::Core;
   void followElement();
-  void driveElement();
+  // Places the element at the body's pose, moved on by its velocities for
+  // `ahead` seconds (the time a display frame lies past the last step).
+  void driveElement(float ahead = 0);
   void wakeWorld() const;
 
   std::shared_ptr<PhysicsWorld::Core> core_;

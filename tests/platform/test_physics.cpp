@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "physics_fixture.h"
@@ -55,6 +56,34 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, PhysicsClock,
                          ::testing::Values(ScaleCase{1, 50}, ScaleCase{2, 100}, ScaleCase{0, 0},
                                            // 16 or 17 ticks a frame, capped at 8
                                            ScaleCase{20, 60 * PhysicsWorld::kMaxStepsPerFrame}));
+
+TEST_F(Physics, EveryDisplayFrameMovesAFallingElementThoughStepsComeFiftyASecond) {
+  Prop& ball = addProp(stage, *world, "ball", {0, 0});
+  ball.body->setAngularVelocity(3);
+  std::vector<float> drops, turns;
+  float y = ball.worldPosition().y, rotation = ball.rotation();
+  for (int frame = 0; frame < 60; ++frame) {
+    runFrames(1);
+    drops.push_back(y - ball.worldPosition().y);
+    turns.push_back(rotation - ball.rotation());
+    y = ball.worldPosition().y;
+    rotation = ball.rotation();
+    // Shown no further than the body's next step takes it.
+    const float stepped = toPixels(ball.body->position().y);
+    const float next = toPixels(ball.body->position().y + (ball.body->velocity().y - 9.8f * 0.02f) * 0.02f);
+    EXPECT_LE(ball.worldPosition().y, stepped + 1e-3f) << "frame " << frame;
+    EXPECT_GE(ball.worldPosition().y, next - 1e-3f) << "frame " << frame;
+  }
+  // A steady fall: no frame stands still and none makes up for one that did
+  // (the first frame starts it from rest).
+  for (size_t i = 2; i < drops.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    EXPECT_GT(drops[i], 0.5f * drops[i - 1]);
+    EXPECT_LT(drops[i], 1.5f * drops[i - 1] + 0.2f);
+    EXPECT_NEAR(turns[i], turns[1], 0.05f * std::fabs(turns[1]));
+  }
+  EXPECT_GT(std::fabs(turns[1]), 1.0f);
+}
 
 TEST_F(Physics, AnIdleWorldStopsAskingForFramesAndWakesWhenPushed) {
   world->setGravity({0, 0});
