@@ -42,11 +42,17 @@ struct Figures {
   double wall = 0, cpu = 0;
   double movingSeconds = 0;  // time covered by frames drawn one after another
   long movingFrames = 0;
+  // The same, counting across the loop's still sleeps too (a timer's wait
+  // then passes for a frame of motion).
+  double acrossStillSeconds = 0;
+  long acrossStillFrames = 0;
   double worstMs = 0;  // the longest frame's update plus draw
   bool finished = false;
 };
 
-// A frame drawn within this long of the one before continues the motion.
+// A frame drawn within this long of the one before continues the motion,
+// unless the loop slept in between with nothing moving (waiting for a timer:
+// the table stood still, and the next frame starts a new motion).
 constexpr double kMotionGap = 0.1;
 
 Figures playMatch(double limit) {
@@ -60,7 +66,7 @@ Figures playMatch(double limit) {
     auto& p = app.platform();
     bool started = false;
     double cpu0 = 0, lastDrawn = -1;
-    uint64_t drawn = 0;
+    uint64_t drawn = 0, stillWaits = 0;
     Clock::time_point t0;
     const auto begun = Clock::now();
     p.run([&] {
@@ -81,10 +87,15 @@ Figures playMatch(double limit) {
         drawn = stats.framesDrawn;
         f.worstMs = std::max(f.worstMs, stats.updateMs + stats.drawMs);
         if (lastDrawn >= 0 && now - lastDrawn < kMotionGap) {
-          f.movingSeconds += now - lastDrawn;
-          ++f.movingFrames;
+          f.acrossStillSeconds += now - lastDrawn;
+          ++f.acrossStillFrames;
+          if (stats.stillWaits == stillWaits) {
+            f.movingSeconds += now - lastDrawn;
+            ++f.movingFrames;
+          }
         }
         lastDrawn = now;
+        stillWaits = stats.stillWaits;
       }
       // The human's turn: the first playable card is tapped once a frame
       // (the first tap raises it, the second plays it).
@@ -140,12 +151,16 @@ int main(int argc, char** argv) {
   const Figures match = playMatch(limit);
   const Figures floor = bareWindow(5);
   const double fps = match.movingSeconds > 0 ? static_cast<double>(match.movingFrames) / match.movingSeconds : 0;
+  const double acrossStill =
+      match.acrossStillSeconds > 0 ? static_cast<double>(match.acrossStillFrames) / match.acrossStillSeconds : 0;
   const double cpu = percent(match.cpu, match.wall);
   const double floorCpu = percent(floor.cpu, floor.wall);
   std::printf("window on DISPLAY=%s, six seats, %s after %.1f s\n", display ? display : "(none)",
               match.finished ? "match finished" : "match NOT finished", match.wall);
   std::printf("match: %.1f frames a second while the table moves (aim 60) | %.2f %% of a core (aim < 10) | worst frame %.1f ms\n",
               fps, cpu, match.worstMs);
+  std::printf("  (%.1f s of motion; counted across the loop's still sleeps too: %.1f frames a second over %.1f s)\n",
+              match.movingSeconds, acrossStill, match.acrossStillSeconds);
   std::printf("bare SDL window, 60 clears a second: %.2f %% of a core | match / floor %.2fx\n", floorCpu,
               floorCpu > 0 ? cpu / floorCpu : 0.0);
   return 0;

@@ -7,6 +7,18 @@
 
 namespace platform {
 
+bool WaitAtLeast(double seconds, const std::function<double()>& now, const std::function<bool(int)>& waitMs) {
+  const double until = now() + seconds;
+  // A millisecond timer started part way through a millisecond can end up
+  // to one early: what is left is waited again (a few rounds at most).
+  for (int round = 0; round < 4; ++round) {
+    const double left = until - now();
+    if (left <= 0) return false;
+    if (waitMs(static_cast<int>(std::ceil(left * 1000.0)))) return true;
+  }
+  return false;
+}
+
 namespace {
 
 class SdlLoopClock final : public LoopClock {
@@ -18,7 +30,8 @@ class SdlLoopClock final : public LoopClock {
     // A null event leaves it in the queue for the frame's own polling.
     if (seconds < 0) return SDL_WaitEvent(nullptr) == 1;
     if (seconds == 0) return SDL_PollEvent(nullptr) == 1;
-    return SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000.0))) == 1;
+    return WaitAtLeast(
+        seconds, [this] { return now(); }, [](int ms) { return SDL_WaitEventTimeout(nullptr, ms) == 1; });
   }
 };
 

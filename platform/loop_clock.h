@@ -4,6 +4,7 @@
 // drive it through idle sleeps, short frames and stalls without sleeping.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -17,6 +18,11 @@ class LoopClock {
   // is waiting; the event stays queued. True when one is waiting.
   virtual bool waitEvent(double seconds) = 0;
 };
+
+// Sleeps through `waitMs` (a millisecond timer that ends early when an event
+// arrives: true) until at least `seconds` have passed on `now`, or an event
+// is waiting (true).
+bool WaitAtLeast(double seconds, const std::function<double()>& now, const std::function<bool(int)>& waitMs);
 
 // The steady clock and SDL's event queue.
 std::unique_ptr<LoopClock> MakeSdlLoopClock();

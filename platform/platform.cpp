@@ -190,7 +190,8 @@ void Platform::runLoop(const std::function<bool()>& keepGoing) {
     const std::optional<double> due = scheduler_.nextDueIn();
     const double worked = clock.now() - start;
     double wait = keepGoing ? kMaxIdleWait : -1.0;
-    if (scene_->dirty() || (due && *due <= 0)) {
+    const bool moving = scene_->dirty() || (due && *due <= 0);
+    if (moving) {
       // Animated frames keep to a fixed schedule: a wake-up a little late
       // (the event wait counts whole milliseconds) shortens the next wait,
       // so they come 60 a second. A frame an event brought early leaves the
@@ -205,7 +206,10 @@ void Platform::runLoop(const std::function<bool()>& keepGoing) {
     } else if (due) {
       wait = keepGoing ? std::min(*due, kMaxIdleWait) : *due;
     }
-    if (!scene_->dirty() && !(due && *due <= 0)) deadline = 0;
+    if (!moving) {
+      deadline = 0;
+      ++stats_.stillWaits;
+    }
     if (http_.busy()) wait = wait < 0 ? kHttpIdleWait : std::min(wait, kHttpIdleWait);
     planned = wait < 0 ? std::numeric_limits<double>::infinity() : worked + wait;
     clock.waitEvent(wait);

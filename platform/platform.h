@@ -61,6 +61,9 @@ struct FrameStats {
   double drawMs = 0;    // last frame's drawing (0 when nothing changed)
   uint64_t frames = 0;
   uint64_t framesDrawn = 0;
+  // Sleeps of the window's loop with nothing moving (until a timer or an
+  // event): frames on either side of one are not one motion.
+  uint64_t stillWaits = 0;
 };
 
 class Platform {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,62 @@ TEST_F(WindowLoop, AStallIsClampedAndTheTimersDueInsideItFireInOrderOnce) {
   // The three fell inside the stall's frame; the next one keeps real time again.
   EXPECT_NEAR(firedAt("third"), firedAt("first"), 1e-9);
   EXPECT_NEAR(firedAt("after") - firedAt("first"), 2.0 - (1.0 + Platform::kMaxStall), 3 * kFrame);
+}
+
+TEST_F(WindowLoop, OnlySleepsWithNothingMovingCountAsStill) {
+  timer("a", 0.5);
+  runUntilReal(1.0);
+  const uint64_t still = platform->frameStats().stillWaits;
+  EXPECT_GE(still, 1u) << "the sleep until the timer";
+  EXPECT_LE(still, 3u);
+  owner->every(0, [] {});
+  runUntilReal(2.0);
+  EXPECT_EQ(platform->frameStats().stillWaits, still) << "frame waits while something moves";
+}
+
+// A millisecond timer like SDL's on a clock of the test's own: it counts whole
+// milliseconds of a tick counter that truncates, so a wait begun late in a
+// millisecond ends up to one early; or it ends at once on an event.
+struct TickTimer {
+  double t = 50.0;
+  int eventAfterWaits = -1;
+  int waits = 0;
+  bool wait(int ms) {
+    ++waits;
+    if (waits == eventAfterWaits) return true;
+    t = (std::floor(t * 1000.0) + ms) / 1000.0 + 1e-6;  // woken just after the tick
+    return false;
+  }
+};
+
+TEST(LoopClockWait, ATimerEndingEarlyIsWaitedOutAndAnEventEndsTheWaitAtOnce) {
+  struct Case {
+    const char* name;
+    double seconds, phase;  // where in its millisecond the wait begins
+    int eventAfterWaits;
+    bool event;
+    int maxWaits;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"begun early in a millisecond", 0.0167, 0.0001, -1, false, 1},
+           {"begun late in a millisecond", 0.0167, 0.0009, -1, false, 2},
+           {"a long wait begun late", 0.2, 0.00095, -1, false, 2},
+           {"an event at once", 0.0167, 0.0005, 1, true, 1},
+           {"an event on the second round", 0.0167, 0.0009, 2, true, 2},
+           {"nothing to wait", 0, 0.0005, -1, false, 0},
+       }) {
+    SCOPED_TRACE(c.name);
+    TickTimer timer{.t = 50.0 + c.phase, .eventAfterWaits = c.eventAfterWaits};
+    const double start = timer.t;
+    const bool event = WaitAtLeast(
+        c.seconds, [&] { return timer.t; }, [&](int ms) { return timer.wait(ms); });
+    EXPECT_EQ(event, c.event);
+    if (!c.event) {
+      EXPECT_GE(timer.t - start, c.seconds);
+      EXPECT_LT(timer.t - start, c.seconds + 0.0011);
+    }
+    EXPECT_LE(timer.waits, c.maxWaits);
+  }
 }
 
 }  // namespace
