@@ -119,15 +119,20 @@ TEST_F(RawPictureTest, OutsideBytesAreNeverReadAsRaw) {
   EXPECT_EQ(decodeImageFitting(raw, "outside", 4, &log), nullptr);
 }
 
-TEST(ShippedPictures, TheSplashBackgroundIsRawAndOpaque) {
+TEST(ShippedPictures, TheSplashAndTableBackgroundsAreRawAndOpaque) {
   const fs::path ui = fs::path(THOLA_ASSETS_DIR) / "ui";
-  EXPECT_FALSE(fs::exists(ui / "splash_bg.png"));
-  const auto splash = loadPicture(ui / "splash_bg.tpx");
-  ASSERT_NE(splash, nullptr);
-  EXPECT_EQ(splash->size(), (Vec2{1280, 720}));
-  const auto bytes = readFile(ui / "splash_bg.tpx");
-  ASSERT_TRUE(bytes);
-  EXPECT_EQ(bytes->size(), kRawHeaderBytes + 1280u * 720u * 3u) << "opaque: no alpha channel";
+  // The first frame of the game and of a match each show one.
+  for (const char* name : {"splash_bg", "table_bg"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(fs::exists(ui / (std::string(name) + ".png")));
+    const fs::path raw = ui / (std::string(name) + ".tpx");
+    const auto picture = loadPicture(raw);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), (Vec2{1280, 720}));
+    const auto bytes = readFile(raw);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), kRawHeaderBytes + 1280u * 720u * 3u) << "opaque: no alpha channel";
+  }
   // An opaque picture drawn by the tool ships as an RGB PNG.
   const auto lobby = readFile(ui / "lobby_bg.png");
   ASSERT_TRUE(lobby && lobby->size() > 26);

@@ -162,7 +162,11 @@ Canvas drawSplash(Context& ctx) {
 }  // namespace
 
 void addBackgroundJobs(std::vector<Job>& jobs) {
-  jobs.push_back({"ui/table_bg", [](Context& ctx) { writePng(ctx.out / "ui" / "table_bg.png", drawTable(ctx)); }});
+  // The match's first frame shows the table: it loads without inflating too.
+  jobs.push_back({"ui/table_bg", [](Context& ctx) {
+                    writeRawPicture(ctx.out / "ui" / "table_bg.tpx", drawTable(ctx));
+                    std::filesystem::remove(ctx.out / "ui" / "table_bg.png");  // an earlier build's form
+                  }});
   jobs.push_back({"ui/lobby_bg", [](Context& ctx) { writePng(ctx.out / "ui" / "lobby_bg.png", drawLobby()); }});
   // The first frame shows the splash: its background loads without inflating.
   jobs.push_back({"ui/splash_bg", [](Context& ctx) {
