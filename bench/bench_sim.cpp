@@ -7,7 +7,16 @@
 // the aim of 0.9. Rounds interleave the two, and each figure is reported with
 // its min, median and max over the rounds, with the processor time the
 // threads used (whether they slow one another) and the machine's load.
+// The reference, in the same rounds: N separate processes (forked, started
+// together), each playing one thread's share of the same match numbers on its
+// own. They share no memory, allocator or cache line with one another, so
+// their speed-up is what the machine gives N copies of this work; the threads'
+// speed-up is printed against it beside the absolute one.
 // Usage: bench_sim [matches-per-table] [threads] [rounds]   (20000, every core, 5)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -76,6 +85,72 @@ Speed PlaysPerSecond(int64_t matchesPerTable, int32_t threads) {
   return {count / Seconds(start), count / (ProcessCpuSeconds() - cpuStart)};
 }
 
+double ChildrenCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Card plays of matches [first, first + count) of every table, on this thread.
+int64_t PlayShare(int64_t first, int64_t count) {
+  int64_t plays = 0;
+  for (int32_t m = 0; m < kVarientCount; ++m) {
+    for (int32_t seats = rules::kMinSeats; seats <= rules::kMaxSeats; ++seats) {
+      rules::Simulator simulator(seats, static_cast<Varient>(m), TableSeed(m, seats));
+      for (int64_t match = first; match < first + count; ++match) simulator.PlayMatchNumber(match);
+      plays += simulator.stats().plays;
+    }
+  }
+  return plays;
+}
+
+// The same work as PlaysPerSecond(matchesPerTable * processes, processes),
+// done by that many processes of one thread each; zero speeds if one failed.
+Speed ProcessesPlaysPerSecond(int64_t matchesPerTable, int32_t processes) {
+  int go[2], done[2];
+  if (pipe(go) != 0) return {0, 0};
+  if (pipe(done) != 0) {
+    close(go[0]);
+    close(go[1]);
+    return {0, 0};
+  }
+  std::vector<pid_t> children;
+  for (int32_t i = 0; i < processes; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(go[1]);
+      char start = 0;
+      // Every child waits until all exist: forking is not part of the figure.
+      (void)!read(go[0], &start, 1);
+      const int64_t plays = PlayShare(static_cast<int64_t>(i) * matchesPerTable, matchesPerTable);
+      const bool sent = write(done[1], &plays, sizeof plays) == static_cast<ssize_t>(sizeof plays);
+      _exit(sent ? 0 : 1);
+    }
+    if (pid > 0) children.push_back(pid);
+  }
+  close(go[0]);
+  close(done[1]);
+  const double cpuStart = ChildrenCpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  close(go[1]);  // end of file: every child starts
+  int64_t plays = 0;
+  int reported = 0;
+  for (int64_t part = 0; read(done[0], &part, sizeof part) == static_cast<ssize_t>(sizeof part); ++reported) {
+    plays += part;
+  }
+  const double wall = Seconds(start);
+  close(done[0]);
+  bool allWell = reported == processes && static_cast<int32_t>(children.size()) == processes;
+  for (const pid_t pid : children) {
+    int status = 0;
+    allWell = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && allWell;
+  }
+  if (!allWell) return {0, 0};
+  const auto count = static_cast<double>(plays);
+  return {count / wall, count / (ChildrenCpuSeconds() - cpuStart)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,14 +176,24 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::vector<double> oneCore, scaling, perCpu;
+  std::vector<double> oneCore, scaling, perCpu, reference, againstReference, referenceCpu;
   const double loadBefore = LoadAverage();
   for (int round = 0; round < rounds; ++round) {
+    // Alternated, so a change in the machine's load falls on both sides.
+    const bool processesFirst = round % 2 == 1;
     const Speed single = PlaysPerSecond(matches, 1);
+    Speed separate{};
+    if (processesFirst) separate = ProcessesPlaysPerSecond(matches, threads);
     const Speed many = PlaysPerSecond(matches * threads, threads);
+    if (!processesFirst) separate = ProcessesPlaysPerSecond(matches, threads);
     oneCore.push_back(single.wall);
     scaling.push_back(many.wall / single.wall / threads);
     perCpu.push_back(many.cpu / single.cpu);
+    if (separate.wall > 0) {
+      reference.push_back(separate.wall / single.wall / threads);
+      againstReference.push_back(many.wall / separate.wall);
+      referenceCpu.push_back(separate.cpu / single.cpu);
+    }
   }
   const double loadAfter = LoadAverage();
   const Spread one = SpreadOf(oneCore);
@@ -130,6 +215,20 @@ int main(int argc, char** argv) {
   // contention): a wall-clock shortfall then comes from cores other programs hold.
   std::printf("  card plays per processor second, %d threads over 1:  min %.2f  median %.2f  max %.2f\n", threads,
               cpu.min, cpu.median, cpu.max);
+  if (!reference.empty()) {
+    const Spread ref = SpreadOf(reference);
+    const Spread against = SpreadOf(againstReference);
+    const Spread refCpu = SpreadOf(referenceCpu);
+    std::printf("%d separate processes of one thread, the same matches, in the same rounds (reference):\n", threads);
+    std::printf("  speed-up / processes  min %.2f  median %.2f  max %.2f   (speed-up median %.2f x)\n", ref.min,
+                ref.median, ref.max, ref.median * threads);
+    std::printf("  card plays per processor second, %d processes over 1 thread:  min %.2f  median %.2f  max %.2f\n",
+                threads, refCpu.min, refCpu.median, refCpu.max);
+    std::printf("  threads' speed-up / the processes'  min %.2f  median %.2f  max %.2f   (1.00: all the machine gives)\n",
+                against.min, against.median, against.max);
+  } else {
+    std::printf("separate processes (reference): could not be started\n");
+  }
   std::printf("  machine load average (1 min) before %.2f, after %.2f, on %d cores\n", loadBefore, loadAfter,
               rules::AvailableThreads());
   return 0;
