@@ -2,6 +2,7 @@
 // quests with their badge, sharing and the maker's other games.
 #include "lobby/dashboard.h"
 #include "lobby/rotate.h"
+#include "lobby/rotate_frames.h"
 #include "lobby/shine.h"
 #include "platform/scene.h"
 #include "progression/quest_manager.h"
@@ -16,6 +17,10 @@ namespace {
 
 constexpr float kBarY = -296;
 constexpr double kFadeBackSeconds = 3.0;
+// The bonus rays' frames (the asset tool draws them): sixteen rays repeat
+// every 22.5 degrees.
+constexpr int kBonusRayFrames = 11;
+constexpr float kBonusRayPeriod = 22.5f;
 
 platform::Button& roundButton(platform::Element& parent, const char* name, const char* icon, const char* caption,
                               ui::ButtonStyle style, float x) {
@@ -37,12 +42,18 @@ void Dashboard::buildBottomBar() {
   auto& holder = ui.add<platform::Element>("bonusHolder");
   holder.setSize({250, 100});
   holder.setPosition({-490, kBarY});
-  // Slow rays behind the button, until the first coin flight of this lobby.
-  bonusRotateObj = &ui::MakePicture(holder, "bonusRotateObj", "ui/sunburst", {230, 230});
-  bonusRotateObj->setPosition({-76, 4});
-  bonusRotateObj->setOpacity(0.7f);
-  // Soft rays turning at 30 degrees a second read as smooth at 15 steps a second.
-  Rotate::Attach(*bonusRotateObj, 0.3f, 1.0 / 15);
+  // Slow rays behind the button, until the first coin flight of this lobby:
+  // drawn from frames turned in advance (their light already at 0.7).
+  std::vector<std::shared_ptr<const platform::Picture>> rays;
+  for (int k = 0; k < kBonusRayFrames; ++k) rays.push_back(ui::UiPicture(ui, "ui/bonus_rays_" + std::to_string(k)));
+  auto& turning = holder.add<RotateFrames>("bonusRotateObj", std::move(rays), kBonusRayPeriod);
+  turning.setSize({230, 230});
+  turning.setPosition({-76, 4});
+  bonusRotateObj = &turning;
+  // Soft rays turning at 30 degrees a second read as smooth at about 15
+  // steps a second: one step for each frame.
+  constexpr float kRaySpeed = 0.3f;
+  Rotate::Attach(turning, kRaySpeed, turning.frameStep() / (kRaySpeed * 100));
   glowObj = &ui::MakePicture(holder, "glowObj", "ui/glow", {300, 150});
   glowObj->setActive(false);
   bonusBtn = &holder.add<platform::Button>("bonus");

@@ -16,6 +16,7 @@ namespace assets {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+constexpr int kBonusRayFrames = 11;
 
 void save(Context& ctx, const std::string& name, const Canvas& c) { writePng(ctx.out / "ui" / (name + ".png"), c); }
 
@@ -105,16 +106,18 @@ Canvas pointer() {
   return cv;
 }
 
-Canvas sunburst() {
-  const int s = 512;
+// Sixteen soft rays from the centre, turned `turn` radians clockwise, their
+// light times `alpha`.
+Canvas sunburst(int s, float turn = 0, float alpha = 1) {
   const float c = s / 2.f;
   Canvas cv(s, s);
   Path rays;
   for (int i = 0; i < 16; ++i) {
-    const float a = i * 2 * kPi / 16;
+    const float a = i * 2 * kPi / 16 + turn;
     rays.append(wedge(c, c, c, a - 0.09f, a + 0.09f));
   }
-  cv.fill(rays, radial({c, c}, c, {{0, hex(0xFFF0B0, 0.75f)}, {0.55f, hex(0xFFD060, 0.35f)}, {1, hex(0xFFB800, 0)}}));
+  cv.fill(rays, radial({c, c}, c,
+                       {{0, hex(0xFFF0B0, 0.75f * alpha)}, {0.55f, hex(0xFFD060, 0.35f * alpha)}, {1, hex(0xFFB800, 0)}}));
   return cv;
 }
 
@@ -134,7 +137,18 @@ void addWheelJobs(std::vector<Job>& jobs) {
   jobs.push_back({"ui/wheel_rim", [](Context& ctx) { save(ctx, "wheel_rim", rim()); }});
   jobs.push_back({"ui/wheel_hub", [](Context& ctx) { save(ctx, "wheel_hub", hub()); }});
   jobs.push_back({"ui/wheel_pointer", [](Context& ctx) { save(ctx, "wheel_pointer", pointer()); }});
-  jobs.push_back({"ui/sunburst", [](Context& ctx) { save(ctx, "sunburst", sunburst()); }});
+  jobs.push_back({"ui/sunburst", [](Context& ctx) { save(ctx, "sunburst", sunburst(512)); }});
+  // The lobby's turning rays behind the bonus button, drawn at the size they
+  // show (230 px, at 0.7 of their light) in frames turned counter-clockwise
+  // by a part of the rays' period (22.5 degrees): the game shows the frame
+  // nearest its turn instead of turning a picture every frame.
+  for (int k = 0; k < kBonusRayFrames; ++k) {
+    const std::string name = "bonus_rays_" + std::to_string(k);
+    jobs.push_back({"ui/" + name, [name, k](Context& ctx) {
+                      const float step = 2 * kPi / 16 / kBonusRayFrames;
+                      save(ctx, name, sunburst(230, -step * static_cast<float>(k), 0.7f));
+                    }});
+  }
   jobs.push_back({"ui/shine", [](Context& ctx) { save(ctx, "shine", shine()); }});
 }
 

@@ -1,0 +1,131 @@
+// The bonus rays turn by showing frames drawn in advance at their own size:
+// a frame shows what the one sunburst picture turned by the element's angle
+// showed (within the step between frames), the frame follows the angle both
+// ways round, and the lobby's rays still turn at 30 degrees a second.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../platform/offscreen_options.h"
+#include "../platform/test_temp_folder.h"
+#include "game_harness.h"
+#include "lobby/dashboard.h"
+#include "lobby/rotate.h"
+#include "lobby/rotate_frames.h"
+#include "platform/image_element.h"
+#include "platform/picture.h"
+
+namespace {
+
+using platform::PicturePtr;
+
+constexpr int kFrames = 11;
+constexpr float kPeriod = 22.5f;
+const std::filesystem::path kUi = std::filesystem::path(THOLA_ASSETS_DIR) / "ui";
+
+std::vector<std::shared_ptr<const platform::Picture>> rayFrames() {
+  std::vector<std::shared_ptr<const platform::Picture>> frames;
+  for (int k = 0; k < kFrames; ++k) frames.push_back(platform::loadPicture(kUi / ("bonus_rays_" + std::to_string(k) + ".png")));
+  return frames;
+}
+
+struct Difference {
+  double mean = 0;     // per channel, levels
+  double farShare = 0;  // pixels off by more than 40 levels in a channel
+};
+
+// The rays drawn over the felt colour at `degrees`, the old way (the sunburst
+// picture turned as it is drawn, at 0.7) and from the frames.
+class RotateFramesTest : public ::testing::Test {
+ protected:
+  PicturePtr draw(bool fromFrames, float degrees) {
+    auto& screen = platform.scene().screenLayer();
+    platform::Element* rays = nullptr;
+    if (fromFrames) {
+      rays = &screen.add<RotateFrames>("rays", rayFrames(), kPeriod);
+    } else {
+      rays = &screen.add<platform::Image>("rays", platform::loadPicture(kUi / "sunburst.png"));
+      rays->setSize({230, 230});
+      rays->setOpacity(0.7f);
+    }
+    rays->setRotation(degrees);
+    platform.step();
+    const auto file = folder / (std::string(fromFrames ? "frames" : "turned") + ".png");
+    EXPECT_TRUE(platform.screenshot(file));
+    rays->destroy();
+    platform.step();
+    return platform::loadPicture(file);
+  }
+
+  Difference compare(float degrees) {
+    const PicturePtr old = draw(false, degrees), frames = draw(true, degrees);
+    Difference d;
+    if (!old || !frames) return {255, 1};
+    long far = 0, n = 0;
+    double sum = 0;
+    for (int y = 360 - 120; y < 360 + 120; ++y) {
+      for (int x = 640 - 120; x < 640 + 120; ++x, ++n) {
+        const auto p = old->pixel(x, y), q = frames->pixel(x, y);
+        const int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
+        sum += (dr + dg + db) / 3.0;
+        if (std::max({dr, dg, db}) > 40) ++far;
+      }
+    }
+    d.mean = sum / static_cast<double>(n);
+    d.farShare = static_cast<double>(far) / static_cast<double>(n);
+    return d;
+  }
+
+  platform::testing::TempFolder folder;
+  platform::Platform platform{platform::testing::offscreenOptions(folder.path())};
+};
+
+TEST_F(RotateFramesTest, EachFrameShowsTheSunburstTurnedByTheElementsAngle) {
+  platform.scene().setClearColor(platform::Color::rgba8(14, 52, 38));
+  const float step = kPeriod / kFrames;
+  // On a frame's own angle, half-way between two, past a period, either way round.
+  for (float degrees : {0.0f, step, 5 * step, step / 2, 7.5f, 45.0f + 3 * step, 100.3f, -30.0f, 359.0f}) {
+    const Difference d = compare(degrees);
+    EXPECT_LT(d.mean, 2.6) << degrees << " degrees";
+    EXPECT_LT(d.farShare, 0.03) << degrees << " degrees";
+  }
+}
+
+TEST_F(RotateFramesTest, PicksTheNearestFrameEitherWayRound) {
+  std::vector<std::shared_ptr<const platform::Picture>> frames;
+  for (int k = 0; k < 4; ++k) frames.push_back(std::make_shared<platform::Picture>("f", 8, 8));
+  auto& turning = platform.scene().screenLayer().add<RotateFrames>("turning", frames, 20.0f);
+  EXPECT_FLOAT_EQ(turning.frameStep(), 5);
+  const struct {
+    float degrees;
+    size_t frame;
+  } cases[] = {{0, 0}, {2.4f, 0}, {2.6f, 1}, {5, 1}, {15, 3}, {17.6f, 0}, {20, 0}, {25, 1},
+               {-5, 3}, {-2.4f, 0}, {-20, 0}, {365, 1}, {-725, 3}, {NAN, 0}, {INFINITY, 0}};
+  for (const auto& c : cases) EXPECT_EQ(turning.frameFor(c.degrees), c.frame) << c.degrees;
+}
+
+using BonusRaysTest = GameHarness;
+
+TEST_F(BonusRaysTest, TurnAtThirtyDegreesASecondShowingANewFrameEachStep) {
+  startInLobby();
+  auto* rays = dynamic_cast<RotateFrames*>(Dashboard::Inst->bonusRotateObj);
+  ASSERT_NE(rays, nullptr);
+  EXPECT_EQ(rays->frameCount(), static_cast<size_t>(kFrames));
+  const float start = rays->rotation();
+  advance(2.0);
+  const float turned = std::fmod(rays->rotation() - start + 360.0f, 360.0f);
+  EXPECT_NEAR(turned, 60.0f, rays->frameStep());
+  // Stepped once a frame apart: every step shows the next frame.
+  size_t frame = rays->frameFor(rays->rotation());
+  for (int i = 0; i < 12; ++i) {
+    const float before = rays->rotation();
+    while (rays->rotation() == before) advance(0.01);
+    const size_t next = rays->frameFor(rays->rotation());
+    EXPECT_EQ(next, (frame + 1) % kFrames) << "step " << i;
+    frame = next;
+  }
+}
+
+}  // namespace
