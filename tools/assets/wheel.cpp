@@ -137,7 +137,9 @@ void addWheelJobs(std::vector<Job>& jobs) {
   jobs.push_back({"ui/wheel_rim", [](Context& ctx) { save(ctx, "wheel_rim", rim()); }});
   jobs.push_back({"ui/wheel_hub", [](Context& ctx) { save(ctx, "wheel_hub", hub()); }});
   jobs.push_back({"ui/wheel_pointer", [](Context& ctx) { save(ctx, "wheel_pointer", pointer()); }});
-  jobs.push_back({"ui/sunburst", [](Context& ctx) { save(ctx, "sunburst", sunburst(512)); }});
+  // Behind the open wheel, at the size it shows (760 units): a stretched copy
+  // would be stretched again wherever the spinning rotor draws over it.
+  jobs.push_back({"ui/sunburst", [](Context& ctx) { save(ctx, "sunburst", sunburst(760)); }});
   // The lobby's turning rays behind the bonus button, drawn at the size they
   // show (230 px, at 0.7 of their light) in frames turned counter-clockwise
   // by a part of the rays' period (22.5 degrees): the game shows the frame
