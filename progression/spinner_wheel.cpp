@@ -6,6 +6,7 @@
 #include "platform/scheduler.h"
 #include "progression/spinner_prizes.h"
 #include "progression/spinner_script.h"
+#include "progression/spinner_wheel_rotor.h"
 #include "progression/timer_controller.h"
 #include "screens/ui_kit.h"
 #include "state/gs.h"
@@ -14,6 +15,12 @@
 namespace pal = ui::palette;
 
 SpinWheel* SpinWheel::Inst = nullptr;
+
+namespace {
+// From this turn between two frames the rotor is drawn as a disc of
+// triangles (see SpinRotor); slower, as a smoothly turned picture.
+constexpr float kFastDegreesAFrame = 2;
+}  // namespace
 
 namespace spinner {
 
@@ -44,7 +51,8 @@ SpinWheel::SpinWheel(platform::Scene& scene)
       speed(spinner::kSpeed) {
   Inst = this;
   setSize({kDiameter, kDiameter});
-  rotor_ = &ui::MakePicture(*this, "rotor", "ui/wheel_rotor", {kDiameter, kDiameter});
+  rotor_ = &add<SpinRotor>("rotor", ui::UiPicture(*this, "ui/wheel_rotor"));
+  rotor_->setSize({kDiameter, kDiameter});
   // Sector k sits k x 45 degrees clockwise from the top, its number reading outwards.
   for (int k = 0; k < 8; ++k) {
     const float a = static_cast<float>(k) * 45.0f;
@@ -91,13 +99,18 @@ platform::Sequence SpinWheel::SpinTheWheel(float time, float maxAngle) {
   auto& clock = scheduler();
   float t = 0;
   double last = clock.now(platform::TimeKind::Game);
+  float angle = rotor_->rotation();
   while (t < time) {
-    rotor_->setRotation(animationCurve.evaluate(t / time) * maxAngle);
+    const float next = animationCurve.evaluate(t / time) * maxAngle;
+    rotor_->setFast(std::fabs(next - angle) >= kFastDegreesAFrame);
+    angle = next;
+    rotor_->setRotation(angle);
     co_await platform::nextFrame();
     const double now = clock.now(platform::TimeKind::Game);
     t += static_cast<float>(now - last) * speed;
     last = now;
   }
+  rotor_->setFast(false);
   payPrize();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ease.h"
 #include "platform/element.h"
 #include "platform/text.h"
+#include "progression/spinner_wheel_rotor.h"
 
 class SpinWheel : public platform::Element {
  public:
@@ -30,7 +31,7 @@ class SpinWheel : public platform::Element {
   void ShowPrizes(bool daily);
 
   bool spinning() const { return spinning_; }
-  platform::Element* rotor() const { return rotor_; }
+  SpinRotor* rotor() const { return rotor_; }
 
   std::vector<int32_t> WeelPrize;
   std::vector<int32_t> DailyPrize;
@@ -48,7 +49,7 @@ class SpinWheel : public platform::Element {
   platform::Sequence SpinTheWheel(float time, float maxAngle);
   void payPrize();
 
-  platform::Element* rotor_ = nullptr;
+  SpinRotor* rotor_ = nullptr;
   std::vector<platform::Text*> labels_;
   bool spinning_ = false;
 };
