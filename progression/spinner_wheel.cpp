@@ -102,7 +102,7 @@ platform::Sequence SpinWheel::SpinTheWheel(float time, float maxAngle) {
   float angle = rotor_->rotation();
   while (t < time) {
     const float next = animationCurve.evaluate(t / time) * maxAngle;
-    rotor_->setFast(std::fabs(next - angle) >= kFastDegreesAFrame);
+    setFast(std::fabs(next - angle) >= kFastDegreesAFrame);
     angle = next;
     rotor_->setRotation(angle);
     co_await platform::nextFrame();
@@ -110,8 +110,16 @@ platform::Sequence SpinWheel::SpinTheWheel(float time, float maxAngle) {
     t += static_cast<float>(now - last) * speed;
     last = now;
   }
-  rotor_->setFast(false);
+  setFast(false);
   payPrize();
+}
+
+void SpinWheel::setFast(bool fast) {
+  if (fast == rotor_->fast()) return;
+  rotor_->setFast(fast);
+  // A turned copy each for the shadow, the outline and the text: at this
+  // speed the numbers are a blur and their soft shadow shows nowhere.
+  for (auto* label : labels_) label->setShadow(fast ? platform::Color{0, 0, 0, 0} : pal::kShadow);
 }
 
 int32_t SpinWheel::GetIndexBaseZAngle(float _zVal) {

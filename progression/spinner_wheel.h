@@ -48,6 +48,8 @@ class SpinWheel : public platform::Element {
  private:
   platform::Sequence SpinTheWheel(float time, float maxAngle);
   void payPrize();
+  // Fast: the rotor drawn as a disc of triangles, its numbers without shadow.
+  void setFast(bool fast);
 
   SpinRotor* rotor_ = nullptr;
   std::vector<platform::Text*> labels_;
