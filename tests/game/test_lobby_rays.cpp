@@ -11,6 +11,7 @@
 #include "../platform/offscreen_options.h"
 #include "../platform/test_temp_folder.h"
 #include "game_harness.h"
+#include "pixel_difference.h"
 #include "lobby/dashboard.h"
 #include "lobby/rotate.h"
 #include "lobby/rotate_frames.h"
@@ -31,10 +32,6 @@ std::vector<std::shared_ptr<const platform::Picture>> rayFrames() {
   return frames;
 }
 
-struct Difference {
-  double mean = 0;     // per channel, levels
-  double farShare = 0;  // pixels off by more than 40 levels in a channel
-};
 
 // The rays drawn over the felt colour at `degrees`, the old way (the sunburst
 // picture turned as it is drawn, at 0.7) and from the frames.
@@ -59,23 +56,10 @@ class RotateFramesTest : public ::testing::Test {
     return platform::loadPicture(file);
   }
 
-  Difference compare(float degrees) {
+  PixelDifference compare(float degrees) {
     const PicturePtr old = draw(false, degrees), frames = draw(true, degrees);
-    Difference d;
     if (!old || !frames) return {255, 1};
-    long far = 0, n = 0;
-    double sum = 0;
-    for (int y = 360 - 120; y < 360 + 120; ++y) {
-      for (int x = 640 - 120; x < 640 + 120; ++x, ++n) {
-        const auto p = old->pixel(x, y), q = frames->pixel(x, y);
-        const int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
-        sum += (dr + dg + db) / 3.0;
-        if (std::max({dr, dg, db}) > 40) ++far;
-      }
-    }
-    d.mean = sum / static_cast<double>(n);
-    d.farShare = static_cast<double>(far) / static_cast<double>(n);
-    return d;
+    return DifferenceAroundCentre(*old, *frames, 120, 40);
   }
 
   platform::testing::TempFolder folder;
@@ -87,7 +71,7 @@ TEST_F(RotateFramesTest, EachFrameShowsTheSunburstTurnedByTheElementsAngle) {
   const float step = kPeriod / kFrames;
   // On a frame's own angle, half-way between two, past a period, either way round.
   for (float degrees : {0.0f, step, 5 * step, step / 2, 7.5f, 45.0f + 3 * step, 100.3f, -30.0f, 359.0f}) {
-    const Difference d = compare(degrees);
+    const PixelDifference d = compare(degrees);
     EXPECT_LT(d.mean, 2.6) << degrees << " degrees";
     EXPECT_LT(d.farShare, 0.03) << degrees << " degrees";
   }

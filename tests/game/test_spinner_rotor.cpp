@@ -11,6 +11,7 @@
 #include "../platform/offscreen_options.h"
 #include "../platform/test_temp_folder.h"
 #include "game_harness.h"
+#include "pixel_difference.h"
 #include "platform/picture.h"
 #include "platform/scene.h"
 #include "progression/spinner_wheel.h"
@@ -50,18 +51,9 @@ TEST_F(SpinRotorTest, TheDiscShowsTheTurnedPictureWithinItsSmoothing) {
     const std::string at = std::to_string(static_cast<int>(degrees * 10));
     const PicturePtr picture = draw(false, degrees, "picture" + at), disc = draw(true, degrees, "disc" + at);
     ASSERT_TRUE(picture && disc);
-    long far = 0, n = 0;
-    double sum = 0;
-    for (int y = 360 - 200; y < 360 + 200; ++y) {
-      for (int x = 640 - 200; x < 640 + 200; ++x, ++n) {
-        const auto p = picture->pixel(x, y), q = disc->pixel(x, y);
-        const int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
-        sum += (dr + dg + db) / 3.0;
-        if (std::max({dr, dg, db}) > 60) ++far;
-      }
-    }
-    EXPECT_LT(sum / static_cast<double>(n), 3.0) << degrees << " degrees";
-    EXPECT_LT(static_cast<double>(far) / static_cast<double>(n), 0.025) << degrees << " degrees";
+    const PixelDifference d = DifferenceAroundCentre(*picture, *disc, 200, 60);
+    EXPECT_LT(d.mean, 3.0) << degrees << " degrees";
+    EXPECT_LT(d.farShare, 0.025) << degrees << " degrees";
   }
 }
 
