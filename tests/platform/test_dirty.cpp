@@ -175,8 +175,9 @@ TEST_F(DamageDrawing, EveryKindOfChangeLeavesTheFrameOfAWholeRedraw) {
 }
 
 // Small changes whose boxes cut art drawn stretched: a picture far larger
-// than its texture, the corners of a round panel and a text shown at another
-// scale. The boxes stay small (they do not grow over the art they cut) and
+// than its texture, the corners of a round panel, a text shown at another
+// scale, a picture turned at another size and a textured fan (a radial
+// fill). The boxes stay small (they do not grow over the art they cut) and
 // the pixels inside them are those of the whole frame.
 TEST_F(DamageDrawing, BoxesCuttingStretchedArtLeaveExactlyTheWholeFramesPixels) {
   Element& screen = platform.scene().screenLayer();
@@ -192,6 +193,15 @@ TEST_F(DamageDrawing, BoxesCuttingStretchedArtLeaveExactlyTheWholeFramesPixels) 
   title.setScale(1.37f);
   title.setShadow({0, 0, 0, 0.7f});
   title.setPosition({0, -250});
+  auto& turned = screen.add<Image>("turned", checker("turned", {240, 240, 230, 255}, {30, 60, 200, 255}, 48, 48));
+  turned.setSize({150, 110});
+  turned.setRotation(33);
+  turned.setPosition({-480, -150});
+  auto& fan = screen.add<Image>("fan", checker("fan", {250, 120, 40, 255}, {20, 160, 90, 255}, 40, 40));
+  fan.setSize({170, 170});
+  fan.setFill(Image::Fill::Radial);
+  fan.setFillAmount(0.7f);
+  fan.setPosition({480, -180});
   platform.step();
   auto& dot = screen.add<Image>("dot", nullptr, Color{0.9f, 0.1f, 0.2f, 1});
   dot.setSize({14, 14});
@@ -204,6 +214,7 @@ TEST_F(DamageDrawing, BoxesCuttingStretchedArtLeaveExactlyTheWholeFramesPixels) 
       {"banner's left edge", {-455, 100}}, {"inside the banner", {-101, 37}}, {"banner's lower right", {155, -85}},
       {"panel's top left corner", {258, 243}}, {"panel's lower right corner", {503, 57}},
       {"panel's middle", {380, 150}}, {"title's first letters", {-170, -245}}, {"title's tail", {190, -262}},
+      {"turned picture's corner", {-520, -110}}, {"fan's centre", {480, -180}}, {"fan's rim", {548, -150}},
   };
   for (const auto& spot : spots) {
     dot.setPosition(spot.at);
