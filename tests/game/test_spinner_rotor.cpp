@@ -9,11 +9,13 @@
 #include <string>
 
 #include "../platform/offscreen_options.h"
+#include "../platform/test_dirty_compare.h"
 #include "../platform/test_temp_folder.h"
 #include "game_harness.h"
 #include "pixel_difference.h"
 #include "platform/picture.h"
 #include "platform/scene.h"
+#include "platform/sdl_renderer.h"
 #include "progression/spinner_wheel.h"
 #include "progression/spinner_wheel_rotor.h"
 
@@ -93,6 +95,37 @@ TEST_F(SpinFastTest, TheSpinDrawsTheDiscOnlyWhileItTurnsFast) {
   EXPECT_GT(fast, 3 * slow) << "most of the spin is fast";
   EXPECT_GT(slow, 10) << "the last part, slow, is a smoothly turned picture";
   EXPECT_FALSE(SpinWheel::Inst->rotor()->fast());
+}
+
+TEST_F(SpinFastTest, ASpinDrawnInPartsLooksAsDrawnWhole) {
+  Start how;
+  how.seed = 5;
+  how.backend = platform::PlatformOptions::Backend::Offscreen;
+  startInLobby(how);
+  auto& renderer = static_cast<platform::SdlRenderer&>(plat().renderer());
+  ASSERT_TRUE(renderer.keepsFrame());
+  SpinWheel::Inst->OnSpinBtnClick();
+  int compared = 0, fast = 0;
+  bool stopped = false;
+  for (int frame = 0; frame < 600 && !stopped; ++frame) {
+    plat().step();
+    stopped = !SpinWheel::Inst->spinning();
+    // Fast, slow, and the frame after it stops (the disc gives way to the picture).
+    if (frame % 25 != 0 && !stopped) continue;
+    fast += SpinWheel::Inst->rotor()->fast() ? 1 : 0;
+    if (stopped) plat().step();
+    auto parts = renderer.capture();
+    scene().markDirty();
+    scene().drawIfDirty(renderer);
+    auto whole = renderer.capture();
+    ASSERT_TRUE(parts && whole);
+    std::string where;
+    EXPECT_EQ(platform::testing::differences(*parts, *whole, where), 0) << "frame " << frame << ": first at " << where;
+    ++compared;
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_GT(fast, 4);
+  EXPECT_GT(compared, fast + 1);
 }
 
 }  // namespace
