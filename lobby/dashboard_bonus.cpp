@@ -18,8 +18,9 @@ namespace {
 constexpr float kBarY = -296;
 constexpr double kFadeBackSeconds = 3.0;
 // The bonus rays' frames (the asset tool draws them): sixteen rays repeat
-// every 22.5 degrees.
-constexpr int kBonusRayFrames = 11;
+// every 22.5 degrees in eleven frames, of which the last five are the
+// mirror images of the first ones after frame 0.
+constexpr int kBonusRayFramesDrawn = 6;
 constexpr float kBonusRayPeriod = 22.5f;
 
 platform::Button& roundButton(platform::Element& parent, const char* name, const char* icon, const char* caption,
@@ -44,9 +45,9 @@ void Dashboard::buildBottomBar() {
   holder.setPosition({-490, kBarY});
   // Slow rays behind the button, until the first coin flight of this lobby:
   // drawn from frames turned in advance (their light already at 0.7).
-  std::vector<std::shared_ptr<const platform::Picture>> rays;
-  for (int k = 0; k < kBonusRayFrames; ++k) rays.push_back(ui::UiPicture(ui, "ui/bonus_rays_" + std::to_string(k)));
-  auto& turning = holder.add<RotateFrames>("bonusRotateObj", std::move(rays), kBonusRayPeriod);
+  RotateFrames::Frames rays;
+  for (int k = 0; k < kBonusRayFramesDrawn; ++k) rays.push_back(ui::UiPicture(ui, "ui/bonus_rays_" + std::to_string(k)));
+  auto& turning = holder.add<RotateFrames>("bonusRotateObj", std::move(rays), kBonusRayPeriod, true);
   turning.setSize({230, 230});
   turning.setPosition({-76, 4});
   bonusRotateObj = &turning;

@@ -2,9 +2,14 @@
 // shows, instead of being turned as it is drawn: the software renderer turns
 // a picture through a turned copy made every frame and redraws that copy's
 // whole box, about twice the picture's own. The art repeats every
-// `periodDegrees` (rays of a sunburst); frame k shows it turned k x period / N
-// counter-clockwise. The element's own rotation (set by a Rotate, say) picks
-// the nearest frame, drawn unturned, so its box is the picture's.
+// `periodDegrees` (rays of a sunburst); frame k of N shows it turned
+// k x period / N counter-clockwise. The element's own rotation (set by a
+// Rotate, say) picks the nearest frame, drawn unturned, so its box is the
+// picture's.
+//
+// Art that is also its own mirror image (each ray symmetric about its axis)
+// needs only the first half: frame N - k is frame k mirrored left to right,
+// so N = 2 x given - 1 and the memory of the frames is about halved.
 #pragma once
 
 #include <memory>
@@ -16,18 +21,21 @@
 
 class RotateFrames : public platform::Element {
  public:
-  RotateFrames(platform::Scene& scene, std::string name, std::vector<std::shared_ptr<const platform::Picture>> frames,
-               float periodDegrees);
+  using Frames = std::vector<std::shared_ptr<const platform::Picture>>;
 
-  // The frame shown at a turn of `degrees` (any value, either way round).
+  RotateFrames(platform::Scene& scene, std::string name, Frames frames, float periodDegrees,
+               bool mirroredHalf = false);
+
+  // The frame shown at a turn of `degrees` (any value, either way round), 0..frameCount() - 1.
   size_t frameFor(float degrees) const;
-  size_t frameCount() const { return frames_.size(); }
+  size_t frameCount() const;
   // Degrees between two frames.
   float frameStep() const;
 
   void draw(platform::DrawContext& ctx) const override;
 
  private:
-  std::vector<std::shared_ptr<const platform::Picture>> frames_;
+  Frames frames_;
   float period_;
+  bool mirroredHalf_;
 };

@@ -23,12 +23,13 @@ namespace {
 using platform::PicturePtr;
 
 constexpr int kFrames = 11;
+constexpr int kFramesDrawn = 6;  // the rest are these mirrored
 constexpr float kPeriod = 22.5f;
 const std::filesystem::path kUi = std::filesystem::path(THOLA_ASSETS_DIR) / "ui";
 
 std::vector<std::shared_ptr<const platform::Picture>> rayFrames() {
   std::vector<std::shared_ptr<const platform::Picture>> frames;
-  for (int k = 0; k < kFrames; ++k) frames.push_back(platform::loadPicture(kUi / ("bonus_rays_" + std::to_string(k) + ".png")));
+  for (int k = 0; k < kFramesDrawn; ++k) frames.push_back(platform::loadPicture(kUi / ("bonus_rays_" + std::to_string(k) + ".png")));
   return frames;
 }
 
@@ -41,7 +42,7 @@ class RotateFramesTest : public ::testing::Test {
     auto& screen = platform.scene().screenLayer();
     platform::Element* rays = nullptr;
     if (fromFrames) {
-      rays = &screen.add<RotateFrames>("rays", rayFrames(), kPeriod);
+      rays = &screen.add<RotateFrames>("rays", rayFrames(), kPeriod, true);
     } else {
       rays = &screen.add<platform::Image>("rays", platform::loadPicture(kUi / "sunburst.png"));
       rays->setSize({230, 230});
@@ -70,7 +71,9 @@ TEST_F(RotateFramesTest, EachFrameShowsTheSunburstTurnedByTheElementsAngle) {
   platform.scene().setClearColor(platform::Color::rgba8(14, 52, 38));
   const float step = kPeriod / kFrames;
   // On a frame's own angle, half-way between two, past a period, either way round.
-  for (float degrees : {0.0f, step, 5 * step, step / 2, 7.5f, 45.0f + 3 * step, 100.3f, -30.0f, 359.0f}) {
+  // Frames 6 to 10 are drawn mirrored.
+  for (float degrees : {0.0f, step, 5 * step, step / 2, 7.5f, 45.0f + 3 * step, 100.3f, 6 * step, 8 * step + 0.3f,
+                        10 * step, -30.0f, 359.0f}) {
     const PixelDifference d = compare(degrees);
     EXPECT_LT(d.mean, 2.6) << degrees << " degrees";
     EXPECT_LT(d.farShare, 0.03) << degrees << " degrees";
@@ -78,16 +81,25 @@ TEST_F(RotateFramesTest, EachFrameShowsTheSunburstTurnedByTheElementsAngle) {
 }
 
 TEST_F(RotateFramesTest, PicksTheNearestFrameEitherWayRound) {
-  std::vector<std::shared_ptr<const platform::Picture>> frames;
+  RotateFrames::Frames frames;
   for (int k = 0; k < 4; ++k) frames.push_back(std::make_shared<platform::Picture>("f", 8, 8));
-  auto& turning = platform.scene().screenLayer().add<RotateFrames>("turning", frames, 20.0f);
+  auto& layer = platform.scene().screenLayer();
+  auto& turning = layer.add<RotateFrames>("turning", frames, 20.0f);
+  // Three drawn and two mirrored: five frames over the period.
+  auto& mirrored = layer.add<RotateFrames>("mirrored", RotateFrames::Frames(frames.begin(), frames.begin() + 3), 20.0f, true);
   EXPECT_FLOAT_EQ(turning.frameStep(), 5);
+  EXPECT_EQ(mirrored.frameCount(), 5u);
+  EXPECT_FLOAT_EQ(mirrored.frameStep(), 4);
   const struct {
     float degrees;
-    size_t frame;
-  } cases[] = {{0, 0}, {2.4f, 0}, {2.6f, 1}, {5, 1}, {15, 3}, {17.6f, 0}, {20, 0}, {25, 1},
-               {-5, 3}, {-2.4f, 0}, {-20, 0}, {365, 1}, {-725, 3}, {NAN, 0}, {INFINITY, 0}};
-  for (const auto& c : cases) EXPECT_EQ(turning.frameFor(c.degrees), c.frame) << c.degrees;
+    size_t frame, mirroredFrame;
+  } cases[] = {{0, 0, 0},   {2.4f, 0, 1}, {2.6f, 1, 1},  {5, 1, 1},    {15, 3, 4},  {17.6f, 0, 4},
+               {20, 0, 0},  {25, 1, 1},   {-5, 3, 4},   {-2.4f, 0, 4}, {-20, 0, 0}, {365, 1, 1},
+               {-725, 3, 4}, {NAN, 0, 0}, {INFINITY, 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(turning.frameFor(c.degrees), c.frame) << c.degrees;
+    EXPECT_EQ(mirrored.frameFor(c.degrees), c.mirroredFrame) << c.degrees;
+  }
 }
 
 using BonusRaysTest = GameHarness;

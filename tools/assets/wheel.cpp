@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kBonusRayFrames = 11;
+constexpr int kBonusRayFramesDrawn = 6;
 
 void save(Context& ctx, const std::string& name, const Canvas& c) { writePng(ctx.out / "ui" / (name + ".png"), c); }
 
@@ -142,9 +143,11 @@ void addWheelJobs(std::vector<Job>& jobs) {
   jobs.push_back({"ui/sunburst", [](Context& ctx) { save(ctx, "sunburst", sunburst(760)); }});
   // The lobby's turning rays behind the bonus button, drawn at the size they
   // show (230 px, at 0.7 of their light) in frames turned counter-clockwise
-  // by a part of the rays' period (22.5 degrees): the game shows the frame
-  // nearest its turn instead of turning a picture every frame.
-  for (int k = 0; k < kBonusRayFrames; ++k) {
+  // by an eleventh of the rays' period (22.5 degrees): the game shows the
+  // frame nearest its turn instead of turning a picture every frame. Frames
+  // 6 to 10 are frames 5 to 1 mirrored (each ray is symmetric), so only the
+  // first six are drawn.
+  for (int k = 0; k < kBonusRayFramesDrawn; ++k) {
     const std::string name = "bonus_rays_" + std::to_string(k);
     jobs.push_back({"ui/" + name, [name, k](Context& ctx) {
                       const float step = 2 * kPi / 16 / kBonusRayFrames;
