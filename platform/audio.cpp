@@ -193,6 +193,7 @@ bool Audio::openDevice() {
   device->mixer = std::make_unique<SoundMixer>(device->spec.format,
                                                device->spec.channels * (SDL_AUDIO_BITSIZE(device->spec.format) / 8));
   device_ = std::move(device);
+  devicePaused_ = true;  // the next sound resumes it
   return true;
 }
 

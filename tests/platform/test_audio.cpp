@@ -183,50 +183,62 @@ TEST_F(AudioTest, DeviceThatDoesNotOpenAgainLeavesTheGameSilent) {
 }
 
 // SDL's "disk" driver writes what the device is given to a file: the clips
-// played must be there, sample for sample, summed where they overlap.
+// played must be there, sample for sample, summed where they overlap, both
+// on the device as first opened and on the device opened again after a quiet
+// spell (the disk driver starts its file again at each opening).
 TEST_F(AudioTest, TheDeviceIsGivenTheMixOfTheClipsPlayed) {
-  const fs::path out = folder / "heard.raw";
-  const std::string driver = std::getenv("SDL_AUDIODRIVER");
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "1", 1);  // a buffer a millisecond, not one in its own time
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
   constexpr int kFrames = 4410;
   writeTone(folder / "low.wav", 44100, 2, kFrames, 10000);
   writeTone(folder / "high.wav", 44100, 1, kFrames, 30000);  // mono: made stereo on loading
-  {
-    Audio audio(log, scheduler, folder.path());
-    const bool opened = audio.open(true);
-    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
-    if (!opened) GTEST_SKIP() << "SDL has no disk audio driver here";
-    audio.play(audio.clip("low"));
-    audio.play(audio.clip("high"));
-    // The mixer says when its last sound has ended; then the device is closed,
-    // which writes out the buffer that held the end.
-    bool ended = false;
-    SDL_Event event;
-    while (!ended && SDL_WaitEventTimeout(&event, 10000)) ended = event.type == Audio::idleEventType();
-    ASSERT_TRUE(ended) << "the clips never finished playing";
-    audio.close();
-  }
-  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  for (const bool afterSleep : {false, true}) {
+    SCOPED_TRACE(afterSleep ? "after the device slept" : "as first opened");
+    const fs::path out = folder / "heard.raw";
+    const std::string driver = std::getenv("SDL_AUDIODRIVER");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);  // a buffer a millisecond, not one in its own time
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    {
+      Audio audio(log, scheduler, folder.path());
+      const bool opened = audio.open(true);
+      if (opened && afterSleep) {
+        run(Audio::kQuietSpell + 0.1);
+        ASSERT_TRUE(audio.deviceAsleep());
+      }
+      if (!opened) {
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+        GTEST_SKIP() << "SDL has no disk audio driver here";
+      }
+      audio.play(audio.clip("low"));
+      audio.play(audio.clip("high"));
+      setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+      // The mixer says when its last sound has ended; then the device is closed,
+      // which writes out the buffer that held the end.
+      bool ended = false;
+      SDL_Event event;
+      while (!ended && SDL_WaitEventTimeout(&event, 10000)) ended = event.type == Audio::idleEventType();
+      ASSERT_TRUE(ended) << "the clips never finished playing";
+      audio.close();
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 
-  std::ifstream in(out, std::ios::binary);
-  std::vector<int16_t> heard;
-  for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) heard.push_back(s);
-  ASSERT_GT(heard.size(), static_cast<size_t>(kFrames) * 2);
-  int low = 0, high = 0, both = 0;
-  for (int16_t s : heard) {
-    if (s == 0) continue;
-    const bool isHigh = std::abs(s - 30000) <= 1;  // made stereo through SDL's float conversion
-    low += s == 10000;
-    high += isHigh;
-    both += s == 32767;
-    ASSERT_TRUE(s == 10000 || isHigh || s == 32767) << "a sample neither clip nor their clipped sum: " << s;
+    std::ifstream in(out, std::ios::binary);
+    std::vector<int16_t> heard;
+    for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) heard.push_back(s);
+    ASSERT_GT(heard.size(), static_cast<size_t>(kFrames) * 2);
+    int low = 0, high = 0, both = 0;
+    for (int16_t s : heard) {
+      if (s == 0) continue;
+      const bool isHigh = std::abs(s - 30000) <= 1;  // made stereo through SDL's float conversion
+      low += s == 10000;
+      high += isHigh;
+      both += s == 32767;
+      ASSERT_TRUE(s == 10000 || isHigh || s == 32767) << "a sample neither clip nor their clipped sum: " << s;
+    }
+    // However the two starts fell across the device's buffers, every frame of each is heard.
+    EXPECT_EQ(low + both, kFrames * 2);
+    EXPECT_EQ(high + both, kFrames * 2);
   }
-  // However the two starts fell across the device's buffers, every frame of each is heard.
-  EXPECT_EQ(low + both, kFrames * 2);
-  EXPECT_EQ(high + both, kFrames * 2);
 }
 
 TEST_F(AudioTest, VibrateWritesALogLine) {
