@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "bench_lobby.h"
 #include "bench_options.h"
 #include "lobby/dashboard.h"
 #include "lobby/rotate.h"
@@ -57,13 +58,7 @@ struct Sample {
 std::filesystem::path dataFolder() { return std::filesystem::temp_directory_path() / "thola-bench-motion"; }
 
 std::unique_ptr<GameApp> lobby(const char* now = "2026-03-14 09:00:00") {
-  auto options = BenchOptions(Backend::Offscreen, dataFolder());
-  options.now = now;
-  auto app = std::make_unique<GameApp>(options);
-  auto& p = app->platform();
-  for (int i = 0; i < 600 && p.screens().current() != "Dashboard"; ++i) p.step();
-  p.advance(1.0);
-  return app;
+  return BenchLobby(Backend::Offscreen, dataFolder(), now);
 }
 
 void setRays(bool on) {

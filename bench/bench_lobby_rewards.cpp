@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "bench_lobby.h"
 #include "bench_options.h"
 #include "lobby/dashboard.h"
 #include "lobby/rotate.h"
@@ -43,13 +44,7 @@ Figures summarise(std::vector<double> ms) {
 std::filesystem::path dataFolder() { return std::filesystem::temp_directory_path() / "thola-bench-rewards"; }
 
 std::unique_ptr<GameApp> lobby(Backend backend, const char* now = "2026-03-14 09:00:00") {
-  auto options = BenchOptions(backend, dataFolder());
-  options.now = now;
-  auto app = std::make_unique<GameApp>(options);
-  auto& p = app->platform();
-  for (int i = 0; i < 600 && p.screens().current() != "Dashboard"; ++i) p.step();
-  p.advance(1.0);
-  return app;
+  return BenchLobby(backend, dataFolder(), now);
 }
 
 double timedStep(platform::Platform& p) {
