@@ -210,6 +210,11 @@ void printTable() {
       const auto use = sdl->memoryUse();
       std::printf("    %-62s %6.1f MB\n", ("picture textures (" + std::to_string(use.pictureTextures) + ")").c_str(),
                   mb(static_cast<double>(use.pictureTextureBytes)));
+      for (const auto& t : use.pictures) {
+        std::printf("      %-26s %4d x %-4d  %7.1f KB  %d halvings, drawn %llu frames ago\n", t.name.c_str(), t.width,
+                    t.height, static_cast<double>(t.width) * t.height * 4 / 1024.0, t.halvings,
+                    static_cast<unsigned long long>(t.framesSinceDrawn));
+      }
       std::printf("    %-62s %6.1f MB\n", ("text textures (" + std::to_string(use.textTextures) + ")").c_str(),
                   mb(static_cast<double>(use.textTextureBytes)));
       std::printf("    %-62s %6.1f MB\n", ("prepared stretched / tinted copies (" + std::to_string(use.preparedTextures) + ")").c_str(),

@@ -202,6 +202,7 @@ void SdlRenderer::updateViewport() {
 void SdlRenderer::beginFrame(Color clear) {
   if (window_) updateViewport();
   areas_.clear();
+  wholeFrame_ = true;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -218,6 +219,7 @@ void SdlRenderer::beginFrame(Color clear) {
 }
 
 void SdlRenderer::beginArea(PixelBox area, Color clear) {
+  wholeFrame_ = false;
   area = area.intersected(viewport_.canvas());
   const ClipRect r{area.x0, area.y0, area.width(), area.height()};
   clips_.assign(1, r);
@@ -243,6 +245,8 @@ void SdlRenderer::endFrame() {
   }
   areas_.clear();
   remade_ = false;
+  if (wholeFrame_) dropUndrawn();
+  wholeFrame_ = false;
   ++frames_;
   if (frames_ % 120 == 0) evict();
 }
@@ -338,6 +342,20 @@ void SdlRenderer::dropUndrawnLarge(uint64_t keep) {
   }
 }
 
+void SdlRenderer::dropUndrawn() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    const CachedTexture& t = it->second;
+    const bool sizable = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4 >= kUndrawnDropBytes;
+    if (sizable && t.lastUsed < frames_) {
+      forgetDerived(t.texture);
+      SDL_DestroyTexture(t.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& level) {
   CachedTexture& entry = textures_[picture.id()];
   entry.lastUsed = frames_;
@@ -373,6 +391,7 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.width = w;
     entry.height = h;
+    entry.name = picture.name();
   }
   // Converted once, straight into the texture, to the target's native format.
   void* texels = nullptr;
@@ -393,7 +412,14 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
 SdlRenderer::MemoryUse SdlRenderer::memoryUse() const {
   MemoryUse use;
   auto bytes = [](const CachedTexture& t) { return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4; };
-  for (const auto& [id, t] : textures_) ++use.pictureTextures, use.pictureTextureBytes += bytes(t);
+  for (const auto& [id, t] : textures_) {
+    ++use.pictureTextures, use.pictureTextureBytes += bytes(t);
+    use.pictures.push_back({t.name, t.width, t.height, t.level, frames_ - t.lastUsed});
+  }
+  std::sort(use.pictures.begin(), use.pictures.end(), [](const auto& a, const auto& b) {
+    const long long pa = 1LL * a.width * a.height, pb = 1LL * b.width * b.height;
+    return pa != pb ? pa > pb : a.name < b.name;
+  });
   for (const auto& [key, t] : texts_) ++use.textTextures, use.textTextureBytes += bytes(t);
   if (derived_) use.preparedTextures = derived_->textures(), use.preparedTextureBytes = derived_->bytes();
   // A window has a surface of its own only under the software renderer

@@ -51,6 +51,11 @@ class SdlRenderer final : public Renderer {
   // just went does not keep its pictures' textures while the next one makes
   // its own.
   static constexpr size_t kLargeTextureBytes = 1 << 20;
+  // A whole frame draws everything that shows: after it, the picture textures
+  // from this size up that it did not draw are dropped (a closed popup's art,
+  // the splash's spinner); they are made again if drawn again. Smaller ones
+  // wait for kEvictAfterFrames.
+  static constexpr size_t kUndrawnDropBytes = 32 << 10;
 
   // Null (logged) when SDL cannot make the window or renderer. A window
   // asked for where there is no display (SDL found only its offscreen or
@@ -97,6 +102,13 @@ class SdlRenderer final : public Renderer {
     size_t textTextures = 0, textTextureBytes = 0;
     size_t preparedTextures = 0, preparedTextureBytes = 0;  // stretched / tinted copies
     size_t targetBytes = 0;  // the window's surface, or the offscreen one
+    struct PictureTexture {
+      std::string name;
+      int width = 0, height = 0;
+      int halvings = 0;
+      uint64_t framesSinceDrawn = 0;
+    };
+    std::vector<PictureTexture> pictures;  // largest first
   };
   MemoryUse memoryUse() const;
 
@@ -110,6 +122,7 @@ class SdlRenderer final : public Renderer {
     // Halvings of the picture in the texture: art drawn at twice its shown
     // size is kept at the size it is shown, never below the largest use so far.
     int level = 0;
+    std::string name;  // the picture's, for the memory table
   };
   // The picture's texture with at most `maxLevel` halvings; `level` tells how
   // many the texture has (source rects scale by 1 / 2^level).
@@ -124,6 +137,7 @@ class SdlRenderer final : public Renderer {
   void copy(SDL_Texture* texture, const Affine& toPixels, Rect local, PixelRect source, Color color);
   void evict();
   void dropUndrawnLarge(uint64_t keep);
+  void dropUndrawn();
   void forgetDerived(SDL_Texture* texture);
   // A stretched, unturned copy of `src` onto the pixel box `at`, inside the
   // current clip: every pixel as the whole copy has it, however it is cut.
@@ -154,6 +168,7 @@ class SdlRenderer final : public Renderer {
   std::vector<ClipRect> clips_;
   bool keepsFrame_ = false;
   bool remade_ = false;  // a texture was made again this frame
+  bool wholeFrame_ = false;  // this frame began whole, not in boxes
   // The boxes drawn since the last present; none: the whole frame.
   std::vector<ClipRect> areas_;
 };

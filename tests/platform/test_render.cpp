@@ -228,6 +228,64 @@ TEST_F(Offscreen, AScreensLargeTexturesGoWhenTheNextOneMakesItsOwn) {
   EXPECT_EQ(sdl->memoryUse().pictureTextureBytes, 2 * kLarge + 8 * 8 * 4);
 }
 
+TEST_F(Offscreen, ArtAWholeFrameDidNotDrawGivesUpItsTextureAndComesBackAlike) {
+  auto* sdl = dynamic_cast<SdlRenderer*>(&platform.renderer());
+  ASSERT_NE(sdl, nullptr);
+  auto picture = [](const char* name, int side) {
+    auto p = std::make_shared<Picture>(name, side, side);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) p->setPixel(x, y, {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 90, 255});
+    return p;
+  };
+  auto show = [&](const PicturePtr& p, Vec2 at) -> Image& {
+    auto& image = screen().add<Image>(p->name(), p);
+    image.setSize(p->size());
+    image.setPosition(at);
+    return image;
+  };
+  auto held = [&](const std::string& name) {
+    for (const auto& t : sdl->memoryUse().pictures)
+      if (t.name == name) return true;
+    return false;
+  };
+  // 128 x 128 holds 64 KB, above the size that goes; 8 x 8 waits for the
+  // slow eviction.
+  Image& kept = show(picture("kept", 128), {-300, 0});
+  Image& popup = show(picture("popup", 128), {300, 0});
+  Image& icon = show(picture("icon", 8), {0, 200});
+  platform.step();
+  const PicturePtr first = shot();
+  ASSERT_TRUE(first && held("kept") && held("popup") && held("icon"));
+
+  // Frames in parts leave the art outside their boxes on screen undrawn:
+  // nothing goes, not even the art they hid.
+  kept.setPosition({-290, 0});
+  platform.step();
+  popup.setActive(false);
+  icon.setActive(false);
+  platform.step();
+  EXPECT_TRUE(held("kept") && held("popup") && held("icon"));
+
+  // A whole frame drew all that shows: the hidden large art goes.
+  screen().markDirty();
+  platform.step();
+  EXPECT_TRUE(held("kept"));
+  EXPECT_FALSE(held("popup"));
+  EXPECT_TRUE(held("icon")) << "small art waits for the slow eviction";
+
+  // Shown again, its texture is made again with the same pixels.
+  popup.setActive(true);
+  platform.step();
+  EXPECT_TRUE(held("popup"));
+  const PicturePtr again = shot();
+  ASSERT_TRUE(again);
+  // The popup's box: 128 x 128 around (300, 0) from the canvas centre.
+  int differing = 0;
+  for (int y = 360 - 64; y < 360 + 64; ++y)
+    for (int x = 940 - 64; x < 940 + 64; ++x) differing += first->pixel(x, y) != again->pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(Offscreen, ArtShownAtHalfItsSizeIsAveragedFromItsOwnPixels) {
   // 128 x 128 drawn at 32 x 32: two halvings. Left half red, right half
   // blue; the lower half alternates opaque white and see-through columns,
