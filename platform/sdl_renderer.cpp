@@ -245,7 +245,7 @@ void SdlRenderer::endFrame() {
   }
   areas_.clear();
   remade_ = false;
-  if (wholeFrame_) dropUndrawn();
+  dropUnseen();
   wholeFrame_ = false;
   ++frames_;
   if (frames_ % 120 == 0) evict();
@@ -342,11 +342,14 @@ void SdlRenderer::dropUndrawnLarge(uint64_t keep) {
   }
 }
 
-void SdlRenderer::dropUndrawn() {
+void SdlRenderer::dropUnseen() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    const CachedTexture& t = it->second;
-    const bool sizable = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4 >= kUndrawnDropBytes;
-    if (sizable && t.lastUsed < frames_) {
+    CachedTexture& t = it->second;
+    const bool undrawn = t.lastUsed < frames_;
+    // Drawn since the last whole frame that missed it: on screen again.
+    if (undrawn && wholeFrame_ && t.unseenSince <= t.lastUsed) t.unseenSince = frames_;
+    const bool sizable = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4 >= kUnseenDropBytes;
+    if (sizable && t.unseenSince > t.lastUsed && frames_ - t.unseenSince >= kUnseenFrames) {
       forgetDerived(t.texture);
       SDL_DestroyTexture(t.texture);
       it = textures_.erase(it);

@@ -51,11 +51,13 @@ class SdlRenderer final : public Renderer {
   // just went does not keep its pictures' textures while the next one makes
   // its own.
   static constexpr size_t kLargeTextureBytes = 1 << 20;
-  // A whole frame draws everything that shows: after it, the picture textures
-  // from this size up that it did not draw are dropped (a closed popup's art,
-  // the splash's spinner); they are made again if drawn again. Smaller ones
-  // wait for kEvictAfterFrames.
-  static constexpr size_t kUndrawnDropBytes = 32 << 10;
+  // A whole frame draws everything that shows, so the art it did not draw is
+  // off screen. Picture textures from kUnseenDropBytes up that stay undrawn
+  // for kUnseenFrames more frames (a closed popup's art, the splash's spinner;
+  // not the frames of a flip-book, drawn again soon) are dropped, and made
+  // again if drawn again. Smaller ones wait for kEvictAfterFrames.
+  static constexpr size_t kUnseenDropBytes = 32 << 10;
+  static constexpr uint64_t kUnseenFrames = 60;
 
   // Null (logged) when SDL cannot make the window or renderer. A window
   // asked for where there is no display (SDL found only its offscreen or
@@ -123,6 +125,7 @@ class SdlRenderer final : public Renderer {
     // size is kept at the size it is shown, never below the largest use so far.
     int level = 0;
     std::string name;  // the picture's, for the memory table
+    uint64_t unseenSince = 0;  // the whole frame that last found it undrawn
   };
   // The picture's texture with at most `maxLevel` halvings; `level` tells how
   // many the texture has (source rects scale by 1 / 2^level).
@@ -137,7 +140,7 @@ class SdlRenderer final : public Renderer {
   void copy(SDL_Texture* texture, const Affine& toPixels, Rect local, PixelRect source, Color color);
   void evict();
   void dropUndrawnLarge(uint64_t keep);
-  void dropUndrawn();
+  void dropUnseen();
   void forgetDerived(SDL_Texture* texture);
   // A stretched, unturned copy of `src` onto the pixel box `at`, inside the
   // current clip: every pixel as the whole copy has it, however it is cut.

@@ -228,13 +228,14 @@ TEST_F(Offscreen, AScreensLargeTexturesGoWhenTheNextOneMakesItsOwn) {
   EXPECT_EQ(sdl->memoryUse().pictureTextureBytes, 2 * kLarge + 8 * 8 * 4);
 }
 
-TEST_F(Offscreen, ArtAWholeFrameDidNotDrawGivesUpItsTextureAndComesBackAlike) {
+TEST_F(Offscreen, ArtOffScreenGivesUpItsTextureAndComesBackAlike) {
   auto* sdl = dynamic_cast<SdlRenderer*>(&platform.renderer());
   ASSERT_NE(sdl, nullptr);
-  auto picture = [](const char* name, int side) {
+  auto picture = [](const char* name, int side, uint8_t blue) {
     auto p = std::make_shared<Picture>(name, side, side);
     for (int y = 0; y < side; ++y)
-      for (int x = 0; x < side; ++x) p->setPixel(x, y, {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 90, 255});
+      for (int x = 0; x < side; ++x)
+        p->setPixel(x, y, {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), blue, 255});
     return p;
   };
   auto show = [&](const PicturePtr& p, Vec2 at) -> Image& {
@@ -248,33 +249,47 @@ TEST_F(Offscreen, ArtAWholeFrameDidNotDrawGivesUpItsTextureAndComesBackAlike) {
       if (t.name == name) return true;
     return false;
   };
+  // Frames drawn in parts, only around `kept`.
+  Image* kept = nullptr;
+  auto framesInParts = [&](uint64_t n) {
+    for (uint64_t i = 0; i < n; ++i) {
+      kept->setPosition({kept->position().x + (i % 2 ? 1.0f : -1.0f), 0});
+      platform.step();
+    }
+  };
   // 128 x 128 holds 64 KB, above the size that goes; 8 x 8 waits for the
-  // slow eviction.
-  Image& kept = show(picture("kept", 128), {-300, 0});
-  Image& popup = show(picture("popup", 128), {300, 0});
-  Image& icon = show(picture("icon", 8), {0, 200});
+  // slow eviction. The flip-book shows one of two pictures, a new one each frame.
+  const PicturePtr pageA = picture("pageA", 128, 10), pageB = picture("pageB", 128, 200);
+  kept = &show(picture("kept", 128, 90), {-300, 0});
+  Image& popup = show(picture("popup", 128, 150), {300, 0});
+  Image& icon = show(picture("icon", 8, 40), {0, 200});
+  Image& book = show(pageA, {0, -200});
   platform.step();
   const PicturePtr first = shot();
-  ASSERT_TRUE(first && held("kept") && held("popup") && held("icon"));
+  ASSERT_TRUE(first && held("kept") && held("popup") && held("icon") && held("pageA"));
 
-  // Frames in parts leave the art outside their boxes on screen undrawn:
-  // nothing goes, not even the art they hid.
-  kept.setPosition({-290, 0});
-  platform.step();
+  // Hidden in frames drawn in parts only, which leave art outside their
+  // boxes undrawn on screen: nothing goes.
   popup.setActive(false);
   icon.setActive(false);
-  platform.step();
-  EXPECT_TRUE(held("kept") && held("popup") && held("icon"));
+  framesInParts(SdlRenderer::kUnseenFrames + 2);
+  EXPECT_TRUE(held("popup") && held("icon"));
 
-  // A whole frame drew all that shows: the hidden large art goes.
-  screen().markDirty();
-  platform.step();
-  EXPECT_TRUE(held("kept"));
+  // A whole frame finds them undrawn; while whole frames flip the book's
+  // pages, each page is missed by every other one and drawn by the next.
+  for (uint64_t i = 0; i < SdlRenderer::kUnseenFrames + 2; ++i) {
+    book.setPicture(i % 2 ? pageA : pageB);
+    platform.scene().markDirty();
+    platform.step();
+  }
   EXPECT_FALSE(held("popup"));
+  EXPECT_TRUE(held("kept"));
+  EXPECT_TRUE(held("pageA") && held("pageB")) << "the flip-book's pages are on screen in turn";
   EXPECT_TRUE(held("icon")) << "small art waits for the slow eviction";
 
   // Shown again, its texture is made again with the same pixels.
   popup.setActive(true);
+  book.setPicture(pageA);
   platform.step();
   EXPECT_TRUE(held("popup"));
   const PicturePtr again = shot();
