@@ -26,8 +26,10 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "bench_lobby.h"
 #include "bench_options.h"
 #include "child_process.h"
+#include "game_builds.h"
 #include "platform/fonts.h"
 #include "platform/image_element.h"
 #include "platform/log.h"
@@ -181,15 +183,7 @@ void printTable() {
   {
     GameApp app(options);
     auto& p = app.platform();
-    using Clock = std::chrono::steady_clock;
-    const auto started = Clock::now();
-    Clock::time_point lobbyAt{};
-    p.run([&] {
-      const auto now = Clock::now();
-      if (lobbyAt == Clock::time_point{} && p.screens().current() == "Dashboard") lobbyAt = now;
-      if (now - started > std::chrono::seconds(30)) return false;
-      return lobbyAt == Clock::time_point{} || now - lobbyAt < std::chrono::duration<double>(kLobbySeconds);
-    });
+    p.run(UntilLobbyStood(p, kLobbySeconds));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const long long rssKb = bench::statusField("/proc/self/status", "VmRSS");
@@ -238,14 +232,7 @@ void printTable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 5;
-  std::vector<std::string> games;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--game" && i + 1 < argc) games.push_back(fs::absolute(argv[++i]).string());
-    else rounds = std::max(1, std::atoi(argv[i]));
-  }
-  if (games.empty()) games.push_back(THOLA_BINARY);
+  const auto [rounds, games] = bench::ParseGameBuilds(argc, argv, 5, THOLA_BINARY);
   UseDummyVideoWithoutDisplay();
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const char* display = std::getenv("DISPLAY");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "game_builds.h"
 
 namespace {
 
@@ -34,17 +35,7 @@ std::optional<double> timeToFirstFrame(const std::vector<std::string>& argv, con
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 9;
-  std::vector<std::string> games;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--game" && i + 1 < argc) {
-      games.push_back(std::filesystem::absolute(argv[++i]).string());
-    } else {
-      rounds = std::max(1, std::atoi(argv[i]));
-    }
-  }
-  if (games.empty()) games.push_back(THOLA_BINARY);
+  const auto [rounds, games] = bench::ParseGameBuilds(argc, argv, 9, THOLA_BINARY);
   const auto data = std::filesystem::temp_directory_path() / ("thola-bench-startup-" + std::to_string(getpid()));
 
   struct Driver {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "bench_lobby.h"
 #include "bench_options.h"
 #include "child_process.h"
 #include "lobby/rotate.h"
@@ -51,15 +52,7 @@ void stopDecorations(platform::Element& e, std::vector<platform::Element*>& shin
   options.sound = true;
   GameApp app(options);
   auto& p = app.platform();
-  using Clock = std::chrono::steady_clock;
-  const auto started = Clock::now();
-  Clock::time_point lobbyAt{};
-  p.runLoop([&] {
-    const auto now = Clock::now();
-    if (lobbyAt == Clock::time_point{} && p.screens().current() == "Dashboard") lobbyAt = now;
-    if (now - started > std::chrono::seconds(30)) return false;
-    return lobbyAt == Clock::time_point{} || now - lobbyAt < std::chrono::seconds(1);
-  });
+  p.runLoop(UntilLobbyStood(p, 1.0));
   if (p.screens().current() != "Dashboard") _exit(3);
   if (stop) {
     std::vector<platform::Element*> shines;
@@ -68,6 +61,7 @@ void stopDecorations(platform::Element& e, std::vector<platform::Element*>& shin
     if (TimerController::Inst) TimerController::Inst->OnApplicationPause(true);
   }
   // A second for the last changes to be drawn, then still.
+  using Clock = std::chrono::steady_clock;
   const auto stopped = Clock::now();
   p.runLoop([&] { return Clock::now() - stopped < std::chrono::seconds(1); });
   const char byte = 1;
