@@ -1,10 +1,8 @@
 #include "platform/http_client.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
