@@ -84,6 +84,9 @@ struct Audio::Device {
   SDL_AudioSpec spec{};
   std::unique_ptr<SoundMixer> mixer;  // made for the format the device gave
 
+  Format format() const { return {spec.freq, spec.format, spec.channels}; }
+  int frameBytes() const { return spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8); }
+
   // Runs on the audio thread (SDL holds the device's lock): mixes, and when
   // the last sound ends only tells the main thread, which pauses the device.
   static void SDLCALL fill(void* self, Uint8* out, int len) {
@@ -111,7 +114,7 @@ class DeviceLock {
 uint32_t Audio::idleEventType() { return registeredIdleEvent(); }
 
 void Audio::pauseIfSilent() {
-  if (!mixerOpen_ || asleep_ || devicePaused_ || !device_) return;
+  if (!device_ || devicePaused_) return;
   DeviceLock lock(device_->id);
   if (device_->mixer->playing() > 0) return;
   SDL_PauseAudioDevice(device_->id, 1);
@@ -142,7 +145,7 @@ bool Audio::open(bool enabled) {
   } else if (enabled) {
     if (openDevice()) {
       mixerOpen_ = true;
-      format_ = Format{device_->spec.freq, device_->spec.format, device_->spec.channels};
+      format_ = device_->format();
       pauseIfSilent();
       startQuietSpell(0);
     } else {
@@ -163,7 +166,6 @@ void Audio::close() {
   tasks_.cancel(kQuietTask);
   closeDevice();
   mixerOpen_ = false;
-  asleep_ = false;
   devicePaused_ = false;
   releaseChunks();
 }
@@ -190,8 +192,7 @@ bool Audio::openDevice() {
     return false;
   }
   // A new device starts paused: its callback does not run before this.
-  device->mixer = std::make_unique<SoundMixer>(device->spec.format,
-                                               device->spec.channels * (SDL_AUDIO_BITSIZE(device->spec.format) / 8));
+  device->mixer = std::make_unique<SoundMixer>(device->spec.format, device->frameBytes());
   device_ = std::move(device);
   devicePaused_ = true;  // the next sound resumes it
   return true;
@@ -215,24 +216,22 @@ void Audio::startQuietSpell(double soundSeconds) {
 }
 
 void Audio::sleepDevice() {
-  if (!mixerOpen_ || asleep_) return;
+  if (!device_) return;
   closeDevice();
-  asleep_ = true;
   devicePaused_ = false;
 }
 
 // False when the device would not open again: the game then stays silent
 // (logged once; no further tries).
 bool Audio::wakeDevice() {
-  if (!asleep_) return true;
-  asleep_ = false;
+  if (!deviceAsleep()) return true;
   if (!openDevice()) {
     log_.warn("sound: the sound device did not open again (" + std::string(SDL_GetError()) + "); running silent");
     mixerOpen_ = false;
     releaseChunks();
     return false;
   }
-  const Format now{device_->spec.freq, device_->spec.format, device_->spec.channels};
+  const Format now = device_->format();
   const bool sameFormat = now == format_;
   format_ = now;
   for (auto& clip : clips_) {
@@ -243,7 +242,7 @@ bool Audio::wakeDevice() {
 }
 
 int Audio::soundsPlaying() const {
-  if (!mixerOpen_ || asleep_ || !device_) return 0;
+  if (!device_) return 0;
   DeviceLock lock(device_->id);
   return device_->mixer->playing();
 }
@@ -257,7 +256,7 @@ void Audio::loadInto(Clip& clip) {
     clip.reported = true;
     return;
   }
-  if (mixerOpen_ && !asleep_ && device_) {
+  if (device_) {
     clip.samples = decodeWav(clip.path, device_->spec);
     if (!clip.samples) {
       clip.available = false;
@@ -295,7 +294,7 @@ void Audio::play(ClipId id) {
   Clip& clip = *clips_[static_cast<size_t>(id)];
   if (!clip.available) return;  // logged once when it was loaded
   if (mixerOpen_ && wakeDevice() && !clip.available) return;  // it did not decode
-  if (mixerOpen_ && clip.samples && device_) {
+  if (clip.samples && device_) {
     int channel = -1;
     {
       DeviceLock lock(device_->id);
@@ -309,7 +308,7 @@ void Audio::play(ClipId id) {
       SDL_PauseAudioDevice(device_->id, 0);
       devicePaused_ = false;
     }
-    const int bytesPerSecond = format_.frequency * format_.channels * (SDL_AUDIO_BITSIZE(format_.format) / 8);
+    const int bytesPerSecond = device_->spec.freq * device_->frameBytes();
     startQuietSpell(bytesPerSecond > 0 ? static_cast<double>(clip.samples->size()) / bytesPerSecond : 0);
   }
   ++playedCount_;

@@ -60,7 +60,7 @@ class Audio {
   void pauseIfSilent();
   bool devicePaused() const { return devicePaused_; }
   // Closed after a quiet spell; the next play() opens it again.
-  bool deviceAsleep() const { return asleep_; }
+  bool deviceAsleep() const { return mixerOpen_ && !device_; }
   // Sounds the mixer is playing now (0 without a device).
   int soundsPlaying() const;
   void vibrate(int ms);
@@ -93,10 +93,9 @@ class Audio {
   std::filesystem::path soundFolder_;
   std::vector<std::unique_ptr<Clip>> clips_;
   struct Device;
-  std::unique_ptr<Device> device_;
+  std::unique_ptr<Device> device_;  // null while closed or asleep
   bool mixerOpen_ = false;
   bool devicePaused_ = false;
-  bool asleep_ = false;
   Format format_;           // what the device gave at open; clips are decoded to it
   double soundsEndAt_ = 0;  // real time the last sound started ends
   TaskOwner tasks_;
