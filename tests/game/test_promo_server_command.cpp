@@ -75,15 +75,17 @@ TEST(PromoServerCommand, ServesTheSampleFolderUntilAskedToStop) {
   network.assumeReachable(true);
   platform::HttpClient client(log, network);
   std::optional<platform::HttpResponse> got;
-  auto ticket = client.postForm("http://127.0.0.1:" + port + "/services/checkoffer", {{"offer_id", "nope"}},
-                                [&](platform::HttpResponse r) { got = std::move(r); });
+  auto ask = [&] {
+    return client.postForm("http://127.0.0.1:" + port + "/services/checkoffer", {{"offer_id", "nope"}},
+                           [&](platform::HttpResponse r) { got = std::move(r); });
+  };
+  auto ticket = ask();
   // Until it answers (the connection is refused while it is not yet listening: asked again).
   for (int i = 0; i < 4000 && !(got && got->ok); ++i) {
     client.update(5);
     if (got && !got->ok) {
       got.reset();
-      ticket = client.postForm("http://127.0.0.1:" + port + "/services/checkoffer", {{"offer_id", "nope"}},
-                               [&](platform::HttpResponse r) { got = std::move(r); });
+      ticket = ask();
     }
   }
   ASSERT_TRUE(got && got->ok) << (got ? got->error : "no answer");
