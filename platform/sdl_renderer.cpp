@@ -251,25 +251,23 @@ void SdlRenderer::endFrame() {
   if (frames_ % 120 == 0) evict();
 }
 
+template <typename Cache, typename Drop>
+void SdlRenderer::dropTextures(Cache& cache, Drop drop) {
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (!drop(it->first, it->second)) {
+      ++it;
+      continue;
+    }
+    forgetDerived(it->second.texture);
+    SDL_DestroyTexture(it->second.texture);
+    it = cache.erase(it);
+  }
+}
+
 void SdlRenderer::evict() {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frames_ - it->second.lastUsed > kEvictAfterFrames) {
-      forgetDerived(it->second.texture);
-      SDL_DestroyTexture(it->second.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (frames_ - it->second.lastUsed > kEvictAfterFrames) {
-      forgetDerived(it->second.texture);
-      SDL_DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  const auto stale = [this](const auto&, CachedTexture& t) { return frames_ - t.lastUsed > kEvictAfterFrames; };
+  dropTextures(textures_, stale);
+  dropTextures(texts_, stale);
 }
 
 namespace {
@@ -329,34 +327,18 @@ void SdlRenderer::dropUndrawnLarge(uint64_t keep) {
   // Only a whole frame draws all that shows: one drawn in parts leaves
   // pictures outside its boxes on screen without drawing them.
   if (!areas_.empty()) return;
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    const CachedTexture& t = it->second;
-    const bool large = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4 >= kLargeTextureBytes;
-    if (it->first != keep && large && t.lastUsed < frames_) {
-      forgetDerived(t.texture);
-      SDL_DestroyTexture(t.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  dropTextures(textures_, [&](uint64_t id, CachedTexture& t) {
+    return id != keep && t.bytes() >= kLargeTextureBytes && t.lastUsed < frames_;
+  });
 }
 
 void SdlRenderer::dropUnseen() {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    CachedTexture& t = it->second;
+  dropTextures(textures_, [&](uint64_t, CachedTexture& t) {
     const bool undrawn = t.lastUsed < frames_;
     // Drawn since the last whole frame that missed it: on screen again.
     if (undrawn && wholeFrame_ && t.unseenSince <= t.lastUsed) t.unseenSince = frames_;
-    const bool sizable = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4 >= kUnseenDropBytes;
-    if (sizable && t.unseenSince > t.lastUsed && frames_ - t.unseenSince >= kUnseenFrames) {
-      forgetDerived(t.texture);
-      SDL_DestroyTexture(t.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+    return t.bytes() >= kUnseenDropBytes && t.unseenSince > t.lastUsed && frames_ - t.unseenSince >= kUnseenFrames;
+  });
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& level) {
@@ -414,16 +396,15 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
 
 SdlRenderer::MemoryUse SdlRenderer::memoryUse() const {
   MemoryUse use;
-  auto bytes = [](const CachedTexture& t) { return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4; };
   for (const auto& [id, t] : textures_) {
-    ++use.pictureTextures, use.pictureTextureBytes += bytes(t);
+    ++use.pictureTextures, use.pictureTextureBytes += t.bytes();
     use.pictures.push_back({t.name, t.width, t.height, t.level, frames_ - t.lastUsed});
   }
   std::sort(use.pictures.begin(), use.pictures.end(), [](const auto& a, const auto& b) {
     const long long pa = 1LL * a.width * a.height, pb = 1LL * b.width * b.height;
     return pa != pb ? pa > pb : a.name < b.name;
   });
-  for (const auto& [key, t] : texts_) ++use.textTextures, use.textTextureBytes += bytes(t);
+  for (const auto& [key, t] : texts_) ++use.textTextures, use.textTextureBytes += t.bytes();
   if (derived_) use.preparedTextures = derived_->textures(), use.preparedTextureBytes = derived_->bytes();
   // A window has a surface of its own only under the software renderer
   // (asking for it otherwise would make one).

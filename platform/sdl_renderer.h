@@ -126,6 +126,7 @@ class SdlRenderer final : public Renderer {
     int level = 0;
     std::string name;  // the picture's, for the memory table
     uint64_t unseenSince = 0;  // the whole frame that last found it undrawn
+    size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
   };
   // The picture's texture with at most `maxLevel` halvings; `level` tells how
   // many the texture has (source rects scale by 1 / 2^level).
@@ -139,6 +140,9 @@ class SdlRenderer final : public Renderer {
   SDL_Texture* circleTexture();
   void copy(SDL_Texture* texture, const Affine& toPixels, Rect local, PixelRect source, Color color);
   void evict();
+  // Destroys the cached textures `drop` picks (and their prepared copies).
+  template <typename Cache, typename Drop>
+  void dropTextures(Cache& cache, Drop drop);
   void dropUndrawnLarge(uint64_t keep);
   void dropUnseen();
   void forgetDerived(SDL_Texture* texture);
