@@ -684,30 +684,47 @@ const SdlRenderer::CachedTexture* SdlRenderer::textTexture(const TextDraw& text,
   return &texts_.emplace(std::move(key), entry).first->second;
 }
 
+namespace {
+
+// Rasterised at the canvas scale so it is sharp at rest; element scale
+// (popups growing in) stretches the cached texture instead of re-rendering.
+int textPixelSize(const TextDraw& text, float scale) {
+  return std::clamp(static_cast<int>(std::lround(text.style.pixelSize * scale)), 4, 400);
+}
+int outlinePixels(int pixelSize) { return std::max(1, pixelSize / 14); }
+float shadowOffset(const TextDraw& text) { return std::max(1.5f, text.style.pixelSize * 0.06f); }
+
+// Where a text block of width x height target pixels goes in the text's box.
+Rect placedBlock(const TextDraw& text, int width, int height, float unitsPerPixel) {
+  const float w = static_cast<float>(width) * unitsPerPixel;
+  const float h = static_cast<float>(height) * unitsPerPixel;
+  Rect r{text.box.x, text.box.y + (text.box.h - h) / 2, w, h};
+  if (text.style.align == TextAlign::Centre) r.x = text.box.x + (text.box.w - w) / 2;
+  if (text.style.align == TextAlign::Right) r.x = text.box.x + text.box.w - w;
+  return r;
+}
+
+}  // namespace
+
 void SdlRenderer::drawText(const Affine& toPixels, const TextDraw& text) {
   if (text.text.empty()) return;
-  // Rasterised at the canvas scale so it is sharp at rest; element scale
-  // (popups growing in) stretches the cached texture instead of re-rendering.
-  const int pixelSize = std::clamp(static_cast<int>(std::lround(text.style.pixelSize * viewport_.scale)), 4, 400);
+  const int pixelSize = textPixelSize(text, viewport_.scale);
   const CachedTexture* fill = textTexture(text, pixelSize, 0);
   if (!fill) return;
   const float unitsPerPixel = 1.0f / viewport_.scale;
   auto placed = [&](const CachedTexture& t, float dx, float dy) {
-    const float w = static_cast<float>(t.width) * unitsPerPixel;
-    const float h = static_cast<float>(t.height) * unitsPerPixel;
-    Rect r{text.box.x, text.box.y + (text.box.h - h) / 2 + dy, w, h};
-    if (text.style.align == TextAlign::Centre) r.x = text.box.x + (text.box.w - w) / 2;
-    if (text.style.align == TextAlign::Right) r.x = text.box.x + text.box.w - w;
+    Rect r = placedBlock(text, t.width, t.height, unitsPerPixel);
     r.x += dx;
+    r.y += dy;
     return r;
   };
   const PixelRect whole{0, 0, static_cast<float>(fill->width), static_cast<float>(fill->height)};
   if (text.shadow.a > 0) {
-    const float off = std::max(1.5f, text.style.pixelSize * 0.06f);
+    const float off = shadowOffset(text);
     copy(fill->texture, toPixels, placed(*fill, off, -off), whole, text.shadow);
   }
   if (text.outline.a > 0) {
-    const int outline = std::max(1, pixelSize / 14);
+    const int outline = outlinePixels(pixelSize);
     if (const CachedTexture* o = textTexture(text, pixelSize, outline)) {
       copy(o->texture, toPixels, placed(*o, 0, 0),
            {0, 0, static_cast<float>(o->width), static_cast<float>(o->height)}, text.outline);
@@ -720,18 +737,14 @@ Rect SdlRenderer::textBounds(const TextDraw& text) {
   if (text.text.empty()) return {};
   // The block drawText places (the same texture), grown by the outline's
   // width and the shadow's offset on every side.
-  const int pixelSize = std::clamp(static_cast<int>(std::lround(text.style.pixelSize * viewport_.scale)), 4, 400);
+  const int pixelSize = textPixelSize(text, viewport_.scale);
   const CachedTexture* fill = textTexture(text, pixelSize, 0);
   if (!fill) return {};
   const float unitsPerPixel = 1.0f / viewport_.scale;
-  const float w = static_cast<float>(fill->width) * unitsPerPixel;
-  const float h = static_cast<float>(fill->height) * unitsPerPixel;
-  Rect r{text.box.x, text.box.y + (text.box.h - h) / 2, w, h};
-  if (text.style.align == TextAlign::Centre) r.x = text.box.x + (text.box.w - w) / 2;
-  if (text.style.align == TextAlign::Right) r.x = text.box.x + text.box.w - w;
+  const Rect r = placedBlock(text, fill->width, fill->height, unitsPerPixel);
   float grow = 0;
-  if (text.outline.a > 0) grow += 2.0f * static_cast<float>(std::max(1, pixelSize / 14)) * unitsPerPixel;
-  if (text.shadow.a > 0) grow += std::max(1.5f, text.style.pixelSize * 0.06f);
+  if (text.outline.a > 0) grow += 2.0f * static_cast<float>(outlinePixels(pixelSize)) * unitsPerPixel;
+  if (text.shadow.a > 0) grow += shadowOffset(text);
   return {r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
 }
 
