@@ -162,7 +162,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& l
   // which keeps its pixels from one frame to the next.
   r->keepsFrame_ = r->driverName() == "software";
   // A GPU stretches and tints for nothing; the software renderer does not.
-  if (r->driverName() == "software") r->derived_ = std::make_unique<SdlDerivedTextures>(r->renderer_);
+  if (r->keepsFrame_) r->derived_ = std::make_unique<SdlDerivedTextures>(r->renderer_);
   r->updateViewport();
   return r;
 }
@@ -408,9 +408,7 @@ SdlRenderer::MemoryUse SdlRenderer::memoryUse() const {
   if (derived_) use.preparedTextures = derived_->textures(), use.preparedTextureBytes = derived_->bytes();
   // A window has a surface of its own only under the software renderer
   // (asking for it otherwise would make one).
-  SDL_RendererInfo info{};
-  const bool software = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-  const SDL_Surface* target = surface_ ? surface_ : (window_ && software ? SDL_GetWindowSurface(window_) : nullptr);
+  const SDL_Surface* target = surface_ ? surface_ : (window_ && keepsFrame_ ? SDL_GetWindowSurface(window_) : nullptr);
   if (target) use.targetBytes = static_cast<size_t>(target->pitch) * static_cast<size_t>(target->h);
   return use;
 }
