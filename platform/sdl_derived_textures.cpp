@@ -7,6 +7,17 @@
 
 namespace platform {
 
+bool lockTexturePixels(SDL_Texture* texture, const SDL_Rect& region, PixelSource& pixels) {
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return false;
+  pixels.pitch = pitch / 4;
+  pixels.pixels = static_cast<const uint32_t*>(texels) + static_cast<ptrdiff_t>(region.y) * pixels.pitch + region.x;
+  pixels.width = region.w;
+  pixels.height = region.h;
+  return true;
+}
+
 size_t SdlDerivedTextures::Hash::operator()(const Use& u) const {
   size_t h = std::hash<const void*>()(u.source);
   for (int v : {u.x, u.y, u.w, u.h, u.width, u.height})
@@ -46,16 +57,13 @@ SDL_Texture* SdlDerivedTextures::make(const Use& use) {
   if (SDL_QueryTexture(use.source, nullptr, nullptr, &sourceW, &sourceH) != 0) return nullptr;
   if (use.x < 0 || use.y < 0 || use.w <= 0 || use.h <= 0 || use.x + use.w > sourceW || use.y + use.h > sourceH)
     return nullptr;
-  void* from = nullptr;
-  int fromPitch = 0;
-  if (SDL_LockTexture(use.source, nullptr, &from, &fromPitch) != 0) return nullptr;
+  PixelSource source;
+  if (!lockTexturePixels(use.source, {use.x, use.y, use.w, use.h}, source)) return nullptr;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, use.width,
                                      use.height);
   void* to = nullptr;
   int toPitch = 0;
   if (t && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
-    const PixelSource source{static_cast<const uint32_t*>(from) + static_cast<ptrdiff_t>(use.y) * (fromPitch / 4) + use.x,
-                             fromPitch / 4, use.w, use.h};
     stretch_(source, use.width, use.height, {0, 0, use.width, use.height}, {static_cast<uint32_t*>(to), toPitch / 4});
     SDL_UnlockTexture(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

@@ -17,10 +17,14 @@
 
 #include "platform/linear_stretch.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace platform {
+
+// The texture's pixels (a streaming one), from the region's top-left; unlock after.
+bool lockTexturePixels(SDL_Texture* texture, const SDL_Rect& region, PixelSource& pixels);
 
 class SdlDerivedTextures {
  public:

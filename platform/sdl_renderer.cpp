@@ -468,17 +468,6 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
   }
 }
 
-bool SdlRenderer::lockPixels(SDL_Texture* texture, const SDL_Rect& region, PixelSource& pixels) {
-  void* texels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return false;
-  pixels.pitch = pitch / 4;
-  pixels.pixels = static_cast<const uint32_t*>(texels) + static_cast<ptrdiff_t>(region.y) * pixels.pitch + region.x;
-  pixels.width = region.w;
-  pixels.height = region.h;
-  return true;
-}
-
 SDL_Texture* SdlRenderer::scratch() {
   // As wide as the target (a visible part never is wider), a band of rows deep.
   const int width = std::max(1, viewport_.pixelWidth);
@@ -512,7 +501,7 @@ void SdlRenderer::stretchedCopy(SDL_Texture* texture, SDL_Rect src, PixelBox at,
   }
   PixelSource source;
   SDL_Texture* band = scratch();
-  if (!band || !lockPixels(texture, src, source)) return;
+  if (!band || !lockTexturePixels(texture, src, source)) return;
   SDL_SetTextureColorMod(band, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(band, color.a);
   const int width = visible.width();

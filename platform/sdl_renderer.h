@@ -149,8 +149,6 @@ class SdlRenderer final : public Renderer {
   // A stretched, unturned copy of `src` onto the pixel box `at`, inside the
   // current clip: every pixel as the whole copy has it, however it is cut.
   void stretchedCopy(SDL_Texture* texture, SDL_Rect src, PixelBox at, Rgba8 color);
-  // The texture's pixels (a streaming one), from the region's top-left; unlock after.
-  static bool lockPixels(SDL_Texture* texture, const SDL_Rect& region, PixelSource& pixels);
   // A band of rows the stretched parts are made in, then copied one to one.
   SDL_Texture* scratch();
 
