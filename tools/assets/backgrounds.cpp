@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string>
 
 #include "tools/assets/jobs.h"
 #include "tools/assets/output.h"
@@ -159,20 +160,21 @@ Canvas drawSplash(Context& ctx) {
   return c;
 }
 
+// A background the first frame shows (the splash, the match's table): kept
+// in the raw form, so it loads without inflating.
+Job rawBackgroundJob(const std::string& name, Canvas (*draw)(Context&)) {
+  return {"ui/" + name, [name, draw](Context& ctx) {
+            writeRawPicture(ctx.out / "ui" / (name + ".tpx"), draw(ctx));
+            std::filesystem::remove(ctx.out / "ui" / (name + ".png"));  // an earlier build's form
+          }};
+}
+
 }  // namespace
 
 void addBackgroundJobs(std::vector<Job>& jobs) {
-  // The match's first frame shows the table: it loads without inflating too.
-  jobs.push_back({"ui/table_bg", [](Context& ctx) {
-                    writeRawPicture(ctx.out / "ui" / "table_bg.tpx", drawTable(ctx));
-                    std::filesystem::remove(ctx.out / "ui" / "table_bg.png");  // an earlier build's form
-                  }});
+  jobs.push_back(rawBackgroundJob("table_bg", drawTable));
   jobs.push_back({"ui/lobby_bg", [](Context& ctx) { writePng(ctx.out / "ui" / "lobby_bg.png", drawLobby()); }});
-  // The first frame shows the splash: its background loads without inflating.
-  jobs.push_back({"ui/splash_bg", [](Context& ctx) {
-                    writeRawPicture(ctx.out / "ui" / "splash_bg.tpx", drawSplash(ctx));
-                    std::filesystem::remove(ctx.out / "ui" / "splash_bg.png");  // an earlier build's form
-                  }});
+  jobs.push_back(rawBackgroundJob("splash_bg", drawSplash));
 }
 
 }  // namespace assets
