@@ -16,8 +16,9 @@ namespace assets {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kBonusRayFrames = 11;
 constexpr int kBonusRayFramesDrawn = 6;
+// The frames past the drawn ones are their mirror images (frame 0 has none).
+constexpr int kBonusRayFrames = 2 * kBonusRayFramesDrawn - 1;
 
 void save(Context& ctx, const std::string& name, const Canvas& c) { writePng(ctx.out / "ui" / (name + ".png"), c); }
 
