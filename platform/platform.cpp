@@ -203,12 +203,10 @@ void Platform::runLoop(const std::function<bool()>& keepGoing) {
         deadline += kFrameSeconds;
       }
       wait = std::max(0.0, deadline - (start + worked));
-    } else if (due) {
-      wait = keepGoing ? std::min(*due, kMaxIdleWait) : *due;
-    }
-    if (!moving) {
+    } else {
       deadline = 0;
       ++stats_.stillWaits;
+      if (due) wait = keepGoing ? std::min(*due, kMaxIdleWait) : *due;
     }
     if (http_.busy()) wait = wait < 0 ? kHttpIdleWait : std::min(wait, kHttpIdleWait);
     planned = wait < 0 ? std::numeric_limits<double>::infinity() : worked + wait;
