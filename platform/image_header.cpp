@@ -122,7 +122,7 @@ std::optional<ImageHeader> rawHeader(std::istream& in) {
   if (end < 0) return std::nullopt;
   const auto layout = rawLayout(header, static_cast<uint64_t>(end));
   if (!layout) return std::nullopt;
-  return ImageHeader{ImageFormat::Raw, layout->width, layout->height};
+  return ImageHeader{ImageFormat::Raw, layout->width, layout->height, layout->channels == 3};
 }
 
 }  // namespace

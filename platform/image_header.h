@@ -41,6 +41,8 @@ struct ImageHeader {
   ImageFormat format = ImageFormat::Png;
   int width = 0;
   int height = 0;
+  // Stated by the header itself: a raw picture without an alpha channel.
+  bool opaque = false;
   constexpr bool operator==(const ImageHeader&) const = default;
 };
 

@@ -283,6 +283,27 @@ std::optional<std::vector<uint8_t>> readWholeFile(const fs::path& path) {
   return bytes;
 }
 
+// Raw pixels of `channels` bytes each, read into the back of `words` (room
+// for `count` 32-bit words), widened in place from the front into opaque or
+// straight-alpha 0xAARRGGBB words. Each word written ends before the bytes
+// still to be read (pixel i is written at 4i..4i+3 and read from
+// (4 - channels) * count + channels * i on), so nothing is overwritten early.
+void widenInPlace(uint8_t* words, size_t count, int channels) {
+  const uint8_t* in = words + (4 - channels) * count;
+  uint8_t* out = words;
+  if (channels == 3) {
+    for (size_t i = 0; i < count; ++i, in += 3, out += 4) {
+      const uint32_t word = 0xFF000000u | (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
+      std::memcpy(out, &word, 4);
+    }
+    return;
+  }
+  for (size_t i = 0; i < count; ++i, in += 4, out += 4) {
+    const uint32_t word = (uint32_t{in[3]} << 24) | (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
+    std::memcpy(out, &word, 4);
+  }
+}
+
 // What a picture whose file went bad shows: 8-pixel squares of magenta and
 // see-through, loud enough to be noticed, harmless to draw.
 std::vector<uint8_t> placeholderPixels(int width, int height) {
@@ -329,6 +350,7 @@ Picture::Picture(std::string name, int width, int height, FileSource source)
       height_(height),
       resident_(false),
       source_(std::move(source)),
+      knownOpaque_(source_->raw && source_->opaque),
       id_(nextPictureId++) {
   assert(width > 0 && height > 0 && "Picture: a file's picture needs its stated size");
 }
@@ -357,6 +379,23 @@ void Picture::decodeFromSource() const {
   logWarn(source_->log, "picture " + name_ + " (" + source_->file.string() + "): " + error + "; shown as a placeholder");
 }
 
+bool Picture::readRawArgbInto(std::span<uint8_t> out) const {
+  const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (resident_ || !source_ || !source_->raw || out.size() != count * 4) return false;
+  std::ifstream in(source_->file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  uint8_t header[kRawHeaderBytes];
+  if (size < 0 || !in.seekg(0) || !in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  const auto layout = rawLayout(header, static_cast<uint64_t>(size));
+  if (!layout || layout->width != width_ || layout->height != height_) return false;
+  const size_t bytes = count * static_cast<size_t>(layout->channels);
+  if (!in.read(reinterpret_cast<char*>(out.data() + (out.size() - bytes)), static_cast<std::streamsize>(bytes)))
+    return false;
+  widenInPlace(out.data(), count, layout->channels);
+  ++decodeCount_;
+  return true;
+}
+
 void Picture::releasePixels() const {
   if (!source_ || !resident_ || decodeFailed_) return;
   std::vector<uint8_t>().swap(rgba_);
@@ -366,6 +405,7 @@ void Picture::releasePixels() const {
 void Picture::detachFromSource() {
   ensurePixels();
   source_.reset();
+  knownOpaque_ = false;  // an edit may let the background through
 }
 
 Rgba8 Picture::pixel(int x, int y) const {
@@ -391,6 +431,7 @@ void Picture::fill(Rgba8 color) {
     resident_ = true;
   }
   source_.reset();
+  knownOpaque_ = false;
   for (size_t at = 0; at < rgba_.size(); at += 4) {
     rgba_[at] = color.r;
     rgba_[at + 1] = color.g;
@@ -488,7 +529,7 @@ PicturePtr loadPicture(const fs::path& path, Log* log) {
     return nullptr;
   }
   return std::make_shared<Picture>(path.stem().string(), header->width, header->height,
-                                   Picture::FileSource{path, log});
+                                   Picture::FileSource{path, log, header->format == ImageFormat::Raw, header->opaque});
 }
 
 std::vector<PicturePtr> loadPictureFolder(const fs::path& folder, Log* log) {

@@ -40,6 +40,8 @@ class Picture {
   struct FileSource {
     std::filesystem::path file;
     Log* log = nullptr;  // for the one line of a failed decode
+    bool raw = false;    // the raw form (image_header.h), stated by its header
+    bool opaque = false;  // raw without an alpha channel
   };
 
   // Transparent black pixels.
@@ -68,6 +70,18 @@ class Picture {
   // Writable bytes; counts as a change (the generation moves on). An edited
   // picture no longer follows its file: it keeps its pixels for good.
   std::span<uint8_t> editPixels();
+
+  // The pixels as 32-bit words 0xAARRGGBB (straight alpha; SDL's ARGB8888),
+  // rows packed (width * 4 bytes), into `out` of width * height * 4 bytes.
+  // A picture read from a raw file whose pixels are not in memory is read from
+  // the file straight into `out` and widened there: no copy of its own is
+  // made or kept (a texture's pixels, say). False for every other picture, and
+  // when the file no longer holds the picture its header stated (`out` may
+  // then hold part of it; pixels() gives the placeholder and its log line).
+  bool readRawArgbInto(std::span<uint8_t> out) const;
+  // Whether every pixel is known to be opaque without looking at them: a raw
+  // picture stored without an alpha channel.
+  bool knownOpaque() const { return knownOpaque_; }
 
   // Drops the decoded pixels of an unedited picture loaded from a file (say,
   // once its texture is uploaded); they are decoded again on the next access,
@@ -102,6 +116,7 @@ class Picture {
   mutable bool decodeFailed_ = false;  // logged once; the placeholder stays
   mutable int decodeCount_ = 0;
   std::optional<FileSource> source_;
+  bool knownOpaque_ = false;
   Vec2 pivot_{0.5f, 0.5f};
   uint64_t id_;
   uint64_t generation_ = 1;

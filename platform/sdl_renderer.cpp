@@ -356,7 +356,6 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
   int w = picture.width(), h = picture.height();
   std::vector<uint8_t> reduced;
   if (wanted > 0) reduced = halved(picture.pixels(), w, h, wanted);
-  const uint8_t* rgba = wanted > 0 ? reduced.data() : picture.pixels().data();
   int actual = 0;
   while ((picture.width() >> actual) > w) ++actual;
   forgetDerived(entry.texture);
@@ -374,15 +373,24 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
     }
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    SDL_SetTextureUserData(entry.texture, &entry);
     entry.width = w;
     entry.height = h;
     entry.name = picture.name();
   }
-  // Converted once, straight into the texture, to the target's native format.
+  entry.opaque = picture.knownOpaque();
+  // Converted once, straight into the texture, to the target's native format;
+  // a raw picture is read from its file into the texture itself.
   void* texels = nullptr;
   int texPitch = 0;
   if (SDL_LockTexture(entry.texture, nullptr, &texels, &texPitch) == 0) {
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, SDL_PIXELFORMAT_ARGB8888, texels, texPitch);
+    const size_t bytes = static_cast<size_t>(h) * static_cast<size_t>(texPitch);
+    const bool read = wanted == 0 && texPitch == w * 4 &&
+                      picture.readRawArgbInto({static_cast<uint8_t*>(texels), bytes});
+    if (!read) {
+      const uint8_t* rgba = wanted > 0 ? reduced.data() : picture.pixels().data();
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, SDL_PIXELFORMAT_ARGB8888, texels, texPitch);
+    }
     SDL_UnlockTexture(entry.texture);
   }
   entry.generation = picture.generation();
@@ -441,7 +449,13 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
     if (!derived_ || (src.w == w && src.h == h)) {
       SDL_SetTextureColorMod(texture, r, g, b);
       SDL_SetTextureAlphaMod(texture, byte(color.a));
+      // Art without a see-through pixel, at full strength, covers what is
+      // under it: copied, not blended (the same pixels, a row copy each row).
+      const auto* cached = static_cast<const CachedTexture*>(SDL_GetTextureUserData(texture));
+      const bool cover = cached && cached->opaque && byte(color.a) == 255;
+      if (cover) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
       SDL_RenderCopyF(renderer_, texture, &src, &snapped);
+      if (cover) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
       return;
     }
     // SDL would stretch a clipped copy from the clipped part of its source,

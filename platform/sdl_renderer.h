@@ -126,6 +126,7 @@ class SdlRenderer final : public Renderer {
     int level = 0;
     std::string name;  // the picture's, for the memory table
     uint64_t unseenSince = 0;  // the whole frame that last found it undrawn
+    bool opaque = false;  // the picture has no see-through pixel (Picture::knownOpaque)
     size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
   };
   // The picture's texture with at most `maxLevel` halvings; `level` tells how

@@ -19,20 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-// The raw form of `picture` with 4 channels, or 3 (its alpha dropped).
-std::vector<uint8_t> rawBytes(const Picture& picture, int channels) {
-  std::vector<uint8_t> b(std::begin(kRawSignature), std::end(kRawSignature));
-  put32(b, static_cast<uint32_t>(picture.width()));
-  put32(b, static_cast<uint32_t>(picture.height()));
-  b.insert(b.end(), {static_cast<uint8_t>(channels), 0, 0, 0});
-  const auto px = picture.pixels();
-  for (size_t at = 0; at < px.size(); at += 4) b.insert(b.end(), px.begin() + at, px.begin() + at + channels);
-  return b;
-}
+using testing::rawBytes;
 
 class RawPictureTest : public ::testing::Test {
  protected:
@@ -64,6 +51,60 @@ TEST_F(RawPictureTest, LoadsLazilyWithTheSamePixels) {
     }
     EXPECT_EQ(picture->decodeCount(), 1);
   }
+}
+
+// The words a texture of SDL's ARGB8888 format holds for a pixel.
+uint32_t argbWord(Rgba8 p) {
+  return (uint32_t{p.a} << 24) | (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | uint32_t{p.b};
+}
+
+TEST_F(RawPictureTest, ReadsStraightIntoAPixelBufferWithoutACopyOfItsOwn) {
+  const Picture source = testing::patterned("p", 37, 23);
+  for (int channels : {4, 3}) {
+    SCOPED_TRACE(channels);
+    const auto picture = loadPicture(write("raw" + std::to_string(channels) + ".tpx", rawBytes(source, channels)), &log);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->knownOpaque(), channels == 3);
+    std::vector<uint32_t> words(37 * 23, 0x12345678u);
+    ASSERT_TRUE(picture->readRawArgbInto({reinterpret_cast<uint8_t*>(words.data()), words.size() * 4}));
+    for (int y = 0; y < 23; ++y) {
+      for (int x = 0; x < 37; ++x) {
+        Rgba8 expected = source.pixel(x, y);
+        if (channels == 3) expected.a = 255;
+        ASSERT_EQ(words[static_cast<size_t>(y) * 37 + x], argbWord(expected)) << x << "," << y;
+      }
+    }
+    EXPECT_FALSE(picture->pixelsResident()) << "the pixels went to the buffer only";
+    EXPECT_EQ(picture->decodeCount(), 1);
+    // A buffer of another size is not written.
+    std::vector<uint8_t> small(37 * 23 * 4 - 4);
+    EXPECT_FALSE(picture->readRawArgbInto(small));
+  }
+}
+
+TEST_F(RawPictureTest, OnlyAnUnreadRawPictureIsReadIntoABuffer) {
+  std::vector<uint8_t> out(8 * 8 * 4);
+  // A decoded or edited picture converts its own pixels; so does a PNG.
+  auto raw = loadPicture(write("r.tpx", rawBytes(testing::patterned("r", 8, 8), 3)), &log);
+  ASSERT_NE(raw, nullptr);
+  raw->pixels();
+  EXPECT_FALSE(raw->readRawArgbInto(out));
+  raw->setPixel(0, 0, {1, 2, 3, 0});
+  raw->releasePixels();
+  EXPECT_FALSE(raw->readRawArgbInto(out));
+  EXPECT_FALSE(raw->knownOpaque()) << "an edit may add see-through pixels";
+  const auto png = loadPicture(write("p.png", encodePng(testing::patterned("p", 8, 8))), &log);
+  ASSERT_NE(png, nullptr);
+  EXPECT_FALSE(png->readRawArgbInto(out));
+  EXPECT_FALSE(png->knownOpaque());
+  // A raw file damaged after the load: refused, and its pixels are the placeholder.
+  const auto good = rawBytes(testing::patterned("d", 8, 8), 3);
+  const fs::path file = write("d.tpx", good);
+  const auto damaged = loadPicture(file, &log);
+  ASSERT_NE(damaged, nullptr);
+  ASSERT_TRUE(writeFileAtomic(file, std::span<const uint8_t>(good.data(), good.size() - 3)));
+  EXPECT_FALSE(damaged->readRawArgbInto(out));
+  EXPECT_EQ(damaged->pixel(0, 0), (Rgba8{255, 0, 255, 255}));
 }
 
 TEST_F(RawPictureTest, RefusesFilesThatDoNotHoldTogether) {

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "platform/image_header.h"
 #include "platform/picture.h"
 
 namespace platform::testing {
@@ -22,6 +24,18 @@ inline Picture patterned(std::string name, int width, int height) {
     }
   }
   return picture;
+}
+
+// The raw form (image_header.h) of `picture` with 4 channels, or 3 (its alpha dropped).
+inline std::vector<uint8_t> rawBytes(const Picture& picture, int channels) {
+  std::vector<uint8_t> b(std::begin(kRawSignature), std::end(kRawSignature));
+  for (uint32_t side : {static_cast<uint32_t>(picture.width()), static_cast<uint32_t>(picture.height())}) {
+    for (int shift = 0; shift < 32; shift += 8) b.push_back(static_cast<uint8_t>(side >> shift));
+  }
+  b.insert(b.end(), {static_cast<uint8_t>(channels), 0, 0, 0});
+  const auto px = picture.pixels();
+  for (size_t at = 0; at < px.size(); at += 4) b.insert(b.end(), px.begin() + at, px.begin() + at + channels);
+  return b;
 }
 
 struct JpegOptions {

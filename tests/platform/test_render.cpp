@@ -2,6 +2,7 @@
 // rotation, clipping, text, and no drawing while nothing changes.
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "platform/image_element.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
@@ -9,6 +10,7 @@
 #include "platform/sdl_renderer.h"
 #include "platform/text.h"
 #include "offscreen_options.h"
+#include "test_picture_samples.h"
 #include "test_temp_folder.h"
 
 namespace platform {
@@ -170,6 +172,32 @@ TEST(Lifecycle, PauseResumeAndQuitReachListenersOnce) {
   platform.quit();
   EXPECT_EQ(got, (std::vector<std::string>{"pause", "resume", "quit2"}));
   EXPECT_TRUE(platform.quitRequested());
+}
+
+TEST_F(Offscreen, OpaqueRawArtCoversWhatIsUnderItAndBlendsWhenFaded) {
+  // A raw picture without alpha (read from its file into its texture): green
+  // on the left, orange on the right, over a red fill.
+  Picture source("art", 64, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) source.setPixel(x, y, x < 32 ? Rgba8{10, 200, 30, 255} : Rgba8{250, 120, 5, 255});
+  }
+  ASSERT_TRUE(writeFileAtomic(folder / "art.tpx", testing::rawBytes(source, 3)));
+  auto& under = screen().add<Image>("under", nullptr, Color{1, 0, 0, 1});
+  under.setSize({400, 200});
+  auto& art = screen().add<Image>("art", loadPicture(folder / "art.tpx"));
+  art.setSize({64, 32});  // pixels x 608..672, y 344..376
+  platform.step();
+  auto frame = shot();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->pixel(620, 360), (Rgba8{10, 200, 30, 255}));
+  EXPECT_EQ(frame->pixel(660, 360), (Rgba8{250, 120, 5, 255}));
+  EXPECT_EQ(frame->pixel(700, 360), kRed);
+  // Faded to half, it lets the red through.
+  art.setColor({1, 1, 1, 0.5f});
+  platform.step();
+  frame = shot();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(near(frame->pixel(620, 360), Rgba8{133, 100, 15, 255}, 3));
 }
 
 }  // namespace
