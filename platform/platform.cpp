@@ -81,8 +81,7 @@ Platform::Platform(PlatformOptions options)
   scene_ = std::make_unique<Scene>(scheduler_, *fonts_, log_);
   switch (options_.backend) {
     case PlatformOptions::Backend::Window:
-      renderer_ = SdlRenderer::create(SdlRenderer::Mode::Window, *fonts_, log_, "Thola",
-                                      assetsDir_ / "icons/hicolor/64x64/apps/thola.png", &noDisplay_);
+      renderer_ = SdlRenderer::create(SdlRenderer::Mode::Window, *fonts_, log_, "Thola", &noDisplay_);
       break;
     case PlatformOptions::Backend::Offscreen:
       renderer_ = SdlRenderer::create(SdlRenderer::Mode::Offscreen, *fonts_, log_);
@@ -97,8 +96,21 @@ Platform::Platform(PlatformOptions options)
     renderer_ = std::make_unique<HeadlessRenderer>();
   }
   // After the window: a run that found no display makes no sound either.
-  if (!noDisplay_) audio_.open(options_.sound && options_.backend == PlatformOptions::Backend::Window);
+  if (noDisplay_) return;
+  if (options_.backend != PlatformOptions::Backend::Window) {
+    audio_.open(false);
+    return;
+  }
+  // The first frame shows neither the icon nor makes a sound: the sound
+  // device (which may take a sound server a while to open) waits for it.
+  afterFirstPresent([this] {
+    if (auto* sdl = dynamic_cast<SdlRenderer*>(renderer_.get()))
+      sdl->setWindowIcon(assetsDir_ / "icons/hicolor/64x64/apps/thola.png");
+    audio_.open(options_.sound);
+  });
 }
+
+void Platform::afterFirstPresent(std::function<void()> work) { afterFirstPresent_.push_back(std::move(work)); }
 
 Platform::~Platform() {
   // The scene's elements go while the scheduler, sound and renderer still exist.
@@ -125,6 +137,12 @@ void Platform::frame(double dt, double dateDt) {
   stats_.drawMs = drew ? secondsSince(drawStart) * 1000.0 : 0.0;
   ++stats_.frames;
   if (drew && renderer_->drawsPixels()) ++stats_.framesDrawn;
+  if (drew || !renderer_->drawsPixels()) firstPresented_ = true;
+  if (firstPresented_ && !afterFirstPresent_.empty()) {
+    auto work = std::move(afterFirstPresent_);
+    afterFirstPresent_.clear();
+    for (auto& fn : work) fn();
+  }
 }
 
 void Platform::advanceInOrder(double dt) {

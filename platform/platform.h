@@ -5,7 +5,8 @@
 //
 // One frame, step(realDt): SDL events (window backend) -> input ->
 // scheduler.advance -> removal of destroyed elements and screen loads ->
-// drawing if anything changed. Headless and offscreen runs are on a virtual
+// drawing if anything changed -> after the first frame drawn, the work that
+// waited for it (afterFirstPresent). Headless and offscreen runs are on a virtual
 // clock: the caller steps frames (1/60 s) as fast as it likes. run() is the
 // real loop of the window: it sleeps until the next frame while something
 // animates, until the next timer or event when idle (no busy waiting), and
@@ -129,6 +130,13 @@ class Platform {
   void quit();
   bool paused() const { return paused_; }
 
+  // Work the first frame does not need: runs once that frame has been drawn
+  // and presented, at the end of the frame (a headless run draws nothing: at
+  // the end of its first frame). Asked for after that, at the end of the next.
+  // A window's sound device and icon wait for this.
+  void afterFirstPresent(std::function<void()> work);
+  bool firstPresented() const { return firstPresented_; }
+
   // A window was asked for where there is no display; the platform runs
   // headless and the program should say so and end.
   bool noDisplay() const { return noDisplay_; }
@@ -167,6 +175,8 @@ class Platform {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<LoopClock> loopClock_;
   std::vector<Listener> listeners_;
+  std::vector<std::function<void()>> afterFirstPresent_;
+  bool firstPresented_ = false;
   int nextListener_ = 1;
   bool paused_ = false;
   bool quitRequested_ = false;

@@ -87,26 +87,25 @@ bool displayNamed() {
 #endif
 }
 
-void setWindowIcon(SDL_Window* window, const std::filesystem::path& file, Log& log) {
-  if (file.empty()) return;
-  const PicturePtr icon = loadPicture(file, &log);
+}  // namespace
+
+void SdlRenderer::setWindowIcon(const std::filesystem::path& file) {
+  if (!window_ || file.empty()) return;
+  const PicturePtr icon = loadPicture(file, &log_);
   if (!icon) return;
   const auto pixels = icon->pixels();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<uint8_t*>(pixels.data()), icon->width(), icon->height(), 32, icon->width() * 4,
       SDL_PIXELFORMAT_RGBA32);
   if (!surface) return;
-  SDL_SetWindowIcon(window, surface);  // SDL copies the pixels
+  SDL_SetWindowIcon(window_, surface);  // SDL copies the pixels
   SDL_FreeSurface(surface);
 }
-
-}  // namespace
 
 SdlRenderer::SdlRenderer(Mode mode, Fonts& fonts, Log& log) : mode_(mode), fonts_(fonts), log_(log) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& log,
-                                                 const std::string& title,
-                                                 const std::filesystem::path& icon, bool* noDisplay) {
+                                                 const std::string& title, bool* noDisplay) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer(mode, fonts, log));
   if (mode == Mode::Offscreen) {
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -145,7 +144,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& l
       return nullptr;
     }
     SDL_SetWindowMinimumSize(r->window_, 320, 180);
-    setWindowIcon(r->window_, icon, log);
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, software ? SDL_RENDERER_SOFTWARE : 0);
     if (!r->renderer_) {
       log.warn(std::string("renderer: ") + SDL_GetError() + "; trying the software renderer");

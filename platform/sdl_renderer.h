@@ -62,15 +62,16 @@ class SdlRenderer final : public Renderer {
   // Null (logged) when SDL cannot make the window or renderer. A window
   // asked for where there is no display (SDL found only its offscreen or
   // dummy driver, and nobody asked for that one by SDL_VIDEODRIVER) is not
-  // made either: *noDisplay tells so. `icon` is the window's icon (a PNG).
+  // made either: *noDisplay tells so.
   static std::unique_ptr<SdlRenderer> create(Mode mode, Fonts& fonts, Log& log,
                                              const std::string& title = "Thola",
-                                             const std::filesystem::path& icon = {},
                                              bool* noDisplay = nullptr);
   ~SdlRenderer() override;
 
   Mode mode() const { return mode_; }
   SDL_Window* window() const { return window_; }
+  // The window's icon, from a PNG (nothing happens offscreen).
+  void setWindowIcon(const std::filesystem::path& png);
   std::string driverName() const;
   // Call after the window changed size.
   void updateViewport();
