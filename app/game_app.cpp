@@ -98,16 +98,6 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   RegisterRewardTemplates(*gs_, *levels_, p.scene());
   RegisterLobbyTemplates(*gs_);
   RegisterRulesTemplate(*gs_);
-  localStore_ = std::make_unique<billing::LocalStore>(p.dataDir() / billing::LocalStore::kFolderName, p.scheduler(),
-                                                      p.log(), p.clock());
-  InAppPurchase::KeySource key = [this] { return gs_->config().billingPublicKey; };
-  if (gs_->config().billingPublicKey.empty()) {
-    p.log().info("billing: no billingPublicKey configured; purchases are checked with the local store's own key");
-    key = [this] { return localStore_->publicKey(); };
-  }
-  purchases_ = std::make_unique<InAppPurchase>(*gs_, *localStore_, std::move(key));
-  WireChipStore(*gs_, *purchases_, localStore_.get(), p.scene());
-  RegisterPromotionTemplates(*gs_, purchases_.get());
   gs_->openUrl = [&skin](const std::string& url) { skin.openUrl(url); };
   RegisterShellScreens(p.screens());
   RegisterMatchScreens(p.screens());
@@ -123,6 +113,24 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   p.addQuitListener([this] { gs_->OnApplicationQuit(); });
 
   p.screens().load(kFirstScreen);
+  // The splash does not sell anything: the store (whose first start writes
+  // its catalogue) is set up once the first frame is on screen.
+  p.afterFirstPresent([this] { startStore(); });
+}
+
+void GameApp::startStore() {
+  if (purchases_) return;
+  auto& p = *platform_;
+  localStore_ = std::make_unique<billing::LocalStore>(p.dataDir() / billing::LocalStore::kFolderName, p.scheduler(),
+                                                      p.log(), p.clock());
+  InAppPurchase::KeySource key = [this] { return gs_->config().billingPublicKey; };
+  if (gs_->config().billingPublicKey.empty()) {
+    p.log().info("billing: no billingPublicKey configured; purchases are checked with the local store's own key");
+    key = [this] { return localStore_->publicKey(); };
+  }
+  purchases_ = std::make_unique<InAppPurchase>(*gs_, *localStore_, std::move(key));
+  WireChipStore(*gs_, *purchases_, localStore_.get(), p.scene());
+  RegisterPromotionTemplates(*gs_, purchases_.get());
 }
 
 GameApp::~GameApp() {

@@ -4,6 +4,8 @@
 //   - Headless and offscreen runs are on a virtual clock; without a script
 //     they run until the lobby shows, then quit.
 //   - The platform's pause and quit events save everything (GS.SaveData).
+//   - What the splash's first frame does not need (the store) is made once
+//     that frame is on screen (Platform::afterFirstPresent).
 // Objects are made in that order and destroyed in reverse; the screens go
 // first so no screen outlives the services it uses.
 #pragma once
@@ -48,15 +50,26 @@ class GameApp {
   QuestManager& quests() { return *quests_; }
   GameServices& services() { return *services_; }
   TimerController& timer() { return *timer_; }
-  InAppPurchase& purchases() { return *purchases_; }
+  // Made once the first frame is on screen, or here when asked for sooner.
+  InAppPurchase& purchases() {
+    startStore();
+    return *purchases_;
+  }
   // The desktop's app store (its folder is "local-store" in the data folder).
-  billing::LocalStore& localStore() { return *localStore_; }
+  billing::LocalStore& localStore() {
+    startStore();
+    return *localStore_;
+  }
+  bool storeStarted() const { return purchases_ != nullptr; }
   FacebookadsManager& adverts() { return *adverts_; }
 
   // The window's loop, or the short virtual run of a headless start; the exit status.
   int run();
 
  private:
+  // The local store, the purchases and their wiring to the screens.
+  void startStore();
+
   std::unique_ptr<platform::Platform> platform_;
   std::unique_ptr<GS> gs_;
   std::unique_ptr<LevelManager> levels_;

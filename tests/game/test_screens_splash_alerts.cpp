@@ -1,6 +1,8 @@
 // Splash timing, alerts and toasts, on the real game headless.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game_harness.h"
 #include "platform/prefs.h"
 #include "screens/alert_ui.h"
@@ -41,6 +43,35 @@ TEST_F(SplashTest, ReturningPlayerWaitsOneAndAHalfSeconds) {
   EXPECT_EQ(screen(), "Splash");
   advance(0.15);
   EXPECT_EQ(screen(), "Dashboard");
+}
+
+TEST_F(SplashTest, AFirstStartWritesNothingBeforeItsFirstFrameIsOnScreen) {
+  Start how;
+  how.backend = platform::PlatformOptions::Backend::Offscreen;  // frames are drawn
+  GameApp& game = start(how);
+  const auto folder = data.path();
+  const auto catalogue = folder / "local-store" / "catalogue.json";
+  EXPECT_FALSE(game.storeStarted());
+  for (const auto& file : {catalogue, folder / "profilepic.png", folder / "icon.png", folder / "prefs.json"})
+    EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  game.platform().step();
+  ASSERT_EQ(game.platform().renderer().framesDrawn(), 1u);
+  EXPECT_TRUE(game.storeStarted()) << "the store is set up once the first frame is presented";
+  EXPECT_TRUE(std::filesystem::exists(catalogue));
+  game.platform().step();
+  EXPECT_TRUE(std::filesystem::exists(folder / "profilepic.png"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "icon.png"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "prefs.json"));
+  advance(2.0);  // the loading step: the first save
+  EXPECT_TRUE(std::filesystem::exists(folder / "prefs.json"));
+}
+
+TEST_F(SplashTest, TheStoreAskedForBeforeTheFirstFrameIsMadeThen) {
+  GameApp& game = start();
+  EXPECT_FALSE(game.storeStarted());
+  game.purchases();
+  EXPECT_TRUE(game.storeStarted());
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "local-store" / "catalogue.json"));
 }
 
 class AlertTest : public GameHarness {
