@@ -532,8 +532,41 @@ void SdlRenderer::stretchedCopy(SDL_Texture* texture, SDL_Rect src, PixelBox at,
   SDL_UnlockTexture(texture);
 }
 
+bool SdlRenderer::readIntoFrame(const Picture& picture, const Affine& toPixels, Rect local, PixelRect source,
+                                Color color) {
+  // Only art seen for the first time, opaque, at full strength, unturned,
+  // whole and at its own size, as wide as the frame: the splash's background.
+  if (!keepsFrame_ || !wholeFrame_ || !picture.knownOpaque() || picture.pixelsResident()) return false;
+  if (textures_.count(picture.id()) != 0 || clips_.empty()) return false;
+  if (byte(color.r) != 255 || byte(color.g) != 255 || byte(color.b) != 255 || byte(color.a) != 255) return false;
+  const int w = picture.width(), h = picture.height();
+  if (source.x != 0 || source.y != 0 || source.w != static_cast<float>(w) || source.h != static_cast<float>(h))
+    return false;
+  const Frame f = frameOf(toPixels);
+  if (f.angle != 0 || f.mirrored) return false;
+  const float x0 = std::round(f.ox + local.x * f.sx), y0 = std::round(f.oy - (local.y + local.h) * f.sy);
+  const float x1 = std::round(f.ox + (local.x + local.w) * f.sx), y1 = std::round(f.oy - local.y * f.sy);
+  SDL_Surface* target = window_ ? SDL_GetWindowSurface(window_) : surface_;
+  if (!target || x1 - x0 != static_cast<float>(w) || y1 - y0 != static_cast<float>(h)) return false;
+  const ClipRect clip = clips_.back();
+  const int top = static_cast<int>(y0);
+  if (x0 != 0 || w != target->w || clip.x > 0 || clip.x + clip.w < w || top < std::max(clip.y, 0) ||
+      top + h > std::min(clip.y + clip.h, target->h))
+    return false;
+  const Uint32 format = target->format->format;
+  if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) || target->pitch != w * 4) return false;
+  // What was drawn so far must be in the surface before the rows are read over it.
+  SDL_RenderFlush(renderer_);
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  auto* rows = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(top) * static_cast<size_t>(target->pitch);
+  const bool read = picture.readRawArgbInto({rows, static_cast<size_t>(h) * static_cast<size_t>(target->pitch)});
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  return read;
+}
+
 void SdlRenderer::drawPicture(const Affine& toPixels, const Picture& picture, Rect local,
                               PixelRect source, Color color) {
+  if (readIntoFrame(picture, toPixels, local, source, color)) return;
   const Frame f = frameOf(toPixels);
   int level = 0;
   SDL_Texture* texture = textureFor(picture, levelFor(source, local.w * f.sx, local.h * f.sy), level);

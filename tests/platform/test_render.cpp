@@ -200,6 +200,39 @@ TEST_F(Offscreen, OpaqueRawArtCoversWhatIsUnderItAndBlendsWhenFaded) {
   EXPECT_TRUE(near(frame->pixel(620, 360), Rgba8{133, 100, 15, 255}, 3));
 }
 
+TEST_F(Offscreen, ABackgroundFirstSeenInAWholeFrameIsReadStraightIntoIt) {
+  // A raw opaque picture the size of the canvas, every pixel different.
+  Picture source("bg", 1280, 720);
+  const auto px = source.editPixels();
+  for (size_t i = 0; i < px.size(); i += 4) {
+    const size_t p = i / 4;
+    px[i] = static_cast<uint8_t>(p % 1280), px[i + 1] = static_cast<uint8_t>(p / 1280), px[i + 2] = static_cast<uint8_t>(p % 7 * 30);
+    px[i + 3] = 255;
+  }
+  ASSERT_TRUE(writeFileAtomic(folder / "bg.tpx", testing::rawBytes(source, 3)));
+  auto& bg = screen().add<Image>("bg", loadPicture(folder / "bg.tpx"));
+  bg.setSize({1280, 720});
+  auto& dot = screen().add<Image>("dot", nullptr, Color{1, 0, 0, 1});
+  dot.setSize({20, 20});  // pixels 630..650 x 350..370
+  platform.step();
+  auto& sdl = static_cast<SdlRenderer&>(platform.renderer());
+  EXPECT_TRUE(sdl.memoryUse().pictures.empty()) << "its rows went into the frame, no texture";
+  auto frame = shot();
+  ASSERT_TRUE(frame);
+  for (const auto& [x, y] : {std::pair{0, 0}, {1279, 0}, {333, 222}, {0, 719}, {1279, 719}})
+    EXPECT_EQ(frame->pixel(x, y), source.pixel(x, y)) << x << "," << y;
+  EXPECT_EQ(frame->pixel(640, 360), kRed);
+  // The dot moves: the frame is drawn in parts, and the part it left needs
+  // the background's texture, made now.
+  dot.setPosition({200, 0});
+  platform.step();
+  EXPECT_EQ(sdl.memoryUse().pictures.size(), 1u);
+  frame = shot();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->pixel(640, 360), source.pixel(640, 360));
+  EXPECT_EQ(frame->pixel(840, 360), kRed);
+}
+
 }  // namespace
 }  // namespace platform
 
