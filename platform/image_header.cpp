@@ -1,5 +1,7 @@
 #include "platform/image_header.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -56,23 +58,26 @@ std::string chunkProblem(uint64_t size, const ReadAt& readAt) {
 }
 
 // After the 8-byte signature: length 13, "IHDR", width, height; then the
-// chunks walked to IEND within the stream's size.
-std::optional<ImageHeader> pngHeader(std::istream& in) {
+// chunks walked to IEND within the source's `size`.
+std::optional<ImageHeader> pngHeaderAt(uint64_t size, const ReadAt& readAt) {
   std::array<uint8_t, 16> chunk{};
-  if (!readBytes(in, chunk.data(), chunk.size())) return std::nullopt;
+  if (!readAt(kSignatureBytes, chunk.data(), chunk.size())) return std::nullopt;
   const uint8_t ihdr[4] = {'I', 'H', 'D', 'R'};
   if (bigEndian32(chunk.data()) != 13 || !std::equal(ihdr, ihdr + 4, chunk.data() + 4)) return std::nullopt;
   auto header = sized(ImageFormat::Png, bigEndian32(chunk.data() + 8), bigEndian32(chunk.data() + 12));
-  if (!header || !in.seekg(0, std::ios::end)) return std::nullopt;
+  if (!header || !chunkProblem(size, readAt).empty()) return std::nullopt;
+  return header;
+}
+
+std::optional<ImageHeader> pngHeader(std::istream& in) {
+  if (!in.seekg(0, std::ios::end)) return std::nullopt;
   const auto end = in.tellg();
   if (end < 0) return std::nullopt;
-  const auto readAt = [&in](uint64_t offset, uint8_t* out, size_t count) {
+  return pngHeaderAt(static_cast<uint64_t>(end), [&in](uint64_t offset, uint8_t* out, size_t count) {
     in.clear();
     return static_cast<bool>(in.seekg(static_cast<std::streamoff>(offset))) &&
            readBytes(in, out, static_cast<std::streamsize>(count));
-  };
-  if (!chunkProblem(static_cast<uint64_t>(end), readAt).empty()) return std::nullopt;
-  return header;
+  });
 }
 
 bool isFrameMarker(uint8_t marker) {
@@ -147,6 +152,16 @@ std::string pngChunkProblem(std::span<const uint8_t> bytes) {
     std::memcpy(out, bytes.data() + offset, count);
     return true;
   });
+}
+
+std::optional<ImageHeader> readPngHeader(int fd, uint64_t size) {
+  const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto readAt = [fd](uint64_t offset, uint8_t* out, size_t count) {
+    return ::pread(fd, out, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
+  };
+  uint8_t start[8];
+  if (!readAt(0, start, sizeof start) || !std::equal(start, start + 8, signature)) return std::nullopt;
+  return pngHeaderAt(size, readAt);
 }
 
 std::optional<ImageHeader> readImageHeader(std::istream& in) {

@@ -52,6 +52,11 @@ struct ImageHeader {
 // (see pngChunkProblem).
 std::optional<ImageHeader> readImageHeader(std::istream& in);
 
+// readImageHeader for a PNG open as `fd`, a file of `size` bytes: its chunks
+// are walked by positioned reads of their 8-byte heads, nothing else of the
+// file is read. Nullopt also when the file is not a PNG.
+std::optional<ImageHeader> readPngHeader(int fd, std::uint64_t size);
+
 // Why the chunks of a PNG (signature included) do not hold together, or ""
 // when they do: every chunk's length must be at most 2^31 - 1 and fit the
 // bytes that are left, the first chunk is IHDR, and IEND comes before the end.

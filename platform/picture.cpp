@@ -1,6 +1,9 @@
 #include "platform/picture.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -512,54 +515,25 @@ PicturePtr decodeImageFitting(std::span<const uint8_t> bytes, std::string name, 
   return scaledToFit(picture, maxSide);
 }
 
-namespace {
-
-// Bytes in memory seen as a stream that can seek.
-class MemoryStreamBuf : public std::streambuf {
- public:
-  explicit MemoryStreamBuf(std::vector<uint8_t>& bytes) {
-    char* begin = reinterpret_cast<char*>(bytes.data());
-    setg(begin, begin, begin + bytes.size());
-  }
-
- protected:
-  pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
-    const off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? gptr() - eback() : egptr() - eback();
-    return seekpos(pos_type(base + offset), which);
-  }
-  pos_type seekpos(pos_type at, std::ios_base::openmode) override {
-    const off_type offset = at;
-    if (offset < 0 || offset > egptr() - eback()) return pos_type(off_type(-1));
-    setg(eback(), eback() + offset, egptr());
-    return at;
-  }
-};
-
-// Files up to this size are read whole, in one read, for the header walk (a
-// PNG's chunks are walked to its end, a seek each, which a file stream would
-// each turn into reads of the system); larger ones (the raw backgrounds) are
-// read as far as their header needs.
-constexpr std::streamoff kHeaderReadWhole = 256 << 10;
-
-}  // namespace
-
 PicturePtr loadPicture(const fs::path& path, Log* log) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0 || !in.seekg(0)) {
+  // A PNG's header and chunk heads are read by positioned reads of the file;
+  // anything else through a stream.
+  std::optional<ImageHeader> header;
+  bool readable = false;
+  if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    struct stat info {};
+    readable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (readable) header = readPngHeader(fd, static_cast<uint64_t>(info.st_size));
+    ::close(fd);
+  }
+  if (readable && !header) {
+    std::ifstream in(path, std::ios::binary);
+    readable = static_cast<bool>(in);
+    if (readable) header = readImageHeader(in);
+  }
+  if (!readable) {
     logWarn(log, "picture " + path.string() + ": cannot be read");
     return nullptr;
-  }
-  std::optional<ImageHeader> header;
-  if (size <= kHeaderReadWhole) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-      MemoryStreamBuf buffer(bytes);
-      std::istream whole(&buffer);
-      header = readImageHeader(whole);
-    }
-  } else {
-    header = readImageHeader(in);
   }
   if (!header) {
     logWarn(log, "picture " + path.string() +

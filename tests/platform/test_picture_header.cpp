@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,9 +13,18 @@
 namespace platform {
 namespace {
 
+// Read from a stream and, for a PNG, also from a file by positioned reads
+// (as pictures are loaded): the two must agree.
 std::optional<ImageHeader> headerOf(const std::vector<uint8_t>& bytes) {
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
-  return readImageHeader(in);
+  const auto fromStream = readImageHeader(in);
+  if (bytes.size() >= 4 && bytes[0] == 0x89 && bytes[1] == 'P') {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
+    EXPECT_TRUE(file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size());
+    std::fflush(file.get());
+    EXPECT_EQ(readPngHeader(fileno(file.get()), bytes.size()), fromStream);
+  }
+  return fromStream;
 }
 
 std::vector<uint8_t> cut(const std::vector<uint8_t>& bytes, size_t size) {
