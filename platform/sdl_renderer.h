@@ -46,11 +46,11 @@ class SdlRenderer final : public Renderer {
  public:
   enum class Mode { Window, Offscreen };
   static constexpr uint64_t kEvictAfterFrames = 600;
-  // Making a texture this large (a screen's background, say) in a whole
-  // frame first drops the large ones the frame has not drawn: a screen that
-  // just went does not keep its pictures' textures while the next one makes
-  // its own.
-  static constexpr size_t kLargeTextureBytes = 1 << 20;
+  // Making a texture this large (a screen's background, say, even one kept
+  // at half size and stretched) in a whole frame first drops the large ones
+  // the frame has not drawn: a screen that just went does not keep its
+  // pictures' textures while the next one makes its own.
+  static constexpr size_t kLargeTextureBytes = 512 << 10;
   // A whole frame draws everything that shows, so the art it did not draw is
   // off screen. Picture textures from kUnseenDropBytes up that stay undrawn
   // for kUnseenFrames more frames (a closed popup's art, the splash's spinner;

@@ -253,40 +253,48 @@ TEST(Lifecycle, RunOnTheVirtualClockStepsWholeFramesAndEndsWithQuit) {
   EXPECT_TRUE(quitHeard);
 }
 
-TEST_F(Offscreen, AScreensLargeTexturesGoWhenTheNextOneMakesItsOwn) {
-  auto* sdl = dynamic_cast<SdlRenderer*>(&platform.renderer());
-  ASSERT_NE(sdl, nullptr);
+TEST(OffscreenTextures, AScreensLargeTexturesGoWhenTheNextOneMakesItsOwn) {
   auto picture = [](const char* name, int w, int h) {
     auto p = std::make_shared<Picture>(name, w, h);
     p->fill({10, 20, 30, 255});
     return p;
   };
-  const auto first = picture("first", 1280, 720), next = picture("next", 1280, 720), icon = picture("icon", 8, 8);
-  auto show = [&](const PicturePtr& p) -> Image& {
-    auto& image = screen().add<Image>(p->name(), p);
-    image.setSize(p->size());
-    return image;
-  };
-  constexpr size_t kLarge = 1280 * 720 * 4;
-  show(icon);
-  Image& shown = show(first);
-  platform.step();
-  EXPECT_EQ(sdl->memoryUse().pictureTextureBytes, kLarge + 8 * 8 * 4);
+  auto bytes = [](const PicturePtr& p) { return static_cast<size_t>(p->width()) * p->height() * 4; };
+  // The next screen's background as large as the first, or kept at half
+  // size and stretched over the screen.
+  for (const Vec2 nextSize : {Vec2{1280, 720}, Vec2{640, 360}}) {
+    SCOPED_TRACE(nextSize.x);
+    testing::TempFolder folder;
+    Platform platform{testing::offscreenOptions(folder.path())};
+    auto* sdl = dynamic_cast<SdlRenderer*>(&platform.renderer());
+    ASSERT_NE(sdl, nullptr);
+    const auto first = picture("first", 1280, 720), icon = picture("icon", 8, 8);
+    const auto next = picture("next", static_cast<int>(nextSize.x), static_cast<int>(nextSize.y));
+    auto show = [&](const PicturePtr& p, Vec2 size) -> Image& {
+      auto& image = platform.scene().screenLayer().add<Image>(p->name(), p);
+      image.setSize(size);
+      return image;
+    };
+    show(icon, icon->size());
+    Image& shown = show(first, {1280, 720});
+    platform.step();
+    EXPECT_EQ(sdl->memoryUse().pictureTextureBytes, bytes(first) + bytes(icon));
 
-  // The first background leaves the screen and the next comes: its texture
-  // goes as the next one's is made; the small one stays.
-  shown.destroy();
-  show(next);
-  platform.step();
-  EXPECT_EQ(sdl->memoryUse().pictureTextures, 2u);
-  EXPECT_EQ(sdl->memoryUse().pictureTextureBytes, kLarge + 8 * 8 * 4);
+    // The first background leaves the screen and the next comes: its texture
+    // goes as the next one's is made; the small one stays.
+    shown.destroy();
+    show(next, {1280, 720});
+    platform.step();
+    EXPECT_EQ(sdl->memoryUse().pictureTextures, 2u);
+    EXPECT_EQ(sdl->memoryUse().pictureTextureBytes, bytes(next) + bytes(icon));
 
-  // Large pictures drawn in the same frame keep each other.
-  show(first);
-  platform.step();
-  screen().markDirty();
-  platform.step();
-  EXPECT_EQ(sdl->memoryUse().pictureTextureBytes, 2 * kLarge + 8 * 8 * 4);
+    // Large pictures drawn in the same frame keep each other.
+    show(first, {1280, 720});
+    platform.step();
+    platform.scene().markDirty();
+    platform.step();
+    EXPECT_EQ(sdl->memoryUse().pictureTextureBytes, bytes(first) + bytes(next) + bytes(icon));
+  }
 }
 
 TEST_F(Offscreen, ArtOffScreenGivesUpItsTextureAndComesBackAlike) {
