@@ -160,6 +160,16 @@ Canvas drawSplash(Context& ctx) {
   return c;
 }
 
+// The lobby's backdrop is soft all over (gradients, blurred rays, faint
+// marks, bokeh): at half size, stretched back as it is drawn, it looks the
+// same and its texture holds a quarter of the memory. Each pixel is the mean
+// of the four it covers.
+Canvas halfSize(const Canvas& full) {
+  Canvas half(full.width() / 2, full.height() / 2);
+  half.draw(full, Affine::scale(0.5f));
+  return half;
+}
+
 // A background the first frame shows (the splash, the match's table): kept
 // in the raw form, so it loads without inflating.
 Job rawBackgroundJob(const std::string& name, Canvas (*draw)(Context&)) {
@@ -173,7 +183,7 @@ Job rawBackgroundJob(const std::string& name, Canvas (*draw)(Context&)) {
 
 void addBackgroundJobs(std::vector<Job>& jobs) {
   jobs.push_back(rawBackgroundJob("table_bg", drawTable));
-  jobs.push_back({"ui/lobby_bg", [](Context& ctx) { writePng(ctx.out / "ui" / "lobby_bg.png", drawLobby()); }});
+  jobs.push_back({"ui/lobby_bg", [](Context& ctx) { writePng(ctx.out / "ui" / "lobby_bg.png", halfSize(drawLobby())); }});
   jobs.push_back(rawBackgroundJob("splash_bg", drawSplash));
 }
 
