@@ -35,6 +35,11 @@ class SdlDerivedTextures {
     bool operator==(const Use&) const = default;
   };
 
+  // All copies together. The lobby fills it as it comes in (its parts are
+  // drawn frame after frame while they slide in) and holds a tenth of it at
+  // rest, but the memory the copies took on the way in stays in the peak.
+  static constexpr size_t kBudgetBytes = size_t{1} << 20;
+
   explicit SdlDerivedTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
   ~SdlDerivedTextures();
   SdlDerivedTextures(const SdlDerivedTextures&) = delete;
@@ -56,7 +61,6 @@ class SdlDerivedTextures {
     size_t operator()(const Use& u) const;
   };
   static constexpr int kRunFrames = 3;
-  static constexpr size_t kBudgetBytes = size_t{2} << 20;  // all copies together
   static constexpr uint64_t kKeepFrames = 2;
   struct Entry {
     SDL_Texture* texture = nullptr;
