@@ -19,7 +19,8 @@ constexpr float kBarY = -296;
 constexpr double kFadeBackSeconds = 3.0;
 // The bonus rays' frames (the asset tool draws them): sixteen rays repeat
 // every 22.5 degrees in eleven frames, of which the last five are the
-// mirror images of the first ones after frame 0.
+// mirror images of the first ones after frame 0. Each picture is the top
+// half of its frame; the bottom half is it turned half a circle.
 constexpr int kBonusRayFramesDrawn = 6;
 constexpr float kBonusRayPeriod = 22.5f;
 
@@ -47,7 +48,8 @@ void Dashboard::buildBottomBar() {
   // drawn from frames turned in advance (their light already at 0.7).
   RotateFrames::Frames rays;
   for (int k = 0; k < kBonusRayFramesDrawn; ++k) rays.push_back(ui::UiPicture(ui, "ui/bonus_rays_" + std::to_string(k)));
-  auto& turning = holder.add<RotateFrames>("bonusRotateObj", std::move(rays), kBonusRayPeriod, true);
+  auto& turning = holder.add<RotateFrames>("bonusRotateObj", std::move(rays), kBonusRayPeriod,
+                                          RotateFrames::Symmetry{.mirrored = true, .halfTurn = true});
   turning.setSize({230, 230});
   turning.setPosition({-76, 4});
   bonusRotateObj = &turning;

@@ -9,7 +9,10 @@
 //
 // Art that is also its own mirror image (each ray symmetric about its axis)
 // needs only the first half: frame N - k is frame k mirrored left to right,
-// so N = 2 x given - 1 and the memory of the frames is about halved.
+// so N = 2 x given - 1 and the memory of the frames is about halved. Art
+// that is its own image turned half a circle (rays every 180 / n degrees)
+// needs only the top half of each frame: the bottom half is the top one
+// turned about the centre, which halves the memory again.
 #pragma once
 
 #include <memory>
@@ -19,12 +22,19 @@
 #include "platform/element.h"
 #include "platform/picture.h"
 
+struct RotateFramesSymmetry {
+  bool mirrored = false;  // the frames given are the first half, the rest are them mirrored
+  bool halfTurn = false;  // each frame given is the top half (its height half the width)
+};
+
 class RotateFrames : public platform::Element {
  public:
   using Frames = std::vector<std::shared_ptr<const platform::Picture>>;
 
+  using Symmetry = RotateFramesSymmetry;
+
   RotateFrames(platform::Scene& scene, std::string name, Frames frames, float periodDegrees,
-               bool mirroredHalf = false);
+               Symmetry symmetry = {});
 
   // The frame shown at a turn of `degrees` (any value, either way round), 0..frameCount() - 1.
   size_t frameFor(float degrees) const;
@@ -37,5 +47,5 @@ class RotateFrames : public platform::Element {
  private:
   Frames frames_;
   float period_;
-  bool mirroredHalf_;
+  Symmetry symmetry_;
 };

@@ -42,7 +42,7 @@ class RotateFramesTest : public ::testing::Test {
     auto& screen = platform.scene().screenLayer();
     platform::Element* rays = nullptr;
     if (fromFrames) {
-      rays = &screen.add<RotateFrames>("rays", rayFrames(), kPeriod, true);
+      rays = &screen.add<RotateFrames>("rays", rayFrames(), kPeriod, RotateFrames::Symmetry{true, true});
     } else {
       rays = &screen.add<platform::Image>("rays", platform::loadPicture(kUi / "sunburst.png"));
       rays->setSize({230, 230});
@@ -86,7 +86,8 @@ TEST_F(RotateFramesTest, PicksTheNearestFrameEitherWayRound) {
   auto& layer = platform.scene().screenLayer();
   auto& turning = layer.add<RotateFrames>("turning", frames, 20.0f);
   // Three drawn and two mirrored: five frames over the period.
-  auto& mirrored = layer.add<RotateFrames>("mirrored", RotateFrames::Frames(frames.begin(), frames.begin() + 3), 20.0f, true);
+  auto& mirrored = layer.add<RotateFrames>("mirrored", RotateFrames::Frames(frames.begin(), frames.begin() + 3), 20.0f,
+                                                  RotateFrames::Symmetry{.mirrored = true});
   EXPECT_FLOAT_EQ(turning.frameStep(), 5);
   EXPECT_EQ(mirrored.frameCount(), 5u);
   EXPECT_FLOAT_EQ(mirrored.frameStep(), 4);

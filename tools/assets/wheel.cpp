@@ -147,12 +147,17 @@ void addWheelJobs(std::vector<Job>& jobs) {
   // by an eleventh of the rays' period (22.5 degrees): the game shows the
   // frame nearest its turn instead of turning a picture every frame. Frames
   // 6 to 10 are frames 5 to 1 mirrored (each ray is symmetric), so only the
-  // first six are drawn.
+  // first six are drawn, and of each only the top half (230 x 115): the
+  // rays opposite each other are alike, so the game shows the bottom half as
+  // the top one turned half a circle.
   for (int k = 0; k < kBonusRayFramesDrawn; ++k) {
     const std::string name = "bonus_rays_" + std::to_string(k);
     jobs.push_back({"ui/" + name, [name, k](Context& ctx) {
                       const float step = 2 * kPi / 16 / kBonusRayFrames;
-                      save(ctx, name, sunburst(230, -step * static_cast<float>(k), 0.7f));
+                      const Canvas whole = sunburst(230, -step * static_cast<float>(k), 0.7f);
+                      Canvas top(230, 115);
+                      top.draw(whole, Affine());
+                      save(ctx, name, top);
                     }});
   }
   jobs.push_back({"ui/shine", [](Context& ctx) { save(ctx, "shine", shine()); }});
