@@ -1,0 +1,34 @@
+#include "platform/jpeg_library.h"
+
+#include "platform/library_binder.h"
+
+namespace platform {
+
+std::unique_ptr<JpegLibrary> JpegLibrary::open(const std::string& file, std::string& error) {
+  LibraryBinder bind(file, error);
+  if (!bind.opened()) return nullptr;
+  auto lib = std::make_unique<JpegLibrary>();
+#define THOLA_JPEG_BIND(name) bind(lib->name, #name);
+  THOLA_JPEG_FUNCTIONS(THOLA_JPEG_BIND)
+#undef THOLA_JPEG_BIND
+  if (!bind.complete()) return nullptr;
+  return lib;
+}
+
+const JpegLibrary* JpegLibrary::process(std::string* error) {
+  // Loaded once for the whole process and never unloaded; a library that is
+  // not there is not looked for again.
+  struct Opened {
+    std::string why;
+    std::unique_ptr<JpegLibrary> lib;
+  };
+  static const Opened opened = [] {
+    Opened o;
+    o.lib = open(kJpegLibrary, o.why);
+    return o;
+  }();
+  if (error) *error = opened.why;
+  return opened.lib.get();
+}
+
+}  // namespace platform
