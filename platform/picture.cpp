@@ -16,8 +16,7 @@
 #include <iterator>
 #include <system_error>
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
+#include "platform/jpeg_library.h"
 #include <jerror.h>
 
 #include "platform/files.h"
@@ -172,21 +171,21 @@ void jpegWarning(j_common_ptr info, int level) {
 // by 1/2, 1/4 or 1/8 as far as the longer side stays at least `fitSide`, so a
 // large photo costs the memory of its reduced size; the pixel budget then
 // applies to that size.
-bool decodeJpegInto(std::span<const uint8_t> bytes, JpegError* error, std::vector<uint8_t>& rgb,
-                    int& width, int& height, int fitSide) {
+bool decodeJpegInto(const JpegLibrary& jpeg, std::span<const uint8_t> bytes, JpegError* error,
+                    std::vector<uint8_t>& rgb, int& width, int& height, int fitSide) {
   jpeg_decompress_struct info;
-  info.err = jpeg_std_error(&error->manager);
+  info.err = jpeg.jpeg_std_error(&error->manager);
   error->manager.error_exit = jpegFail;
   error->manager.emit_message = jpegWarning;
   error->message[0] = '\0';
   if (setjmp(error->jump)) {
-    jpeg_destroy_decompress(&info);
+    jpeg.jpeg_destroy_decompress(&info);
     return false;
   }
-  jpeg_create_decompress(&info);
+  jpeg.jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
   info.mem->max_memory_to_use = kMaxDecoderBytes;
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&info, TRUE);
+  jpeg.jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg.jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_RGB;
   const unsigned longer = std::max(info.image_width, info.image_height);
   for (unsigned denom = 8; fitSide > 0 && denom > 1; denom /= 2) {
@@ -196,13 +195,13 @@ bool decodeJpegInto(std::span<const uint8_t> bytes, JpegError* error, std::vecto
       break;
     }
   }
-  jpeg_calc_output_dimensions(&info);
+  jpeg.jpeg_calc_output_dimensions(&info);
   if (!sizeAllowed(info.output_width, info.output_height)) {
     std::snprintf(error->message, sizeof error->message, "too large, %ux%u", info.image_width, info.image_height);
-    jpeg_destroy_decompress(&info);
+    jpeg.jpeg_destroy_decompress(&info);
     return false;
   }
-  jpeg_start_decompress(&info);
+  jpeg.jpeg_start_decompress(&info);
   width = static_cast<int>(info.output_width);
   height = static_cast<int>(info.output_height);
   // resize() may throw, so it happens before any row is read and is the only
@@ -210,18 +209,21 @@ bool decodeJpegInto(std::span<const uint8_t> bytes, JpegError* error, std::vecto
   rgb.resize(static_cast<size_t>(width) * height * 3);
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = rgb.data() + static_cast<size_t>(info.output_scanline) * width * 3;
-    jpeg_read_scanlines(&info, &row, 1);
+    jpeg.jpeg_read_scanlines(&info, &row, 1);
   }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
+  jpeg.jpeg_finish_decompress(&info);
+  jpeg.jpeg_destroy_decompress(&info);
   return true;
 }
 
 Decoded decodeJpeg(std::span<const uint8_t> bytes, int fitSide = 0) {
+  std::string missing;
+  const JpegLibrary* jpeg = JpegLibrary::process(&missing);
+  if (!jpeg) return failed("no JPEG decoder: " + missing);
   JpegError error{};
   std::vector<uint8_t> rgb;
   int width = 0, height = 0;
-  if (!decodeJpegInto(bytes, &error, rgb, width, height, fitSide))
+  if (!decodeJpegInto(*jpeg, bytes, &error, rgb, width, height, fitSide))
     return failed(std::string("bad JPEG: ") + error.message);
   Decoded d;
   d.width = width;
