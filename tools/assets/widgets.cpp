@@ -246,11 +246,14 @@ Canvas sparkle() {
   return c;
 }
 
+// Soft all over, so it is kept small (64 KB as a texture) and stretched to
+// every size it shows at.
 Canvas softGlow() {
-  const int s = 256;
+  const int s = 128;
+  const float r = s / 2.f;
   Canvas c(s, s);
   c.fill(Path().rect(0, 0, s, s),
-         radial({128, 128}, 128, {{0, hex(0xFFF0A8, 0.85f)}, {0.4f, hex(0xFFD25A, 0.4f)}, {1, hex(0xFFB800, 0)}}));
+         radial({r, r}, r, {{0, hex(0xFFF0A8, 0.85f)}, {0.4f, hex(0xFFD25A, 0.4f)}, {1, hex(0xFFB800, 0)}}));
   return c;
 }
 
