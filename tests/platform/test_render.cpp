@@ -392,5 +392,24 @@ TEST_F(Offscreen, ArtShownAtHalfItsSizeIsAveragedFromItsOwnPixels) {
   EXPECT_TRUE(near(frame->pixel(640, 372), Rgba8{128, 128, 128, 255}, 12)) << "half-covered white";
 }
 
+TEST_F(Offscreen, ArtShownAtAQuarterAveragesEachFourRowsInOrder) {
+  // Grey rising two a row: pixel row j of the 32 x 32 copy is the mean of
+  // rows 4j .. 4j + 3, 8j + 3 (each halving rounds half up).
+  auto picture = std::make_shared<Picture>("rows", 128, 128);
+  for (int y = 0; y < 128; ++y) {
+    const auto grey = static_cast<uint8_t>(2 * y);
+    for (int x = 0; x < 128; ++x) picture->setPixel(x, y, {grey, grey, grey, 255});
+  }
+  auto& art = screen().add<Image>("rows", picture);
+  art.setSize({32, 32});  // pixels x 624..656, y 344..376
+  platform.step();
+  auto frame = shot();
+  ASSERT_TRUE(frame);
+  for (int j : {0, 1, 2, 15, 16, 30, 31}) {
+    const auto grey = static_cast<uint8_t>(8 * j + 3);
+    EXPECT_TRUE(near(frame->pixel(640, 344 + j), {grey, grey, grey, 255}, 1)) << "row " << j;
+  }
+}
+
 }  // namespace
 }  // namespace platform
