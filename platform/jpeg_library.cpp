@@ -5,14 +5,11 @@
 namespace platform {
 
 std::unique_ptr<JpegLibrary> JpegLibrary::open(const std::string& file, std::string& error) {
-  LibraryBinder bind(file, error);
-  if (!bind.opened()) return nullptr;
-  auto lib = std::make_unique<JpegLibrary>();
-#define THOLA_JPEG_BIND(name) bind(lib->name, #name);
-  THOLA_JPEG_FUNCTIONS(THOLA_JPEG_BIND)
+  return LibraryBinder::load<JpegLibrary>(file, error, [](LibraryBinder& bind, JpegLibrary& lib) {
+#define THOLA_JPEG_BIND(name) bind(lib.name, #name);
+    THOLA_JPEG_FUNCTIONS(THOLA_JPEG_BIND)
 #undef THOLA_JPEG_BIND
-  if (!bind.complete()) return nullptr;
-  return lib;
+  });
 }
 
 const JpegLibrary* JpegLibrary::process(std::string* error) {

@@ -5,6 +5,7 @@
 // unload.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -26,6 +27,19 @@ class LibraryBinder {
   // True when every function asked for was found; otherwise the library is
   // closed again (nothing of it was called).
   bool complete();
+
+  // A new `Lib` whose function pointers `bindAll(binder, lib)` points into
+  // `file`; null with `error` saying why when the file or a function is
+  // missing.
+  template <class Lib, class BindAll>
+  static std::unique_ptr<Lib> load(const std::string& file, std::string& error, BindAll bindAll) {
+    LibraryBinder bind(file, error);
+    if (!bind.opened()) return nullptr;
+    auto lib = std::make_unique<Lib>();
+    bindAll(bind, *lib);
+    if (!bind.complete()) return nullptr;
+    return lib;
+  }
 
  private:
   void* find(const char* name);

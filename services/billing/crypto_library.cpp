@@ -5,14 +5,11 @@
 namespace billing {
 
 std::unique_ptr<CryptoLibrary> CryptoLibrary::open(const std::string& file, std::string& error) {
-  platform::LibraryBinder bind(file, error);
-  if (!bind.opened()) return nullptr;
-  auto lib = std::make_unique<CryptoLibrary>();
-#define THOLA_CRYPTO_BIND(name) bind(lib->name, #name);
-  THOLA_CRYPTO_FUNCTIONS(THOLA_CRYPTO_BIND)
+  return platform::LibraryBinder::load<CryptoLibrary>(file, error, [](platform::LibraryBinder& bind, CryptoLibrary& lib) {
+#define THOLA_CRYPTO_BIND(name) bind(lib.name, #name);
+    THOLA_CRYPTO_FUNCTIONS(THOLA_CRYPTO_BIND)
 #undef THOLA_CRYPTO_BIND
-  if (!bind.complete()) return nullptr;
-  return lib;
+  });
 }
 
 const CryptoLibrary* CryptoLibrary::process() {
