@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <cassert>
 #include <csetjmp>
@@ -297,7 +298,21 @@ void widenInPlace(uint8_t* words, size_t count, int channels) {
   const uint8_t* in = words + (4 - channels) * count;
   uint8_t* out = words;
   if (channels == 3) {
-    for (size_t i = 0; i < count; ++i, in += 3, out += 4) {
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Four pixels from three 32-bit loads: r0 g0 b0 r1 | g1 b1 r2 g2 | b2 r3 g3 b3.
+      for (; i + 4 <= count; i += 4, in += 12, out += 16) {
+        uint32_t w[3];
+        std::memcpy(w, in, sizeof w);
+        const uint32_t words[4] = {
+            0xFF000000u | (__builtin_bswap32(w[0]) >> 8),
+            0xFF000000u | ((w[0] >> 24) << 16) | ((w[1] & 0xFFu) << 8) | ((w[1] >> 8) & 0xFFu),
+            0xFF000000u | (((w[1] >> 16) & 0xFFu) << 16) | ((w[1] >> 24) << 8) | (w[2] & 0xFFu),
+            0xFF000000u | (__builtin_bswap32(w[2]) & 0xFFFFFFu)};
+        std::memcpy(out, words, sizeof words);
+      }
+    }
+    for (; i < count; ++i, in += 3, out += 4) {
       const uint32_t word = 0xFF000000u | (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
       std::memcpy(out, &word, 4);
     }
