@@ -40,7 +40,8 @@ using ReadAt = std::function<bool(uint64_t offset, uint8_t* out, size_t count)>;
 
 // The chunk walk behind pngChunkProblem, over any source of `size` bytes.
 // Each step moves forward by at least 12 bytes, so the size bounds the walk.
-std::string chunkProblem(uint64_t size, const ReadAt& readAt) {
+// `transparency`, when given, tells whether a tRNS chunk came before IEND.
+std::string chunkProblem(uint64_t size, const ReadAt& readAt, bool* transparency = nullptr) {
   uint64_t at = kSignatureBytes;
   for (bool first = true;; first = false) {
     uint8_t head[8];
@@ -53,19 +54,23 @@ std::string chunkProblem(uint64_t size, const ReadAt& readAt) {
              std::to_string(size - at - 8) + " left";
     if (first && type != "IHDR") return "the first chunk is " + type + ", not IHDR";
     if (type == "IEND") return {};
+    if (transparency && type == "tRNS") *transparency = true;
     at += 12 + uint64_t{length};
   }
 }
 
 // After the 8-byte signature: length 13, "IHDR", width, height; then the
 // chunks walked to IEND within the source's `size`.
+// A grey or RGB picture (colour types 0 and 2) without a tRNS chunk is opaque.
 std::optional<ImageHeader> pngHeaderAt(uint64_t size, const ReadAt& readAt) {
-  std::array<uint8_t, 16> chunk{};
+  std::array<uint8_t, 18> chunk{};  // length, type, width, height, depth, colour type
   if (!readAt(kSignatureBytes, chunk.data(), chunk.size())) return std::nullopt;
   const uint8_t ihdr[4] = {'I', 'H', 'D', 'R'};
   if (bigEndian32(chunk.data()) != 13 || !std::equal(ihdr, ihdr + 4, chunk.data() + 4)) return std::nullopt;
   auto header = sized(ImageFormat::Png, bigEndian32(chunk.data() + 8), bigEndian32(chunk.data() + 12));
-  if (!header || !chunkProblem(size, readAt).empty()) return std::nullopt;
+  bool transparency = false;
+  if (!header || !chunkProblem(size, readAt, &transparency).empty()) return std::nullopt;
+  header->opaque = (chunk[17] == 0 || chunk[17] == 2) && !transparency;
   return header;
 }
 
@@ -107,7 +112,9 @@ std::optional<ImageHeader> jpegHeader(std::istream& in) {
       uint8_t frame[5];  // precision, height, width
       if (length < 7 || !readBytes(in, frame, 5)) return std::nullopt;
       // A zero height is given later by a DNL marker; we do not take those.
-      return sized(ImageFormat::Jpeg, bigEndian16(frame + 3), bigEndian16(frame + 1));
+      auto header = sized(ImageFormat::Jpeg, bigEndian16(frame + 3), bigEndian16(frame + 1));
+      if (header) header->opaque = true;  // decoded as RGB
+      return header;
     }
     if (!in.seekg(length - 2, std::ios::cur)) return std::nullopt;
   }

@@ -41,7 +41,8 @@ struct ImageHeader {
   ImageFormat format = ImageFormat::Png;
   int width = 0;
   int height = 0;
-  // Stated by the header itself: a raw picture without an alpha channel.
+  // Stated by the header itself: a raw picture without an alpha channel, a
+  // grey or RGB PNG without a transparency chunk, a JPEG.
   bool opaque = false;
   constexpr bool operator==(const ImageHeader&) const = default;
 };

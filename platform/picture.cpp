@@ -370,7 +370,7 @@ Picture::Picture(std::string name, int width, int height, FileSource source)
       height_(height),
       resident_(false),
       source_(std::move(source)),
-      knownOpaque_(source_->raw && source_->opaque),
+      knownOpaque_(source_->opaque),
       id_(nextPictureId++) {
   assert(width > 0 && height > 0 && "Picture: a file's picture needs its stated size");
 }

@@ -40,8 +40,8 @@ class Picture {
   struct FileSource {
     std::filesystem::path file;
     Log* log = nullptr;  // for the one line of a failed decode
-    bool raw = false;    // the raw form (image_header.h), stated by its header
-    bool opaque = false;  // raw without an alpha channel
+    bool raw = false;     // the raw form (image_header.h), stated by its header
+    bool opaque = false;  // no see-through pixel, stated by its header
   };
 
   // Transparent black pixels.
@@ -79,8 +79,8 @@ class Picture {
   // when the file no longer holds the picture its header stated (`out` may
   // then hold part of it; pixels() gives the placeholder and its log line).
   bool readRawArgbInto(std::span<uint8_t> out) const;
-  // Whether every pixel is known to be opaque without looking at them: a raw
-  // picture stored without an alpha channel.
+  // Whether every pixel is known to be opaque without looking at them: an
+  // unedited picture whose file's header says so (image_header.h).
   bool knownOpaque() const { return knownOpaque_; }
 
   // Drops the decoded pixels of an unedited picture loaded from a file (say,

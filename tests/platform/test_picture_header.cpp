@@ -41,8 +41,8 @@ std::vector<uint8_t> pngHeaderBytes(uint32_t width, uint32_t height) {
 }
 
 // A header-only PNG made whole: the rest of IHDR, its CRC and IEND.
-std::vector<uint8_t> closed(std::vector<uint8_t> b) {
-  b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+std::vector<uint8_t> closed(std::vector<uint8_t> b, uint8_t colourType = 6) {
+  b.insert(b.end(), {8, colourType, 0, 0, 0, 0, 0, 0, 0});
   b.insert(b.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
   return b;
 }
@@ -59,13 +59,39 @@ TEST(ImageHeader, ReadsTheStatedSizeOfPngAndJpeg) {
   const std::vector<Case> cases = {
       {"png", png, {ImageFormat::Png, 200, 256}},
       {"png header only", closed(pngHeaderBytes(8192, 1)), {ImageFormat::Png, 8192, 1}},
-      {"baseline jpeg", baseline, {ImageFormat::Jpeg, 37, 19}},
-      {"progressive jpeg behind a large segment", progressive, {ImageFormat::Jpeg, 64, 30}},
+      {"baseline jpeg", baseline, {ImageFormat::Jpeg, 37, 19, true}},
+      {"progressive jpeg behind a large segment", progressive, {ImageFormat::Jpeg, 64, 30, true}},
   };
   for (const auto& c : cases) {
     const auto header = headerOf(c.bytes);
     ASSERT_TRUE(header.has_value()) << c.name;
     EXPECT_EQ(*header, c.expected) << c.name;
+  }
+}
+
+TEST(ImageHeader, GreyAndRgbPngsWithoutATransparencyChunkAreOpaque) {
+  auto withTrns = [](std::vector<uint8_t> b) {
+    const std::vector<uint8_t> trns = {0, 0, 0, 6, 't', 'R', 'N', 'S', 0, 1, 0, 2, 0, 3, 0, 0, 0, 0};
+    b.insert(b.end() - 12, trns.begin(), trns.end());
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool opaque;
+  };
+  const std::vector<Case> cases = {
+      {"grey", closed(pngHeaderBytes(4, 4), 0), true},
+      {"rgb", closed(pngHeaderBytes(4, 4), 2), true},
+      {"palette", closed(pngHeaderBytes(4, 4), 3), false},
+      {"grey and alpha", closed(pngHeaderBytes(4, 4), 4), false},
+      {"rgba", closed(pngHeaderBytes(4, 4), 6), false},
+      {"rgb with a transparent colour", withTrns(closed(pngHeaderBytes(4, 4), 2)), false},
+  };
+  for (const auto& c : cases) {
+    const auto header = headerOf(c.bytes);
+    ASSERT_TRUE(header.has_value()) << c.name;
+    EXPECT_EQ(header->opaque, c.opaque) << c.name;
   }
 }
 
