@@ -3,26 +3,36 @@
 // One core: every table kind in turn on one thread; the figure is card plays a
 // second over all tables, against the aim of 20 M. Threads: the same tables
 // through `thola sim`'s runner on N threads with N times the matches, against
-// one thread in the same round; the scaling is that speed-up over N, against
-// the aim of 0.9. Rounds interleave the two, and each figure is reported with
-// its min, median and max over the rounds, with the processor time the
-// threads used (whether they slow one another) and the machine's load.
-// The reference, in the same rounds: N separate processes (forked, started
-// together), each playing one thread's share of the same match numbers on its
-// own. They share no memory, allocator or cache line with one another, so
-// their speed-up is what the machine gives N copies of this work; the threads'
+// one thread; the scaling is that speed-up over N, against the aim of 0.9.
+// The reference: N separate processes (forked, started together) playing the
+// same match numbers, each taking the next 64 from a counter in a shared
+// mapping as the runner's threads do. Apart from that counter they share no
+// memory, allocator or cache line with one another, so their speed-up is what
+// the machine gives N copies of this work split the same way; the threads'
 // speed-up is printed against it beside the absolute one.
-// Usage: bench_sim [matches-per-table] [threads] [rounds]   (20000, every core, 5)
+// A round plays each table in turn on one thread, on N threads and in N
+// processes, so a change in the machine's load falls on all three alike; each
+// figure is reported with its min, median and max over the rounds, with the
+// processor time used (whether the players slow one another), the cores other
+// programs kept busy during the round (taken from the machine's own
+// counters), and a clock probe: a register-only loop on one core while the
+// other N - 1 play matches, against the same loop alone, which shows how much
+// of its pace the machine gives a core when every core is busy.
+// Usage: bench_sim [matches-per-table] [threads] [rounds]   (20000, every core, 15)
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
+#include <thread>
 #include <vector>
 
 #include "cards/sim_threads.h"
@@ -65,24 +75,31 @@ double ProcessCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-struct Speed {
-  double wall;  // card plays a second
-  double cpu;   // card plays per second of processor time, over all threads
+// Card plays, and the wall and processor seconds they took.
+struct Sample {
+  int64_t plays = 0;
+  double wall = 0;
+  double cpu = 0;
+
+  void add(const Sample& other) {
+    plays += other.plays;
+    wall += other.wall;
+    cpu += other.cpu;
+  }
+  double perSecond() const { return static_cast<double>(plays) / wall; }
+  double perCpuSecond() const { return static_cast<double>(plays) / cpu; }
 };
 
-// Card plays a second over every table, each on `threads` threads.
-Speed PlaysPerSecond(int64_t matchesPerTable, int32_t threads) {
-  int64_t plays = 0;
+rules::SimRun Table(int32_t mode, int32_t seats, int64_t matches) {
+  return {seats, static_cast<Varient>(mode), TableSeed(mode, seats), matches};
+}
+
+// One table on `threads` threads through `thola sim`'s runner.
+Sample OnThreads(const rules::SimRun& run, int32_t threads) {
   const auto start = std::chrono::steady_clock::now();
   const double cpuStart = ProcessCpuSeconds();
-  for (int32_t m = 0; m < kVarientCount; ++m) {
-    for (int32_t seats = rules::kMinSeats; seats <= rules::kMaxSeats; ++seats) {
-      const rules::SimRun run{seats, static_cast<Varient>(m), TableSeed(m, seats), matchesPerTable};
-      plays += rules::PlayMatchesOnThreads(run, threads).plays;
-    }
-  }
-  const auto count = static_cast<double>(plays);
-  return {count / Seconds(start), count / (ProcessCpuSeconds() - cpuStart)};
+  const int64_t plays = rules::PlayMatchesOnThreads(run, threads).plays;
+  return {plays, Seconds(start), ProcessCpuSeconds() - cpuStart};
 }
 
 double ChildrenCpuSeconds() {
@@ -92,28 +109,57 @@ double ChildrenCpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-// Card plays of matches [first, first + count) of every table, on this thread.
-int64_t PlayShare(int64_t first, int64_t count) {
-  int64_t plays = 0;
-  for (int32_t m = 0; m < kVarientCount; ++m) {
-    for (int32_t seats = rules::kMinSeats; seats <= rules::kMaxSeats; ++seats) {
-      rules::Simulator simulator(seats, static_cast<Varient>(m), TableSeed(m, seats));
-      for (int64_t match = first; match < first + count; ++match) simulator.PlayMatchNumber(match);
-      plays += simulator.stats().plays;
-    }
-  }
-  return plays;
+// Processor seconds the whole machine has spent busy since it started (every
+// core, this program's work too), or -1 where /proc/stat cannot be read.
+double MachineBusySeconds() {
+  std::FILE* file = std::fopen("/proc/stat", "r");
+  if (!file) return -1;
+  unsigned long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+  const int read = std::fscanf(file, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &user, &nice, &system, &idle,
+                               &iowait, &irq, &softirq, &steal);
+  std::fclose(file);
+  if (read != 8) return -1;
+  return static_cast<double>(user + nice + system + irq + softirq + steal) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The same work as PlaysPerSecond(matchesPerTable * processes, processes),
-// done by that many processes of one thread each; zero speeds if one failed.
-Speed ProcessesPlaysPerSecond(int64_t matchesPerTable, int32_t processes) {
+// The next match numbers for players in separate processes: a counter in a
+// mapping the processes share, made before they are forked.
+class SharedMatchCounter {
+ public:
+  SharedMatchCounter() {
+    void* page = mmap(nullptr, sizeof(Counter), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (page != MAP_FAILED) counter_ = new (page) Counter{0};
+  }
+  ~SharedMatchCounter() {
+    if (counter_) munmap(counter_, sizeof(Counter));
+  }
+  SharedMatchCounter(const SharedMatchCounter&) = delete;
+  SharedMatchCounter& operator=(const SharedMatchCounter&) = delete;
+
+  bool ready() const { return counter_ != nullptr; }
+  int64_t take(int64_t count) { return counter_->fetch_add(count, std::memory_order_relaxed); }
+
+ private:
+  using Counter = std::atomic<int64_t>;
+  static_assert(Counter::is_always_lock_free, "a lock would not be shared between processes");
+  Counter* counter_ = nullptr;
+};
+
+// The same matches as OnThreads(run, processes), played by that many
+// processes of one thread each. Like the runner's threads, each takes the
+// next 64 match numbers as it finishes its last, so a process on a busy core
+// leaves its share to the others; that counter is all they share. Zero plays
+// if one failed.
+Sample InProcesses(const rules::SimRun& run, int32_t processes) {
+  constexpr int64_t kMatchesPerTake = 64;  // as the runner takes them
+  SharedMatchCounter next;
+  if (!next.ready()) return {};
   int go[2], done[2];
-  if (pipe(go) != 0) return {0, 0};
+  if (pipe(go) != 0) return {};
   if (pipe(done) != 0) {
     close(go[0]);
     close(go[1]);
-    return {0, 0};
+    return {};
   }
   std::vector<pid_t> children;
   for (int32_t i = 0; i < processes; ++i) {
@@ -123,7 +169,12 @@ Speed ProcessesPlaysPerSecond(int64_t matchesPerTable, int32_t processes) {
       char start = 0;
       // Every child waits until all exist: forking is not part of the figure.
       (void)!read(go[0], &start, 1);
-      const int64_t plays = PlayShare(static_cast<int64_t>(i) * matchesPerTable, matchesPerTable);
+      rules::Simulator simulator(run.seats, run.mode, run.seed);
+      for (int64_t from; (from = next.take(kMatchesPerTake)) < run.matches;) {
+        const int64_t to = std::min(run.matches, from + kMatchesPerTake);
+        for (int64_t match = from; match < to; ++match) simulator.PlayMatchNumber(match);
+      }
+      const int64_t plays = simulator.stats().plays;
       const bool sent = write(done[1], &plays, sizeof plays) == static_cast<ssize_t>(sizeof plays);
       _exit(sent ? 0 : 1);
     }
@@ -146,9 +197,92 @@ Speed ProcessesPlaysPerSecond(int64_t matchesPerTable, int32_t processes) {
     int status = 0;
     allWell = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && allWell;
   }
-  if (!allWell) return {0, 0};
-  const auto count = static_cast<double>(plays);
-  return {count / wall, count / (ChildrenCpuSeconds() - cpuStart)};
+  if (!allWell) return {};
+  return {plays, wall, ChildrenCpuSeconds() - cpuStart};
+}
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Processor seconds of a fixed chain of register-only steps on this thread:
+// no memory, no cache, no branch to miss, so its pace is the core's clock.
+double ClockProbeSeconds() {
+  const double start = ThreadCpuSeconds();
+  uint64_t x = 0x9e3779b97f4a7c15ULL;
+  for (int32_t i = 0; i < 30'000'000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    asm volatile("" : "+r"(x));  // keeps every step
+  }
+  return ThreadCpuSeconds() - start;
+}
+
+// The probe's pace on this core while `others` threads play matches on the
+// rest, against its pace alone: what the machine gives one core when every
+// core is busy, whatever the matches share or do not share.
+double ClockUnderLoad(int32_t others) {
+  const double alone = ClockProbeSeconds();
+  struct alignas(64) StopFlag {
+    std::atomic<bool> stop{false};
+  } flag;
+  double loaded = 0;
+  {
+    std::vector<std::jthread> players;
+    for (int32_t t = 0; t < others; ++t) {
+      players.emplace_back([&flag, t] {
+        rules::Simulator simulator(4, Varient::Classic, TableSeed(0, 4));
+        for (int64_t match = t; !flag.stop.load(std::memory_order_relaxed); match += 64) {
+          simulator.PlayMatchNumber(match);
+        }
+      });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // every player on its core
+    loaded = ClockProbeSeconds();
+    flag.stop = true;
+  }
+  return (alone + ClockProbeSeconds()) / 2 / loaded;
+}
+
+// One round: every table in turn, each played by one thread, then by N
+// threads and by N processes (their order alternating by round), so a change
+// in the machine's load within the round falls on all three alike.
+struct Round {
+  Sample single, threads, processes;
+  bool processesFailed = false;
+  double otherCores = -1;  // cores other programs kept busy, on average over the round
+  double clock = 0;        // ClockUnderLoad
+};
+
+Round PlayRound(int64_t matches, int32_t threads, bool processesFirst) {
+  Round round;
+  const double busyStart = MachineBusySeconds();
+  const double ownStart = ProcessCpuSeconds() + ChildrenCpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  for (int32_t m = 0; m < kVarientCount; ++m) {
+    for (int32_t seats = rules::kMinSeats; seats <= rules::kMaxSeats; ++seats) {
+      round.single.add(OnThreads(Table(m, seats, matches), 1));
+      const auto processes = [&] {
+        const Sample sample = InProcesses(Table(m, seats, matches * threads), threads);
+        if (sample.plays == 0) round.processesFailed = true;
+        round.processes.add(sample);
+      };
+      if (processesFirst) processes();
+      round.threads.add(OnThreads(Table(m, seats, matches * threads), threads));
+      if (!processesFirst) processes();
+    }
+  }
+  round.clock = ClockUnderLoad(threads - 1);
+  const double wall = Seconds(start);
+  const double busyEnd = MachineBusySeconds();
+  if (busyStart >= 0 && busyEnd >= 0) {
+    const double own = ProcessCpuSeconds() + ChildrenCpuSeconds() - ownStart;
+    round.otherCores = std::max(0.0, (busyEnd - busyStart - own) / wall);
+  }
+  return round;
 }
 
 }  // namespace
@@ -156,7 +290,7 @@ Speed ProcessesPlaysPerSecond(int64_t matchesPerTable, int32_t processes) {
 int main(int argc, char** argv) {
   const int64_t matches = argc > 1 ? std::max<int64_t>(1, std::atoll(argv[1])) : 20'000;
   const int32_t threads = argc > 2 ? std::max(1, std::atoi(argv[2])) : rules::AvailableThreads();
-  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
 
   // Per table on one core, once, for the table of figures.
   std::printf("%-12s %5s %12s %14s %10s\n", "mode", "seats", "matches/s", "card plays/s", "plays/match");
@@ -176,24 +310,24 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::vector<double> oneCore, scaling, perCpu, reference, againstReference, referenceCpu;
+  std::vector<double> oneCore, scaling, perCpu, reference, againstReference, referenceCpu, otherCores, clock;
   const double loadBefore = LoadAverage();
+  std::printf("\nrounds (speed-up / threads and / processes; the clock probe; cores other programs kept busy):\n");
   for (int round = 0; round < rounds; ++round) {
-    // Alternated, so a change in the machine's load falls on both sides.
-    const bool processesFirst = round % 2 == 1;
-    const Speed single = PlaysPerSecond(matches, 1);
-    Speed separate{};
-    if (processesFirst) separate = ProcessesPlaysPerSecond(matches, threads);
-    const Speed many = PlaysPerSecond(matches * threads, threads);
-    if (!processesFirst) separate = ProcessesPlaysPerSecond(matches, threads);
-    oneCore.push_back(single.wall);
-    scaling.push_back(many.wall / single.wall / threads);
-    perCpu.push_back(many.cpu / single.cpu);
-    if (separate.wall > 0) {
-      reference.push_back(separate.wall / single.wall / threads);
-      againstReference.push_back(many.wall / separate.wall);
-      referenceCpu.push_back(separate.cpu / single.cpu);
+    const Round r = PlayRound(matches, threads, round % 2 == 1);
+    oneCore.push_back(r.single.perSecond());
+    scaling.push_back(r.threads.perSecond() / r.single.perSecond() / threads);
+    perCpu.push_back(r.threads.perCpuSecond() / r.single.perCpuSecond());
+    if (!r.processesFailed) {
+      reference.push_back(r.processes.perSecond() / r.single.perSecond() / threads);
+      againstReference.push_back(r.threads.perSecond() / r.processes.perSecond());
+      referenceCpu.push_back(r.processes.perCpuSecond() / r.single.perCpuSecond());
     }
+    if (r.otherCores >= 0) otherCores.push_back(r.otherCores);
+    clock.push_back(r.clock);
+    std::printf("  %2d: one core %.2f M/s  threads %.3f  processes %.3f  clock %.3f  other programs %.2f cores\n",
+                round + 1, oneCore.back() / 1e6, scaling.back(), r.processesFailed ? 0.0 : reference.back(), r.clock,
+                r.otherCores);
   }
   const double loadAfter = LoadAverage();
   const Spread one = SpreadOf(oneCore);
@@ -231,5 +365,14 @@ int main(int argc, char** argv) {
   }
   std::printf("  machine load average (1 min) before %.2f, after %.2f, on %d cores\n", loadBefore, loadAfter,
               rules::AvailableThreads());
+  const Spread pace = SpreadOf(clock);
+  std::printf("  one core's pace while the other %d play matches, over its pace alone (a register-only loop, so the\n"
+              "  core's clock):  min %.2f  median %.2f  max %.2f\n",
+              threads - 1, pace.min, pace.median, pace.max);
+  if (!otherCores.empty()) {
+    const Spread others = SpreadOf(otherCores);
+    std::printf("  cores other programs kept busy, by round:  min %.2f  median %.2f  max %.2f\n", others.min,
+                others.median, others.max);
+  }
   return 0;
 }
