@@ -17,7 +17,9 @@
 // programs kept busy during the round (taken from the machine's own
 // counters), and a clock probe: a register-only loop on one core while the
 // other N - 1 play matches, against the same loop alone, which shows how much
-// of its pace the machine gives a core when every core is busy.
+// of its pace the machine gives a core when every core is busy. The scaling is
+// printed again over the quiet rounds alone (other programs under a quarter of
+// a core), where it shows what the threads do when nothing else takes a core.
 // Usage: bench_sim [matches-per-table] [threads] [rounds]   (20000, every core, 15)
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -42,6 +44,9 @@ namespace {
 
 constexpr double kOneCoreAim = 20e6;  // card plays a second
 constexpr double kScalingAim = 0.9;   // speed-up over threads
+// A round in which other programs kept fewer cores than this busy counts as
+// quiet: each core they hold takes about 1/N off the threads' speed-up.
+constexpr double kQuietCores = 0.25;
 
 struct Spread {
   double min, median, max;
@@ -310,7 +315,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::vector<double> oneCore, scaling, perCpu, reference, againstReference, referenceCpu, otherCores, clock;
+  std::vector<double> oneCore, scaling, perCpu, reference, againstReference, referenceCpu, otherCores, clock, quietScaling,
+      quietReference;
   const double loadBefore = LoadAverage();
   std::printf("\nrounds (speed-up / threads and / processes; the clock probe; cores other programs kept busy):\n");
   for (int round = 0; round < rounds; ++round) {
@@ -324,6 +330,10 @@ int main(int argc, char** argv) {
       referenceCpu.push_back(r.processes.perCpuSecond() / r.single.perCpuSecond());
     }
     if (r.otherCores >= 0) otherCores.push_back(r.otherCores);
+    if (r.otherCores >= 0 && r.otherCores < kQuietCores) {
+      quietScaling.push_back(scaling.back());
+      if (!r.processesFailed) quietReference.push_back(reference.back());
+    }
     clock.push_back(r.clock);
     std::printf("  %2d: one core %.2f M/s  threads %.3f  processes %.3f  clock %.3f  other programs %.2f cores\n",
                 round + 1, oneCore.back() / 1e6, scaling.back(), r.processesFailed ? 0.0 : reference.back(), r.clock,
@@ -366,13 +376,29 @@ int main(int argc, char** argv) {
   std::printf("  machine load average (1 min) before %.2f, after %.2f, on %d cores\n", loadBefore, loadAfter,
               rules::AvailableThreads());
   const Spread pace = SpreadOf(clock);
-  std::printf("  one core's pace while the other %d play matches, over its pace alone (a register-only loop, so the\n"
-              "  core's clock):  min %.2f  median %.2f  max %.2f\n",
+  std::printf("  one core's pace while the other %d play matches, over its pace alone (a loop of register-only\n"
+              "  steps, which only the core's clock or a sharer of the core can slow):  min %.2f  median %.2f  max %.2f\n",
               threads - 1, pace.min, pace.median, pace.max);
   if (!otherCores.empty()) {
     const Spread others = SpreadOf(otherCores);
     std::printf("  cores other programs kept busy, by round:  min %.2f  median %.2f  max %.2f\n", others.min,
                 others.median, others.max);
+  }
+  // What the threads do when nothing else takes a core from them.
+  if (quietScaling.empty()) {
+    std::printf("quiet rounds (other programs under %.2f cores): none; run again when the machine is quieter\n",
+                kQuietCores);
+  } else {
+    const Spread quiet = SpreadOf(quietScaling);
+    std::printf("quiet rounds (other programs under %.2f cores), %zu of %d:\n", kQuietCores, quietScaling.size(),
+                rounds);
+    std::printf("  speed-up / threads  min %.2f  median %.2f  max %.2f   ratio to aim  min %.2f  median %.2f  max %.2f\n",
+                quiet.min, quiet.median, quiet.max, quiet.min / kScalingAim, quiet.median / kScalingAim,
+                quiet.max / kScalingAim);
+    if (!quietReference.empty()) {
+      const Spread ref = SpreadOf(quietReference);
+      std::printf("  speed-up / processes  min %.2f  median %.2f  max %.2f\n", ref.min, ref.median, ref.max);
+    }
   }
   return 0;
 }
