@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/fonts.h"
+#include "platform/halving.h"
 #include "platform/log.h"
 #include "platform/picture.h"
 #include "platform/sdl_derived_textures.h"
@@ -270,71 +271,6 @@ void SdlRenderer::evict() {
 
 namespace {
 
-// One row of a halving: `nw` pixels, each the 2 x 2 box of the two rows
-// above it, averaged in premultiplied form so transparent edges do not darken.
-void halveRow(const uint8_t* top, const uint8_t* bottom, int nw, uint8_t* out) {
-  for (int x = 0; x < nw; ++x) {
-    float sum[4] = {0, 0, 0, 0};
-    for (const uint8_t* row : {top, bottom}) {
-      for (int dx = 0; dx < 2; ++dx) {
-        const uint8_t* px = row + static_cast<size_t>(2 * x + dx) * 4;
-        const float a = px[3] / 255.0f;
-        sum[0] += px[0] * a;
-        sum[1] += px[1] * a;
-        sum[2] += px[2] * a;
-        sum[3] += a;
-      }
-    }
-    uint8_t* dst = out + static_cast<size_t>(x) * 4;
-    const float alpha = sum[3] / 4;
-    for (int c = 0; c < 3; ++c)
-      dst[c] = alpha > 0 ? static_cast<uint8_t>(std::clamp(sum[c] / sum[3], 0.0f, 255.0f) + 0.5f) : 0;
-    dst[3] = static_cast<uint8_t>(std::clamp(alpha * 255.0f + 0.5f, 0.0f, 255.0f));
-  }
-}
-
-// Straight-alpha RGBA pixels halved `levels` times (2 x 2 boxes). Only the
-// result is held whole: each level between makes its rows two at a time as
-// the next one asks for them (a 840 x 840 picture kept at a quarter needs no
-// 420 x 420 copy on the way).
-class Halving {
- public:
-  Halving(std::span<const uint8_t> pixels, int w, int levels) : pixels_(pixels) {
-    widths_.push_back(w);
-    for (int l = 0; l < levels; ++l) widths_.push_back(widths_.back() / 2);
-    rows_.resize(static_cast<size_t>(levels));
-    for (int l = 1; l < levels; ++l) rows_[static_cast<size_t>(l)].resize(static_cast<size_t>(widths_[static_cast<size_t>(l)]) * 8);
-  }
-  // Row y of `level` (0: the picture's own), made into `into` when it has to be.
-  const uint8_t* row(int level, int y, uint8_t* into) {
-    if (level == 0) return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(widths_[0]) * 4;
-    uint8_t* pair = rows_[static_cast<size_t>(level - 1)].data();
-    const size_t above = static_cast<size_t>(widths_[static_cast<size_t>(level - 1)]) * 4;
-    const uint8_t* top = row(level - 1, 2 * y, pair);
-    const uint8_t* bottom = row(level - 1, 2 * y + 1, pair + above);
-    halveRow(top, bottom, widths_[static_cast<size_t>(level)], into);
-    return into;
-  }
-
- private:
-  std::span<const uint8_t> pixels_;
-  std::vector<int> widths_;
-  std::vector<std::vector<uint8_t>> rows_;  // two rows of each level between
-};
-
-std::vector<uint8_t> halved(std::span<const uint8_t> pixels, int& w, int& h, int levels) {
-  int depth = 0;
-  while (depth < levels && (w >> depth) > 1 && (h >> depth) > 1) ++depth;
-  if (depth == 0) return {pixels.begin(), pixels.end()};  // nothing to halve
-  Halving halving(pixels, w, depth);
-  const int nw = w >> depth, nh = h >> depth;
-  std::vector<uint8_t> out(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
-  for (int y = 0; y < nh; ++y) halving.row(depth, y, &out[static_cast<size_t>(y) * static_cast<size_t>(nw) * 4]);
-  w = nw;
-  h = nh;
-  return out;
-}
-
 // How many halvings a copy from `source` picture pixels onto `dst` device
 // pixels can take without losing detail (at most two).
 int levelFor(PixelRect source, float dstW, float dstH) {
@@ -379,7 +315,7 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
   if (picture.width() <= 0 || picture.height() <= 0) return nullptr;
   int w = picture.width(), h = picture.height();
   std::vector<uint8_t> reduced;
-  if (wanted > 0) reduced = halved(picture.pixels(), w, h, wanted);
+  if (wanted > 0) reduced = halvedPixels(picture.pixels(), w, h, wanted);
   int actual = 0;
   while ((picture.width() >> actual) > w) ++actual;
   forgetDerived(entry.texture);
