@@ -33,7 +33,7 @@ size_t rowBytes(int width) { return static_cast<size_t>(width) * 4; }
 
 }  // namespace
 
-Halving::Halving(int width, int height, int levels) : height_(height) {
+Halving::Halving(int width, int height, int levels) : sourceHeight_(height), height_(height) {
   widths_.push_back(width);
   while (static_cast<int>(widths_.size()) <= levels && widths_.back() > 1 && height_ > 1) {
     widths_.push_back(widths_.back() / 2);

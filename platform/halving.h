@@ -18,6 +18,8 @@ class Halving {
   // side would fall below one pixel (levels() tells how many).
   Halving(int width, int height, int levels);
 
+  int sourceWidth() const { return widths_.front(); }
+  int sourceHeight() const { return sourceHeight_; }
   int levels() const { return static_cast<int>(widths_.size()) - 1; }
   int width() const { return widths_.back(); }   // of the result
   int height() const { return height_; }
@@ -34,7 +36,7 @@ class Halving {
   std::vector<int> rowsIn_;                // rows each level has been given
   std::vector<std::vector<uint8_t>> top_;  // the row waiting for its pair, per level
   std::vector<uint8_t> between_;           // one row of a level between, made for the next
-  int height_ = 0;
+  int sourceHeight_ = 0, height_ = 0;
   std::vector<uint8_t> out_;
 };
 

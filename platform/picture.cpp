@@ -21,6 +21,7 @@
 #include <jerror.h>
 
 #include "platform/files.h"
+#include "platform/halving.h"
 #include "platform/image_header.h"
 #include "platform/log.h"
 
@@ -90,10 +91,14 @@ void pngRead(png_structp png, png_bytep out, size_t count) {
   source->at += count;
 }
 
-// The decode proper. `rgba` and `rows` belong to the caller, so no object with
-// a destructor starts its life between the setjmp and a jump.
+// The decode proper: into `rgba` whole or, given a `halving` (made for the
+// size the header stated), row by row into that, `rgba` holding one row; an
+// interlaced PNG (its rows come in passes) is refused then. `rgba` and `rows`
+// belong to the caller, so no object with a destructor starts its life
+// between the setjmp and a jump.
 bool decodePngInto(std::span<const uint8_t> bytes, PngError& error, std::vector<uint8_t>& rgba,
-                   std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height) {
+                   std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height,
+                   Halving* halving = nullptr) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, pngFail, pngWarning);
   if (!png) {
     std::snprintf(error.message, sizeof error.message, "out of memory");
@@ -119,6 +124,9 @@ bool decodePngInto(std::span<const uint8_t> bytes, PngError& error, std::vector<
     std::snprintf(why, sizeof why, "too large, %ux%u", width, height);
     png_error(png, why);
   }
+  if (halving && (static_cast<int>(width) != halving->sourceWidth() || static_cast<int>(height) != halving->sourceHeight()))
+    png_error(png, "not the size its header stated");
+  if (halving && png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) png_error(png, "interlaced");
   png_set_expand(png);
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
@@ -126,10 +134,18 @@ bool decodePngInto(std::span<const uint8_t> bytes, PngError& error, std::vector<
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected pixel layout");
-  rgba.resize(static_cast<size_t>(width) * height * 4);
-  rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
-  png_read_image(png, rows.data());
+  if (halving) {
+    rgba.resize(static_cast<size_t>(width) * 4);
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(png, rgba.data(), nullptr);
+      halving->push(rgba.data());
+    }
+  } else {
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
+    png_read_image(png, rows.data());
+  }
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }
@@ -397,6 +413,32 @@ void Picture::decodeFromSource() const {
   decodeFailed_ = true;
   rgba_ = placeholderPixels(width_, height_);
   logWarn(source_->log, "picture " + name_ + " (" + source_->file.string() + "): " + error + "; shown as a placeholder");
+}
+
+bool Picture::decodeHalvedFromSource(Halving& halving) const {
+  const auto content = readWholeFile(source_->file);
+  if (!content || !isPng(*content) || !pngChunkProblem(*content).empty()) return false;
+  PngError error{};
+  std::vector<uint8_t> row;
+  std::vector<png_bytep> rows;
+  png_uint_32 width = 0, height = 0;
+  if (!decodePngInto(*content, error, row, rows, width, height, &halving)) return false;
+  ++decodeCount_;
+  return true;
+}
+
+std::vector<uint8_t> Picture::halvedPixels(int levels, int& width, int& height) const {
+  if (!resident_ && source_ && !source_->raw && levels > 0) {
+    Halving halving(width_, height_, levels);
+    if (decodeHalvedFromSource(halving)) {
+      width = halving.width();
+      height = halving.height();
+      return halving.take();
+    }
+  }
+  width = width_;
+  height = height_;
+  return platform::halvedPixels(pixels(), width, height, levels);
 }
 
 bool Picture::readRawArgbInto(std::span<uint8_t> out) const {

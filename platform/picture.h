@@ -27,6 +27,7 @@
 
 namespace platform {
 
+class Halving;
 class Log;
 
 struct Rgba8 {
@@ -83,6 +84,14 @@ class Picture {
   // unedited picture whose file's header says so (image_header.h).
   bool knownOpaque() const { return knownOpaque_; }
 
+  // The pixels halved up to `levels` times (halving.h); `width` and `height`
+  // become the result's size. A PNG file's picture whose pixels are not in
+  // memory is decoded row by row straight into the halving, so neither it nor
+  // its half is ever held whole (a texture kept at a quarter of a large
+  // picture, say); it stays out of memory. Any other picture, or a file that
+  // does not decode so, gives its pixels() halved.
+  std::vector<uint8_t> halvedPixels(int levels, int& width, int& height) const;
+
   // Drops the decoded pixels of an unedited picture loaded from a file (say,
   // once its texture is uploaded); they are decoded again on the next access,
   // with the same generation. A no-op for every other picture.
@@ -105,6 +114,9 @@ class Picture {
     if (!resident_) decodeFromSource();
   }
   void decodeFromSource() const;
+  // The file's PNG decoded into `halving`; false (nothing logged) when it is
+  // not one that decodes row by row to the size its header stated.
+  bool decodeHalvedFromSource(Halving& halving) const;
   // Before an edit: pixels in memory, and the file forgotten.
   void detachFromSource();
 

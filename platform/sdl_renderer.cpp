@@ -315,7 +315,7 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
   if (picture.width() <= 0 || picture.height() <= 0) return nullptr;
   int w = picture.width(), h = picture.height();
   std::vector<uint8_t> reduced;
-  if (wanted > 0) reduced = halvedPixels(picture.pixels(), w, h, wanted);
+  if (wanted > 0) reduced = picture.halvedPixels(wanted, w, h);
   int actual = 0;
   while ((picture.width() >> actual) > w) ++actual;
   forgetDerived(entry.texture);

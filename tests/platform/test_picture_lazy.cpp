@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/halving.h"
 #include "platform/log.h"
 #include "platform/picture.h"
 #include "test_picture_samples.h"
@@ -189,6 +190,42 @@ TEST_F(LazyPictureTest, UndecodableFileBecomesAPlaceholderWithOneLogLine) {
     EXPECT_EQ(picture->decodeCount(), 1) << c.name;
     EXPECT_EQ(picture->generation(), generation) << c.name;
   }
+}
+
+TEST_F(LazyPictureTest, AHalvingDecodedRowByRowHasThePixelsOfTheWholeDecodeHalved) {
+  struct Case {
+    const char* name;
+    int width, height, levels;
+    std::vector<uint8_t> (*bytes)(const Picture&);
+    bool streamed;  // decoded row by row, never held whole
+  };
+  const auto png = [](const Picture& p) { return encodePng(p); };
+  const auto damaged = [](const Picture& p) { return damagedMiddle(encodePng(p)); };
+  const auto raw4 = [](const Picture& p) { return testing::rawBytes(p, 4); };
+  const auto raw3 = [](const Picture& p) { return testing::rawBytes(p, 3); };
+  const Case cases[] = {
+      {"png-even", 64, 48, 2, png, true},   {"png-odd", 37, 23, 2, png, true},
+      {"png-once", 37, 23, 1, png, true},   {"png-thrice", 41, 29, 3, png, true},
+      {"png-thin", 5, 2, 3, png, true},     {"png-damaged", 40, 40, 2, damaged, false},
+      {"raw-alpha", 37, 23, 2, raw4, false}, {"raw-opaque", 37, 23, 2, raw3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture source = testing::patterned(c.name, c.width, c.height);
+    const fs::path file = writeFile(std::string(c.name) + (c.name[0] == 'r' ? ".tpx" : ".png"), c.bytes(source));
+    const auto streamed = loadPicture(file, &log), whole = loadPicture(file, &log);
+    ASSERT_TRUE(streamed && whole);
+    int w = 0, h = 0;
+    const std::vector<uint8_t> halved = streamed->halvedPixels(c.levels, w, h);
+    int wholeW = whole->width(), wholeH = whole->height();
+    const std::vector<uint8_t> expected = halvedPixels(whole->pixels(), wholeW, wholeH, c.levels);
+    EXPECT_EQ(w, wholeW);
+    EXPECT_EQ(h, wholeH);
+    EXPECT_EQ(halved, expected) << "tolerance 0";
+    EXPECT_EQ(streamed->pixelsResident(), !c.streamed);
+    EXPECT_EQ(streamed->decodeCount(), 1);
+  }
+  EXPECT_EQ(linesAbout("png-damaged"), 2u) << "each decode of the damaged file, as a placeholder";
 }
 
 TEST_F(LazyPictureTest, LoadRefusesFilesWithoutAUsableHeader) {
