@@ -48,14 +48,15 @@ void GS::startUp() {
   tempProfilePath = (dataFolder_ / "profilepic.png").string();
   session = static_cast<GameSession>(prefs().getInt("session", 0));
   LoadData();
-  // The files the first frame does not need are written once it is on screen.
+  // What the first frame does not need waits until it is on screen: the
+  // card faces and portraits (82 files whose headers are read), and the
+  // files written on a first run.
   afterFirstFrame([this] {
+    loadFacesAndPortraits();
     writeIcon();
     if (defaultPictureDue_) writeDefaultPicture();
     defaultPictureDue_ = false;
   });
-  // Once the first screen exists the deck starts as the loaded faces.
-  OneDeckCard = OriginalCard;
   if (host_.http) promotions_ = std::make_unique<PromotionService>(*this, *host_.http, log());
   moreGameURL();
   offerGameURL();
@@ -64,15 +65,20 @@ void GS::startUp() {
 void GS::loadPictures() {
   auto& audio = host_.audio;
   _Clips = {audio.clip("sfx_0"), audio.clip("sfx_1"), audio.clip("sfx_2")};
+  gameIcon = platform::loadPicture(assetsFolder_ / "ui" / "icon.png", &log());
+  defaultPic = platform::loadPicture(assetsFolder_ / "ui" / "default_profile.png", &log());
+}
+
+void GS::loadFacesAndPortraits() {
   OriginalCard.clear();
   for (auto& picture : platform::loadPictureFolder(assetsFolder_ / "Cards", &log())) OriginalCard.push_back(picture);
   AvatrList.clear();
   for (auto& picture : platform::loadPictureFolder(assetsFolder_ / "Avatar", &log())) AvatrList.push_back(picture);
-  gameIcon = platform::loadPicture(assetsFolder_ / "ui" / "icon.png", &log());
-  defaultPic = platform::loadPicture(assetsFolder_ / "ui" / "default_profile.png", &log());
   if (OriginalCard.size() != 52)
     log().warn("expected 52 card faces in " + (assetsFolder_ / "Cards").string() + ", found " +
                std::to_string(OriginalCard.size()));
+  // The deck starts as the loaded faces.
+  OneDeckCard = OriginalCard;
 }
 
 void GS::afterFirstFrame(std::function<void()> work) {

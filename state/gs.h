@@ -201,7 +201,10 @@ class GS : public platform::TaskOwner {
   platform::Random& random() const;
 
   void startUp();
+  // The sounds, the icon and the default profile picture.
   void loadPictures();
+  // The card faces (OriginalCard, OneDeckCard) and the portraits (AvatrList).
+  void loadFacesAndPortraits();
   // Runs `work` on the frame after the first one (see gs.cpp).
   void afterFirstFrame(std::function<void()> work);
   void writeIcon();

@@ -103,6 +103,8 @@ TEST_F(GSServices, HelpersThroughGS) {
 
 TEST_F(GSServices, ProfileImageIsOneOfTheAvatars) {
   GS& g = start();
+  // The portraits are read once the first frame is on screen.
+  for (int frame = 1; frame <= 2; ++frame) scheduler.advance(1.0 / 60);
   ASSERT_FALSE(g.AvatrList.empty());
   for (int i = 0; i < 20; ++i) {
     const auto picture = g.GetProfileImage();

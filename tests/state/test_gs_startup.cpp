@@ -51,11 +51,13 @@ TEST_F(GSStartUp, FirstRun) {
   EXPECT_EQ(g.profile_pic, g.defaultPic);
   EXPECT_EQ(g._profileInfo.myInfo->getUserProfilePicture(), g.profile_pic);
   EXPECT_EQ(g.GameIconPath, (data.path() / "icon.png").string());
-  // The picture and the icon files wait until the first frame is on screen:
-  // its update runs first, they are written in the second frame.
+  // The picture and the icon files wait until the first frame is on screen,
+  // and so do the card faces and portraits: its update runs first, they are
+  // read and written in the second frame.
   for (int frame = 1; frame <= 2; ++frame) {
     EXPECT_FALSE(std::filesystem::exists(g.tempProfilePath)) << "frame " << frame;
     EXPECT_FALSE(std::filesystem::exists(g.GameIconPath)) << "frame " << frame;
+    EXPECT_TRUE(g.OriginalCard.empty() && g.OneDeckCard.empty() && g.AvatrList.empty()) << "frame " << frame;
     scheduler.advance(1.0 / 60);
   }
   EXPECT_EQ(platform::readFile(g.tempProfilePath), platform::readFile(assets / "ui" / "default_profile.png"));
