@@ -305,14 +305,12 @@ std::optional<std::vector<uint8_t>> readWholeFile(const fs::path& path) {
   return bytes;
 }
 
-// Raw pixels of `channels` bytes each, read into the back of `words` (room
-// for `count` 32-bit words), widened in place from the front into opaque or
-// straight-alpha 0xAARRGGBB words. Each word written ends before the bytes
-// still to be read (pixel i is written at 4i..4i+3 and read from
-// (4 - channels) * count + channels * i on), so nothing is overwritten early.
-void widenInPlace(uint8_t* words, size_t count, int channels) {
-  const uint8_t* in = words + (4 - channels) * count;
-  uint8_t* out = words;
+// `count` raw pixels of `channels` bytes each at `in`, widened forward into
+// opaque or straight-alpha 0xAARRGGBB words at `out`. The two may overlap
+// with `in` at or past `out` by (4 - channels) * count bytes or more (the
+// pixels read into the back of their words): each word written ends before
+// the bytes still to be read, so nothing is overwritten early.
+void widen(const uint8_t* in, uint8_t* out, size_t count, int channels) {
   if (channels == 3) {
     size_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
@@ -450,10 +448,18 @@ bool Picture::readRawArgbInto(std::span<uint8_t> out) const {
   if (size < 0 || !in.seekg(0) || !in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
   const auto layout = rawLayout(header, static_cast<uint64_t>(size));
   if (!layout || layout->width != width_ || layout->height != height_) return false;
-  const size_t bytes = count * static_cast<size_t>(layout->channels);
-  if (!in.read(reinterpret_cast<char*>(out.data() + (out.size() - bytes)), static_cast<std::streamsize>(bytes)))
-    return false;
-  widenInPlace(out.data(), count, layout->channels);
+  // Read a band at a time into the back of the band's words and widened
+  // there while it is still in the cache: a later band's bytes land past the
+  // words written so far.
+  const auto channels = static_cast<size_t>(layout->channels);
+  uint8_t* back = out.data() + (4 - channels) * count;
+  constexpr size_t kBandPixels = 1 << 16;
+  for (size_t at = 0; at < count; at += kBandPixels) {
+    const size_t n = std::min(kBandPixels, count - at);
+    uint8_t* band = back + channels * at;
+    if (!in.read(reinterpret_cast<char*>(band), static_cast<std::streamsize>(n * channels))) return false;
+    widen(band, out.data() + 4 * at, n, layout->channels);
+  }
   ++decodeCount_;
   return true;
 }
