@@ -1,9 +1,14 @@
 #include "platform/fonts.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -39,6 +44,62 @@ std::vector<std::string> splitLines(std::string_view text) {
     start = nl + 1;
   }
   return lines;
+}
+
+// A font file for SDL_ttf, read by positioned reads. FreeType asks for its
+// tables and glyphs here and there; through SDL's file stream each ask cost
+// a seek and a refill of a 4 KB buffer (700 calls of the system to measure
+// the splash's first text), here it costs one read of what it asks for.
+// The stream owns the file: closing it (TTF_CloseFont does) closes the file.
+SDL_RWops* openForPositionedReads(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SDL_SetError("%s", std::strerror(errno));
+    return nullptr;
+  }
+  SDL_RWops* stream = SDL_AllocRW();
+  if (!stream) {
+    ::close(fd);
+    return nullptr;
+  }
+  // The descriptor and the position, as the stream's two words of its own.
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(fd));
+  stream->hidden.unknown.data2 = nullptr;
+  static constexpr auto descriptor = [](SDL_RWops* s) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(s->hidden.unknown.data1));
+  };
+  static constexpr auto position = [](SDL_RWops* s) { return reinterpret_cast<intptr_t>(s->hidden.unknown.data2); };
+  stream->size = [](SDL_RWops* s) -> Sint64 {
+    struct stat info {};
+    return ::fstat(descriptor(s), &info) == 0 ? static_cast<Sint64>(info.st_size) : -1;
+  };
+  stream->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? position(s) : SDL_RWsize(s);
+    if (base < 0 || base + offset < 0) return SDL_SetError("seek before the start of the font file");
+    s->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<intptr_t>(base + offset));
+    return base + offset;
+  };
+  stream->read = [](SDL_RWops* s, void* out, size_t size, size_t count) -> size_t {
+    if (size == 0 || count == 0) return 0;
+    const size_t wanted = size * count;
+    size_t got = 0;
+    while (got < wanted) {
+      const auto at = static_cast<off_t>(position(s) + static_cast<intptr_t>(got));
+      const ssize_t n = ::pread(descriptor(s), static_cast<char*>(out) + got, wanted - got, at);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    s->hidden.unknown.data2 = reinterpret_cast<void*>(position(s) + static_cast<intptr_t>(got));
+    return got / size;
+  };
+  stream->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+  stream->close = [](SDL_RWops* s) -> int {
+    const int result = ::close(descriptor(s));
+    SDL_FreeRW(s);
+    return result;
+  };
+  return stream;
 }
 
 }  // namespace
@@ -101,7 +162,8 @@ TTF_Font* Fonts::font(std::string_view role, int pixelSize, int outline) {
   auto it = open_.find(role);
   if (it == open_.end()) {
     const std::filesystem::path file = fileFor(role);
-    Face face{TTF_OpenFont(file.c_str(), pixelSize), pixelSize, 0};
+    SDL_RWops* stream = openForPositionedReads(file);
+    Face face{stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr, pixelSize, 0};
     if (!face.font) {
       log_.warn("fonts: cannot open " + file.string() + ": " + TTF_GetError());
     } else {

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/log.h"
+#include "test_temp_folder.h"
 
 namespace platform {
 namespace {
@@ -64,6 +68,30 @@ TEST(Fonts, OneFacePerFileDrawsEverySizeAndOutlineAsItsOwnFaceWould) {
     EXPECT_EQ(got, want);
   }
   EXPECT_EQ(shared.openFaces(), 2u) << "one face per role's file";
+}
+
+TEST(Fonts, AFileThatIsNoFontOrIsGoneLogsOnceAndTextIsEstimated) {
+  testing::TempFolder folder;
+  std::filesystem::create_directories(folder / "fonts");
+  ASSERT_TRUE(writeFileAtomic(folder / "fonts" / "Junk-Regular.ttf", std::string_view("not a font at all")));
+  std::filesystem::copy_file(std::filesystem::path(THOLA_ASSETS_DIR) / "fonts" / "Lato-Bold.ttf",
+                             folder / "fonts" / "Gone-Bold.ttf");
+  Log log;
+  log.setQuiet(true);
+  Fonts fonts(log, folder.path());
+  ASSERT_TRUE(fonts.available());
+  std::filesystem::remove(folder / "fonts" / "Gone-Bold.ttf");  // listed, then gone before its first use
+  for (const char* role : {"regular", "bold"}) {
+    SCOPED_TRACE(role);
+    log.clearRecent();
+    EXPECT_EQ(fonts.font(role, 20), nullptr);
+    EXPECT_TRUE(log.contains("fonts: cannot open"));
+    EXPECT_EQ(fonts.font(role, 30), nullptr);
+    EXPECT_EQ(log.recent().size(), 1u) << "logged once";
+    const TextStyle style{.font = role, .pixelSize = 20};
+    EXPECT_GT(fonts.measure(style, "Thola").x, 0) << "measured by the estimate";
+  }
+  EXPECT_TRUE(log.contains("Gone-Bold.ttf"));
 }
 
 }  // namespace
