@@ -62,7 +62,8 @@ TEST_F(RawPictureTest, ReadsStraightIntoAPixelBufferWithoutACopyOfItsOwn) {
   const Picture source = testing::patterned("p", 37, 23);
   for (int channels : {4, 3}) {
     SCOPED_TRACE(channels);
-    const auto picture = loadPicture(write("raw" + std::to_string(channels) + ".tpx", rawBytes(source, channels)), &log);
+    const auto file = write("raw" + std::to_string(channels) + ".tpx", rawBytes(source, channels));
+    const auto picture = loadPicture(file, &log);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->knownOpaque(), channels == 3);
     std::vector<uint32_t> words(37 * 23, 0x12345678u);

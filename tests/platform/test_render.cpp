@@ -206,7 +206,9 @@ TEST_F(Offscreen, ABackgroundFirstSeenInAWholeFrameIsReadStraightIntoIt) {
   const auto px = source.editPixels();
   for (size_t i = 0; i < px.size(); i += 4) {
     const size_t p = i / 4;
-    px[i] = static_cast<uint8_t>(p % 1280), px[i + 1] = static_cast<uint8_t>(p / 1280), px[i + 2] = static_cast<uint8_t>(p % 7 * 30);
+    px[i] = static_cast<uint8_t>(p % 1280);
+    px[i + 1] = static_cast<uint8_t>(p / 1280);
+    px[i + 2] = static_cast<uint8_t>(p % 7 * 30);
     px[i + 3] = 255;
   }
   ASSERT_TRUE(writeFileAtomic(folder / "bg.tpx", testing::rawBytes(source, 3)));
