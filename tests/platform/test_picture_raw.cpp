@@ -181,5 +181,19 @@ TEST(ShippedPictures, TheSplashAndTableBackgroundsAreRawAndOpaque) {
   EXPECT_EQ(static_cast<uint8_t>((*lobby)[25]), 2) << "PNG colour type 2: RGB";
 }
 
+TEST(ShippedPictures, TheTitleRibbonKeepsBothEndsAndOnlyColumnsAlikeBetween) {
+  // The game stretches the middle between its 28-pixel ends: only columns
+  // all alike show the same at every width. The ribbon is drawn as its own
+  // mirror image, so its ends mirror each other.
+  const auto ribbon = loadPicture(fs::path(THOLA_ASSETS_DIR) / "ui" / "popup_title.png");
+  ASSERT_NE(ribbon, nullptr);
+  const int w = ribbon->width();
+  ASSERT_GT(w, 2 * 28);
+  for (int y = 0; y < ribbon->height(); ++y) {
+    for (int x = 0; x < 28; ++x) ASSERT_EQ(ribbon->pixel(x, y), ribbon->pixel(w - 1 - x, y)) << x << ", " << y;
+    for (int x = 28; x < w - 28; ++x) ASSERT_EQ(ribbon->pixel(x, y), ribbon->pixel(28, y)) << x << ", " << y;
+  }
+}
+
 }  // namespace
 }  // namespace platform

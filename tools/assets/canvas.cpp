@@ -214,6 +214,17 @@ std::vector<uint8_t> Canvas::rgba8() const {
   return out;
 }
 
+Canvas Canvas::withoutMiddle(int left, int right) const {
+  Canvas out(left + right, h_);
+  for (int y = 0; y < h_; ++y) {
+    for (int x = 0; x < out.w_; ++x) {
+      const int from = x < left ? x : w_ - (out.w_ - x);
+      out.px_[static_cast<size_t>(y) * out.w_ + x] = px_[static_cast<size_t>(y) * w_ + from];
+    }
+  }
+  return out;
+}
+
 Mask Canvas::alpha() const {
   Mask m(w_, h_);
   for (int y = 0; y < h_; ++y)

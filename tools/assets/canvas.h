@@ -63,6 +63,10 @@ class Canvas {
   // Keep only what lies inside the mask (destination-in).
   void clip(const Mask& m);
 
+  // The first `left` and the last `right` columns side by side: a 9-slice
+  // whose middle columns are all alike, narrowed (stretched, it shows the same).
+  Canvas withoutMiddle(int left, int right) const;
+
   Color pixel(int x, int y) const;  // straight alpha
   std::vector<uint8_t> rgba8() const;
   Mask alpha() const;

@@ -53,7 +53,9 @@ Canvas titleRibbon() {
   c.fill(band, linear({0, 8}, {0, h - 12.f}, {{0, hex(0xE8443C)}, {1, hex(0x9E1A1E)}}));
   c.fill(strokeMask(Path().roundRect(5.5f, 9.5f, w - 11, h - 23, 16.5f), 3, w, h), gold(8, h - 12.f));
   c.fill(Path().roundRect(12, 14, w - 24, 16, 8), solid(hex(0xFFFFFF, 0.12f)));
-  return c;
+  // Its columns from 27 to 228 are all alike: the game stretches the middle
+  // between its 28-pixel ends, so 16 of them show the same as 200.
+  return c.withoutMiddle(28 + 8, 8 + 28);
 }
 
 struct ButtonColors {
