@@ -221,6 +221,7 @@ platform::Json ScriptRunner::stateJson() {
   }
   state["popups"] = std::move(popups);
   state["alerts"] = std::move(alerts);
+  app_.purchases();  // the store waits for the first frame; its state is asked for now
   AddStoreState(state);
   platform::Json toasts = platform::Json::array();
   for (const auto& t : p.scene().toasts().history()) toasts.push_back({{"text", t.text}, {"duration", t.duration}});

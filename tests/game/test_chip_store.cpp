@@ -55,6 +55,10 @@ TEST_F(ChipStore, BuyPackThreeFromTheLobby) {
   EXPECT_EQ(iap()._purchaseAmount, 0);
   // The lobby shows the new balance.
   EXPECT_TRUE(runner->textVisible(GS::FormatNumber(before + amount)));
+  // The next start's state holds the ledger even before its first frame.
+  stop();
+  start();
+  EXPECT_EQ(state()["purchase"]["granted"], 1);
 }
 
 TEST_F(ChipStore, CancelOrAFailedPaymentCreditsNothingAndAllowsAnotherTry) {
