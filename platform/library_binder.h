@@ -1,8 +1,8 @@
 // Opens a shared library when it is first needed and finds its functions by
-// name, for the libraries the game loads late (libcurl, libcrypto) instead of
-// at start. Once every function is found the library stays loaded for the rest
-// of the process: those libraries keep process-wide state that is not safe to
-// unload.
+// name, for the libraries the game loads late (libcurl, libcrypto, libjpeg)
+// instead of at start. Once every function is found the library stays loaded
+// for the rest of the process: those libraries keep process-wide state that is
+// not safe to unload.
 #pragma once
 
 #include <memory>
