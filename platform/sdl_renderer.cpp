@@ -202,23 +202,39 @@ void SdlRenderer::beginFrame(Color clear) {
   if (window_) updateViewport();
   areas_.clear();
   wholeFrame_ = true;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   // The canvas; drawing outside it (into the letterbox bars) is clipped.
   const PixelBox box = viewport_.canvas();
   const ClipRect canvas{box.x0, box.y0, box.width(), box.height()};
   clips_.assign(1, canvas);
   const SDL_Rect rect{canvas.x, canvas.y, canvas.w, canvas.h};
   SDL_RenderSetClipRect(renderer_, &rect);
+  // Cleared by the first drawing: a background read into the whole frame
+  // leaves nothing to clear.
+  pendingClear_ = clear;
+}
+
+void SdlRenderer::clearIfPending() {
+  if (!pendingClear_) return;
+  const Color clear = *pendingClear_;
+  pendingClear_.reset();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const ClipRect canvas = clips_.front();
+  const SDL_Rect rect{canvas.x, canvas.y, canvas.w, canvas.h};
   if (clear.r > 0 || clear.g > 0 || clear.b > 0) {
+    SDL_RenderSetClipRect(renderer_, &rect);
     SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), 255);
     SDL_RenderFillRect(renderer_, &rect);
   }
+  const ClipRect& now = clips_.back();
+  const SDL_Rect current{now.x, now.y, now.w, now.h};
+  SDL_RenderSetClipRect(renderer_, &current);
 }
 
 void SdlRenderer::beginArea(PixelBox area, Color clear) {
   wholeFrame_ = false;
+  pendingClear_.reset();
   area = area.intersected(viewport_.canvas());
   const ClipRect r{area.x0, area.y0, area.width(), area.height()};
   clips_.assign(1, r);
@@ -231,6 +247,7 @@ void SdlRenderer::beginArea(PixelBox area, Color clear) {
 }
 
 void SdlRenderer::endFrame() {
+  clearIfPending();
   if (window_ && keepsFrame_ && !areas_.empty()) {
     // Only the boxes drawn go to the screen; the window surface keeps the rest.
     std::vector<SDL_Rect> rects;
@@ -390,6 +407,7 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
   if (!texture || local.w <= 0 || local.h <= 0 || color.a <= 0.001f) return;
   const Frame f = frameOf(toPixels);
   if (f.sx <= 1e-6f || f.sy <= 1e-6f) return;
+  clearIfPending();
   SDL_FRect dst;
   dst.x = f.ox + local.x * f.sx;
   dst.w = local.w * f.sx;
@@ -517,7 +535,10 @@ bool SdlRenderer::readIntoFrame(const Picture& picture, const Affine& toPixels, 
     return false;
   const Uint32 format = target->format->format;
   if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) || target->pitch != w * 4) return false;
-  // What was drawn so far must be in the surface before the rows are read over it.
+  // Covering the whole frame, it needs no clear under it; otherwise what was
+  // drawn so far must be in the surface before the rows are read over it.
+  if (top == 0 && h == target->h) pendingClear_.reset();
+  clearIfPending();
   SDL_RenderFlush(renderer_);
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   auto* rows = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(top) * static_cast<size_t>(target->pitch);
@@ -541,6 +562,7 @@ void SdlRenderer::drawPicture(const Affine& toPixels, const Picture& picture, Re
 
 void SdlRenderer::fillRect(const Affine& toPixels, Rect local, Color color) {
   if (color.a <= 0.001f || local.w <= 0 || local.h <= 0) return;
+  clearIfPending();
   const Frame f = frameOf(toPixels);
   if (f.angle == 0) {
     SDL_FRect r{f.ox + local.x * f.sx, 0, local.w * f.sx, local.h * f.sy};
@@ -603,6 +625,7 @@ void SdlRenderer::fillRoundRect(const Affine& toPixels, Rect local, float radius
 void SdlRenderer::drawMesh(const Affine& toPixels, const Picture* picture,
                            std::span<const MeshVertex> triangles, Color color) {
   if (triangles.empty() || color.a <= 0.001f) return;
+  clearIfPending();
   // Mesh coordinates are normalised, so any cached size serves.
   int level = 0;
   SDL_Texture* texture = picture ? textureFor(*picture, 1, level) : nullptr;

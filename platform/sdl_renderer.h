@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -181,6 +182,10 @@ class SdlRenderer final : public Renderer {
   bool keepsFrame_ = false;
   bool remade_ = false;  // a texture was made again this frame
   bool wholeFrame_ = false;  // this frame began whole, not in boxes
+  // A whole frame's clear (to black, then the canvas to this colour), made
+  // before its first drawing.
+  std::optional<Color> pendingClear_;
+  void clearIfPending();
   // The boxes drawn since the last present; none: the whole frame.
   std::vector<ClipRect> areas_;
 };

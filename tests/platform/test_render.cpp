@@ -235,6 +235,27 @@ TEST_F(Offscreen, ABackgroundFirstSeenInAWholeFrameIsReadStraightIntoIt) {
   EXPECT_EQ(frame->pixel(840, 360), kRed);
 }
 
+TEST_F(Offscreen, AWholeFrameIsClearedUnlessABackgroundCoversAllOfIt) {
+  // Frame 1: red everywhere. Frame 2, drawn whole: the red is gone and a
+  // raw band as wide as the frame but not as tall is read into it first.
+  auto& red = screen().add<Image>("red", nullptr, Color{1, 0, 0, 1});
+  red.setSize({1280, 720});
+  platform.step();
+  Picture band("band", 1280, 100);
+  band.fill({0, 0, 255, 255});
+  ASSERT_TRUE(writeFileAtomic(folder / "band.tpx", testing::rawBytes(band, 3)));
+  red.destroy();
+  auto& art = screen().add<Image>("band", loadPicture(folder / "band.tpx"));
+  art.setSize({1280, 100});
+  art.setPosition({0, 310});  // pixels y 0..100
+  platform.scene().markDirty();
+  platform.step();
+  auto frame = shot();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->pixel(640, 50), kBlue);
+  EXPECT_EQ(frame->pixel(640, 400), kBlack) << "the rest of the frame was cleared";
+}
+
 }  // namespace
 }  // namespace platform
 
