@@ -181,17 +181,33 @@ TEST(ShippedPictures, TheSplashAndTableBackgroundsAreRawAndOpaque) {
   EXPECT_EQ(static_cast<uint8_t>((*lobby)[25]), 2) << "PNG colour type 2: RGB";
 }
 
-TEST(ShippedPictures, TheTitleRibbonKeepsBothEndsAndOnlyColumnsAlikeBetween) {
-  // The game stretches the middle between its 28-pixel ends: only columns
-  // all alike show the same at every width. The ribbon is drawn as its own
-  // mirror image, so its ends mirror each other.
-  const auto ribbon = loadPicture(fs::path(THOLA_ASSETS_DIR) / "ui" / "popup_title.png");
-  ASSERT_NE(ribbon, nullptr);
-  const int w = ribbon->width();
-  ASSERT_GT(w, 2 * 28);
-  for (int y = 0; y < ribbon->height(); ++y) {
-    for (int x = 0; x < 28; ++x) ASSERT_EQ(ribbon->pixel(x, y), ribbon->pixel(w - 1 - x, y)) << x << ", " << y;
-    for (int x = 28; x < w - 28; ++x) ASSERT_EQ(ribbon->pixel(x, y), ribbon->pixel(28, y)) << x << ", " << y;
+TEST(ShippedPictures, NineSlicesKeepBothEndsAndOnlyColumnsAlikeBetween) {
+  // The game stretches the middle between their ends: only columns alike
+  // (within the drawing's own rounding) show the same at every width. Each
+  // is drawn as its own mirror image, so its ends mirror each other (within
+  // that rounding too).
+  const struct {
+    const char* name;
+    int end;  // the ends' width, as the game slices it
+    int tolerance;
+  } cases[] = {{"popup_title", 28, 0}, {"popup_frame", 44, 1}, {"btn_blue", 46, 1},
+               {"btn_gold", 46, 1},    {"btn_green", 46, 1},   {"btn_grey", 46, 1}, {"btn_red", 46, 1}};
+  auto near = [](Rgba8 p, Rgba8 q, int tolerance) {
+    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance &&
+           std::abs(p.a - q.a) <= tolerance;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto art = loadPicture(fs::path(THOLA_ASSETS_DIR) / "ui" / (std::string(c.name) + ".png"));
+    ASSERT_NE(art, nullptr);
+    const int w = art->width(), mid = w / 2;
+    ASSERT_GT(w, 2 * c.end);
+    for (int y = 0; y < art->height(); ++y) {
+      for (int x = 0; x < c.end; ++x)
+        ASSERT_TRUE(near(art->pixel(x, y), art->pixel(w - 1 - x, y), c.tolerance)) << x << ", " << y;
+      for (int x = c.end; x < w - c.end; ++x)
+        ASSERT_TRUE(near(art->pixel(x, y), art->pixel(mid, y), c.tolerance)) << x << ", " << y;
+    }
   }
 }
 

@@ -42,7 +42,9 @@ Canvas popupFrame() {
   const Mask bodyMask = rasterize(body, s, s);
   c.fill(bodyMask, linear({0, 21}, {0, s - 21.f}, {{0, hex(0x1F6E46)}, {0.5f, hex(0x17563A)}, {1, hex(0x0E3B27)}}));
   innerShadow(c, bodyMask, 8, hex(0x000000, 0.45f), {0, 3});
-  return c;
+  // Columns 44 to 147 are alike within one step of rounding: the game
+  // stretches the middle between the 44-pixel ends, so 16 of them will do.
+  return c.withoutMiddle(52, 52);
 }
 
 Canvas titleRibbon() {
@@ -82,7 +84,9 @@ Canvas pillButton(const ButtonColors& b) {
   c.fill(strokeMask(stadium(7.5f, 7.5f, w - 15, h - 21), 2.5f, w, h), solid(hex(b.shine, 0.55f)));
   const Path gloss = stadium(18, 11, w - 36, (h - 18) * 0.42f);
   c.fill(gloss, linear({0, 11}, {0, 11 + (h - 18) * 0.42f}, {{0, hex(0xFFFFFF, 0.45f)}, {1, hex(0xFFFFFF, 0.05f)}}));
-  return c;
+  // Columns 46 to 193 are alike within one step of rounding: the game
+  // stretches the middle between the 46-pixel ends, so 16 of them will do.
+  return c.withoutMiddle(54, 54);
 }
 
 Canvas roundButton(const ButtonColors& b) {
