@@ -82,7 +82,8 @@ class Picture {
   bool readRawArgbInto(std::span<uint8_t> out) const;
   // Whether every pixel is known to be opaque without looking at them: an
   // unedited picture whose file's header says so (image_header.h).
-  bool knownOpaque() const { return knownOpaque_; }
+  // A damaged file is shown as the see-through placeholder, never opaque.
+  bool knownOpaque() const { return knownOpaque_ && !decodeFailed_; }
 
   // The pixels halved up to `levels` times (halving.h); `width` and `height`
   // become the result's size. A PNG file's picture whose pixels are not in

@@ -355,7 +355,6 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
     entry.height = h;
     entry.name = picture.name();
   }
-  entry.opaque = picture.knownOpaque();
   // Converted once, straight into the texture, to the target's native format;
   // a raw picture is read from its file into the texture itself.
   void* texels = nullptr;
@@ -370,6 +369,8 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture, int maxLevel, int& 
     }
     SDL_UnlockTexture(entry.texture);
   }
+  // Asked only now: a file that failed to decode just above gave the placeholder.
+  entry.opaque = picture.knownOpaque();
   entry.generation = picture.generation();
   entry.level = actual;
   level = actual;

@@ -198,6 +198,19 @@ TEST_F(Offscreen, OpaqueRawArtCoversWhatIsUnderItAndBlendsWhenFaded) {
   frame = shot();
   ASSERT_TRUE(frame);
   EXPECT_TRUE(near(frame->pixel(620, 360), Rgba8{133, 100, 15, 255}, 3));
+
+  // A copy of the file cut after its header was read: it shows as the
+  // placeholder, whose see-through squares let the red through.
+  ASSERT_TRUE(writeFileAtomic(folder / "cut.tpx", testing::rawBytes(source, 3)));
+  auto& damaged = screen().add<Image>("damaged", loadPicture(folder / "cut.tpx"));
+  damaged.setSize({64, 32});
+  damaged.setPosition({0, -100});  // pixels x 608..672, y 444..476
+  std::filesystem::resize_file(folder / "cut.tpx", 40);
+  platform.step();
+  frame = shot();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->pixel(612, 448), (Rgba8{255, 0, 255, 255})) << "a magenta square";
+  EXPECT_EQ(frame->pixel(620, 448), kRed) << "a see-through square";
 }
 
 TEST_F(Offscreen, ABackgroundFirstSeenInAWholeFrameIsReadStraightIntoIt) {
