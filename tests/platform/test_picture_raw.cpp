@@ -58,8 +58,23 @@ uint32_t argbWord(Rgba8 p) {
   return (uint32_t{p.a} << 24) | (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | uint32_t{p.b};
 }
 
+// Every bit of every channel differs from pixel to pixel (patterned()'s
+// channels are linear in x and y, so some bits never change at some places of
+// a four-pixel group).
+Picture scrambled(int width, int height) {
+  Picture picture("s", width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t h = (static_cast<uint32_t>(y * width + x) + 1) * 2654435761u;
+      picture.setPixel(x, y, {static_cast<uint8_t>(h >> 24), static_cast<uint8_t>(h >> 16),
+                              static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h >> 3)});
+    }
+  }
+  return picture;
+}
+
 TEST_F(RawPictureTest, ReadsStraightIntoAPixelBufferWithoutACopyOfItsOwn) {
-  const Picture source = testing::patterned("p", 37, 23);
+  const Picture source = scrambled(37, 23);
   for (int channels : {4, 3}) {
     SCOPED_TRACE(channels);
     const auto file = write("raw" + std::to_string(channels) + ".tpx", rawBytes(source, channels));
