@@ -1,10 +1,15 @@
 // The lobby's arrival: the games-service prompt after the splash screen, the
-// special-offer draw, and the share sheet.
+// special-offer draw, the share sheet, and the prepared copies its parts
+// take while they come in.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "game_harness.h"
 #include "lobby/dashboard.h"
 #include "platform/prefs.h"
+#include "platform/sdl_derived_textures.h"
+#include "platform/sdl_renderer.h"
 #include "progression/level_manager.h"
 
 namespace {
@@ -107,6 +112,26 @@ TEST(SpecialOfferDraw, EachOfferInTurnWinsWhenItsChanceBeatsAFreshDraw) {
     EXPECT_EQ(won, c.won);
     EXPECT_EQ(used, c.drawsUsed);
   }
+}
+
+using LobbyCopies = GameHarness;
+
+TEST_F(LobbyCopies, TheLobbyComingInKeepsItsCopiesWithinTheBudget) {
+  Start how;
+  how.backend = platform::PlatformOptions::Backend::Offscreen;
+  start(how);
+  auto& sdl = dynamic_cast<platform::SdlRenderer&>(plat().renderer());
+  for (int i = 0; i < 600 && plat().screens().current() != "Dashboard"; ++i) plat().step();
+  ASSERT_EQ(plat().screens().current(), "Dashboard");
+  // Its first second: every part slides or fades in, drawn frame after frame.
+  size_t most = 0;
+  for (int i = 0; i < 60; ++i) {
+    plat().step();
+    const size_t held = sdl.memoryUse().preparedTextureBytes;
+    EXPECT_LE(held, platform::SdlDerivedTextures::kBudgetBytes) << "frame " << i;
+    most = std::max(most, held);
+  }
+  EXPECT_GT(most, platform::SdlDerivedTextures::kBudgetBytes / 2) << "the lobby coming in prepares copies";
 }
 
 }  // namespace

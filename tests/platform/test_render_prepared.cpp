@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/image_element.h"
-#include "platform/sdl_derived_textures.h"
-#include "platform/sdl_renderer.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "offscreen_options.h"
 #include "test_temp_folder.h"
-#include "tests/game/game_harness.h"
 
 namespace platform {
 namespace {
@@ -100,26 +97,6 @@ TEST_F(Prepared, EditsTintsAndSizesShowAtOnce) {
   const auto narrow = frame();
   EXPECT_LT(narrow->pixel(560, 360).r + narrow->pixel(560, 360).g + narrow->pixel(560, 360).b, 10)
       << "nothing left where the wider copy was";
-}
-
-using LobbyCopies = GameHarness;
-
-TEST_F(LobbyCopies, TheLobbyComingInKeepsItsCopiesWithinTheBudget) {
-  Start how;
-  how.backend = PlatformOptions::Backend::Offscreen;
-  start(how);
-  auto& sdl = dynamic_cast<SdlRenderer&>(plat().renderer());
-  for (int i = 0; i < 600 && plat().screens().current() != "Dashboard"; ++i) plat().step();
-  ASSERT_EQ(plat().screens().current(), "Dashboard");
-  // Its first second: every part slides or fades in, drawn frame after frame.
-  size_t most = 0;
-  for (int i = 0; i < 60; ++i) {
-    plat().step();
-    const size_t held = sdl.memoryUse().preparedTextureBytes;
-    EXPECT_LE(held, SdlDerivedTextures::kBudgetBytes) << "frame " << i;
-    most = std::max(most, held);
-  }
-  EXPECT_GT(most, SdlDerivedTextures::kBudgetBytes / 2) << "the lobby coming in prepares copies";
 }
 
 }  // namespace
