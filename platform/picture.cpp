@@ -384,7 +384,6 @@ Picture::Picture(std::string name, int width, int height, FileSource source)
       height_(height),
       resident_(false),
       source_(std::move(source)),
-      knownOpaque_(source_->opaque),
       id_(nextPictureId++) {
   assert(width > 0 && height > 0 && "Picture: a file's picture needs its stated size");
 }
@@ -472,8 +471,7 @@ void Picture::releasePixels() const {
 
 void Picture::detachFromSource() {
   ensurePixels();
-  source_.reset();
-  knownOpaque_ = false;  // an edit may let the background through
+  source_.reset();  // an edit may let the background through: no longer known opaque
 }
 
 Rgba8 Picture::pixel(int x, int y) const {
@@ -499,7 +497,6 @@ void Picture::fill(Rgba8 color) {
     resident_ = true;
   }
   source_.reset();
-  knownOpaque_ = false;
   for (size_t at = 0; at < rgba_.size(); at += 4) {
     rgba_[at] = color.r;
     rgba_[at + 1] = color.g;

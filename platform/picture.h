@@ -83,7 +83,7 @@ class Picture {
   // Whether every pixel is known to be opaque without looking at them: an
   // unedited picture whose file's header says so (image_header.h).
   // A damaged file is shown as the see-through placeholder, never opaque.
-  bool knownOpaque() const { return knownOpaque_ && !decodeFailed_; }
+  bool knownOpaque() const { return source_ && source_->opaque && !decodeFailed_; }
 
   // The pixels halved up to `levels` times (halving.h); `width` and `height`
   // become the result's size. A PNG file's picture whose pixels are not in
@@ -129,7 +129,6 @@ class Picture {
   mutable bool decodeFailed_ = false;  // logged once; the placeholder stays
   mutable int decodeCount_ = 0;
   std::optional<FileSource> source_;
-  bool knownOpaque_ = false;
   Vec2 pivot_{0.5f, 0.5f};
   uint64_t id_;
   uint64_t generation_ = 1;
