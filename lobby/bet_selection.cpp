@@ -86,7 +86,7 @@ BetSelection::BetSelection(platform::Scene& scene) : PopupScreen(scene, "BetSele
   bootVaueText->setSize({560, 44});
   bootVaueText->setPosition({0, 14});
   betSlider = &BootSelectPopup->add<platform::Slider>("bootSlider");
-  betSlider->setSize({470, 36});
+  betSlider->setSize({470 + 36, 36});  // the knob centre runs over 470
   betSlider->setPosition({0, -46});
   betSlider->setColors(platform::Color::rgba8(20, 40, 30), pal::kGold, pal::kCream);
   betSlider->setOnValueChanged([this](float) { OnValueUpdate(); });

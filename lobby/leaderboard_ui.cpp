@@ -37,6 +37,7 @@ LeaderboardUI::LeaderboardUI(platform::Scene& scene) : PopupScreen(scene, "Leade
   scroll.setSize(kList);
   scroll.setPosition({0, -34});
   scroll.setHorizontal(false);
+  scroll.setVertical(true);
   scroll_ = &scroll;
   list_ = &scroll.content();
 

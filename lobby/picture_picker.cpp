@@ -37,6 +37,7 @@ PicturePickerUI::PicturePickerUI(platform::Scene& scene, const platform::Picture
   scroll.setSize(kList);
   scroll.setPosition({0, 0});
   scroll.setHorizontal(false);
+  scroll.setVertical(true);
   auto& list = scroll.content();
   const float height = std::max(kList.y, static_cast<float>(files_.size()) * (kRowHeight + 6));
   list.setSize({kList.x, height});
@@ -61,6 +62,7 @@ PicturePickerUI::PicturePickerUI(platform::Scene& scene, const platform::Picture
     name.setPosition({45, 0});
     y -= kRowHeight + 6;
   }
+  scroll.setNormalizedPosition({0, 0});  // the first picture at the top
   if (files_.empty()) {
     auto& none = ui::MakeLabel(body, "No pictures found in this folder.", 26, pal::kCream);
     none.setName("noPictures");

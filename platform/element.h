@@ -171,6 +171,9 @@ class Element : public TaskOwner {
   virtual void onDragEnd(const PointerEvent& event);
   virtual void onBackKey();
   virtual bool onKeyPressed(Key key);
+  // The mouse wheel over this element (dy > 0: turned away from the player);
+  // true when it was used, otherwise it goes on to the parent.
+  virtual bool onWheel(float /*dy*/) { return false; }
   void onPointerAnywhereEvent(const PointerEvent& event);
 
   // Draws this element only (the scene draws the children after it).

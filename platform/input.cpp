@@ -135,6 +135,13 @@ void Input::notifyAnywhere(const PointerEvent& event) {
   }
 }
 
+void Input::wheel(Vec2 world, float dy) {
+  if (dy == 0) return;
+  for (Element* e = hitTest(world); e; e = e->parent()) {
+    if (!e->destroyed() && e->onWheel(dy)) return;
+  }
+}
+
 void Input::key(Key k) {
   if (focus_ && focus_->keyWhileFocused(k)) return;
   if (k == Key::Back) {
@@ -281,6 +288,13 @@ bool Input::handleSdlEvent(const SDL_Event& e, const Viewport& viewport) {
       const Key k = keyOf(e.key.keysym.sym);
       if (e.key.repeat && k != Key::Backspace && k != Key::Left && k != Key::Right) return true;
       if (k != Key::Other) key(k);
+      return true;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      wheel(viewport.windowPointToWorld({static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)}),
+            e.wheel.preciseY * flip);
       return true;
     }
     case SDL_TEXTINPUT:

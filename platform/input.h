@@ -13,6 +13,8 @@
 //     handles drags, and ends with onDragEnd carrying the total delta.
 //   - Press, move and release are also reported to every active element with
 //     a pointer-anywhere handler (swipe paging).
+//   - The mouse wheel goes to the element under the pointer, or the nearest
+//     ancestor that takes it (a scrolling list); blocked like a press.
 //   - The back key goes to the topmost active element with a back handler;
 //     other keys to key handlers, topmost first, until one takes it.
 // Everything can be injected from code (tests, the script runner).
@@ -50,6 +52,10 @@ class Input {
   void pointerCancel();
   bool pointerHeld() const { return held_; }
 
+  // The wheel at a point: to the element a press there would reach, or its
+  // nearest ancestor that scrolls.
+  void wheel(Vec2 world, float dy);
+
   void key(Key key);
   void back() { key(Key::Back); }
   void text(std::string_view typed);
@@ -60,6 +66,7 @@ class Input {
   void injectKey(Key k) { key(k); }
   void injectBack() { back(); }
   void injectText(std::string_view typed) { text(typed); }
+  void injectWheel(Vec2 world, float dy) { wheel(world, dy); }
   // Taps an element directly at its centre, whatever covers it.
   void tapElement(Element& element);
 

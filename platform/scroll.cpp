@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "platform/renderer.h"
 
@@ -125,18 +127,75 @@ Vec2 ScrollView::clampContent(Vec2 p) const {
   return {std::clamp(p.x, start.x - range.x, start.x), std::clamp(p.y, start.y, start.y + range.y)};
 }
 
-void ScrollView::onDragStart(const PointerEvent&) { contentAtPress_ = content_->position(); }
+bool ScrollView::moveContent(Vec2 p) {
+  const Vec2 before = content_->position();
+  content_->setPosition(clampContent(p));
+  if (content_->position() == before) return false;
+  if (auto fn = onScroll_) fn(normalizedPosition());
+  return true;
+}
+
+void ScrollView::onDragStart(const PointerEvent& event) {
+  cancel("flick");
+  contentAtPress_ = content_->position();
+  prevAt_ = lastAt_ = worldToLocal(event.pressPosition);
+  prevTime_ = lastTime_ = event.time;
+}
 
 void ScrollView::onDrag(const PointerEvent& event) {
-  const Vec2 d = worldToLocal(event.position) - worldToLocal(event.pressPosition);
+  const Vec2 at = worldToLocal(event.position);
+  const Vec2 d = at - worldToLocal(event.pressPosition);
+  if (event.time > lastTime_) {
+    prevAt_ = lastAt_;
+    prevTime_ = lastTime_;
+  }
+  lastAt_ = at;
+  lastTime_ = event.time;
   Vec2 p = contentAtPress_;
   if (horizontal_) p.x += d.x;
   if (vertical_) p.y += d.y;
-  const Vec2 before = content_->position();
-  content_->setPosition(clampContent(p));
-  if (content_->position() != before) {
-    if (auto fn = onScroll_) fn(normalizedPosition());
+  moveContent(p);
+}
+
+void ScrollView::onDragEnd(const PointerEvent& event) {
+  Element::onDragEnd(event);
+  // A finger that stopped before letting go does not flick.
+  if (lastTime_ <= prevTime_ || event.time - lastTime_ > 0.1) return;
+  const Vec2 velocity = (lastAt_ - prevAt_) * static_cast<float>(1.0 / (lastTime_ - prevTime_));
+  startFlick({horizontal_ ? velocity.x : 0, vertical_ ? velocity.y : 0});
+}
+
+void ScrollView::startFlick(Vec2 velocity) {
+  if (velocity.length() < kFlickMinSpeed) return;
+  auto state = std::make_shared<std::pair<Vec2, double>>(velocity, scheduler().realTime());
+  every(
+      0,
+      [this, state] {
+        auto& [v, last] = *state;
+        const double now = scheduler().realTime();
+        const float dt = static_cast<float>(now - last);
+        last = now;
+        if (dt <= 0) return;
+        const bool moved = moveContent(content_->position() + v * dt);
+        v = v * std::exp(-kFlickDecay * dt);
+        if (!moved || v.length() < kFlickMinSpeed / 8) cancel("flick");
+      },
+      TimeKind::Real, "flick");
+}
+
+bool ScrollView::onWheel(float dy) {
+  const Vec2 range = scrollRange();
+  cancel("flick");
+  // Turned away from the player: toward the list's top (or its left end).
+  if (vertical_ && range.y > 0) {
+    moveContent(content_->position() - Vec2{0, dy * kWheelStep});
+    return true;
   }
+  if (horizontal_ && range.x > 0) {
+    moveContent(content_->position() + Vec2{dy * kWheelStep, 0});
+    return true;
+  }
+  return false;
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 // Scrolling. A ScrollBar shows and sets a value 0..1 (handle size a fraction
 // of the track). A ScrollView clips its content element to its own rect and
-// scrolls it horizontally and/or vertically by dragging; its normalised
-// position is 0..1 per axis (0 = left / top edge of the content in view).
+// scrolls it horizontally and/or vertically by dragging, by the mouse wheel
+// (a vertical list by its rows, a horizontal one sideways) and by a flick: a
+// drag let go while moving glides on and slows to a stop. Its normalised
+// position is 0..1 per axis (0 = left / top edge of the content in view);
+// lists set it to 0 once laid out, so they open at their top.
 #pragma once
 
 #include <functional>
@@ -59,19 +62,35 @@ class ScrollView : public Element {
   // Runs when a drag (not setNormalizedPosition) moves the content.
   void setOnScroll(std::function<void(Vec2)> fn) { onScroll_ = std::move(fn); }
 
+  // Design units one notch of the wheel moves the content.
+  static constexpr float kWheelStep = 90;
+  // A flick glides on from this speed (design units a second) and loses
+  // speed by this factor a second.
+  static constexpr float kFlickMinSpeed = 240;
+  static constexpr float kFlickDecay = 4.5f;
+
   bool clipsChildren() const override { return true; }
   bool handlesDrag() const override { return true; }
   void onDragStart(const PointerEvent& event) override;
   void onDrag(const PointerEvent& event) override;
+  void onDragEnd(const PointerEvent& event) override;
+  bool onWheel(float dy) override;
+  bool flicking() const { return isPending("flick"); }
 
  private:
   Vec2 scrollRange() const;
   Vec2 clampContent(Vec2 position) const;
+  // Moves the content (clamped) and reports a change; false when it stayed.
+  bool moveContent(Vec2 position);
+  void startFlick(Vec2 velocity);
 
   Element* content_ = nullptr;
   bool horizontal_ = true;
   bool vertical_ = false;
   Vec2 contentAtPress_;
+  // The drag's last two samples (local position, real time): the release speed.
+  Vec2 lastAt_, prevAt_;
+  double lastTime_ = 0, prevTime_ = 0;
   std::function<void(Vec2)> onScroll_;
 };
 

@@ -57,30 +57,37 @@ float Slider::normalized() const {
   return max_ == min_ ? 0 : (value_ - min_) / (max_ - min_);
 }
 
+float Slider::travel() const { return std::max(0.0f, size().x - knobSide()); }
+
+float Slider::knobX() const { return -travel() / 2 + travel() * std::clamp(normalized(), 0.0f, 1.0f); }
+
 void Slider::setFromWorld(Vec2 world) {
-  if (!interactable_ || size().x <= 0) return;
-  const Vec2 local = worldToLocal(world);
-  const float t = std::clamp(local.x / size().x + 0.5f, 0.0f, 1.0f);
+  if (!interactable_ || travel() <= 0) return;
+  const float x = worldToLocal(world).x - grabOffset_;
+  const float t = std::clamp(x / travel() + 0.5f, 0.0f, 1.0f);
   setValue(min_ + t * (max_ - min_));
 }
 
-void Slider::onPointerDown(const PointerEvent& event) { setFromWorld(event.position); }
+void Slider::onPointerDown(const PointerEvent& event) {
+  const float fromKnob = worldToLocal(event.position).x - knobX();
+  grabOffset_ = std::fabs(fromKnob) <= knobSide() / 2 ? fromKnob : 0;
+  setFromWorld(event.position);
+}
 
 void Slider::onDrag(const PointerEvent& event) { setFromWorld(event.position); }
 
 void Slider::draw(DrawContext& ctx) const {
   const Vec2 s = size();
+  const float knob = knobSide();
   const float trackH = s.y * 0.35f;
-  const Rect track{-s.x / 2, -trackH / 2, s.x, trackH};
+  const Rect track{-travel() / 2 - trackH / 2, -trackH / 2, travel() + trackH, trackH};
   ctx.renderer.fillRoundRect(ctx.toPixels, track, trackH / 2, ctx.apply(track_));
-  const float t = std::clamp(normalized(), 0.0f, 1.0f);
-  if (t > 0) {
-    ctx.renderer.fillRoundRect(ctx.toPixels, {track.x, track.y, track.w * t, trackH}, trackH / 2,
+  const float x = knobX();
+  if (normalized() > 0) {
+    ctx.renderer.fillRoundRect(ctx.toPixels, {track.x, track.y, x - track.x, trackH}, trackH / 2,
                                ctx.apply(fill_));
   }
-  const float knob = s.y;
-  ctx.renderer.fillRoundRect(ctx.toPixels, {-s.x / 2 + s.x * t - knob / 2, -knob / 2, knob, knob},
-                             knob / 2, ctx.apply(knob_));
+  ctx.renderer.fillRoundRect(ctx.toPixels, {x - knob / 2, -knob / 2, knob, knob}, knob / 2, ctx.apply(knob_));
 }
 
 }  // namespace platform

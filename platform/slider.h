@@ -1,6 +1,9 @@
 // A horizontal slider: a track, its filled part and a knob, drawn by itself.
-// A press on the track jumps the value there; dragging moves it. With whole
-// numbers the value snaps to integers. onValueChanged runs on every change
+// The knob is as tall as the slider and its centre runs along the track, which
+// is inset by half a knob at each end, so the knob stays inside the slider's
+// rect at either end and every part of it takes a press. A press on the knob
+// grabs it where it was pressed; a press on the track jumps the value there;
+// dragging moves it. With whole numbers the value snaps to integers. onValueChanged runs on every change
 // made by the player or by setValue (not when the value stays the same).
 #pragma once
 
@@ -34,12 +37,17 @@ class Slider : public Element {
   void draw(DrawContext& ctx) const override;
 
  private:
+  // The knob's side and the length its centre travels.
+  float knobSide() const { return size().y; }
+  float travel() const;
+  float knobX() const;  // the knob centre's local x
   void setFromWorld(Vec2 world);
   float clampValue(float v) const;
 
   float min_, max_, value_;
   bool whole_ = false;
   bool interactable_ = true;
+  float grabOffset_ = 0;  // the press's distance from the knob's centre
   Color track_{0.25f, 0.25f, 0.3f, 1};
   Color fill_{0.95f, 0.75f, 0.2f, 1};
   Color knob_{1, 1, 1, 1};

@@ -95,6 +95,37 @@ TEST_F(GameProfile, TheInGamePickerAnswersByTapAndCancels) {
   EXPECT_EQ(gs().profile_pic->width(), 64);
 }
 
+// Fourteen pictures: the picker opens at the first, and the wheel and a drag
+// over the list bring the last into view, where a click takes it.
+TEST_F(GameProfile, TheInGamePickerOpensAtItsTopAndScrollsToTheLast) {
+  for (int i = 0; i < 14; ++i) writePicture(pictures / ("p" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png"), 48 + i, 48 + i);
+  run("tap picEdit\ntap gallery\nwait 0.6");
+  ASSERT_TRUE(PicturePickerUI::Inst);
+  auto* list = PicturePickerUI::Inst->find("pictures");
+  ASSERT_TRUE(list);
+  const auto inView = [&](const std::string& row) {
+    auto* e = list->find(row);
+    const float top = e->localToWorld({0, e->size().y / 2}).y, bottom = e->localToWorld({0, -e->size().y / 2}).y;
+    return top <= list->localToWorld({0, list->size().y / 2}).y + 0.5f &&
+           bottom >= list->localToWorld({0, -list->size().y / 2}).y - 0.5f;
+  };
+  EXPECT_TRUE(inView("file0"));
+  EXPECT_TRUE(inView("file3"));
+  EXPECT_FALSE(inView("file13"));
+  auto& input = scene().input();
+  const platform::Vec2 centre = list->worldPosition();
+  for (int i = 0; i < 20; ++i) input.injectWheel(centre, -1);
+  EXPECT_TRUE(inView("file13")) << "the wheel reaches the end";
+  EXPECT_FALSE(inView("file0"));
+  for (int i = 0; i < 3; ++i) input.injectDrag(centre + platform::Vec2{0, 150}, centre + platform::Vec2{0, -150}, 6);
+  EXPECT_TRUE(inView("file0")) << "dragged back to the top";
+  for (int i = 0; i < 20; ++i) input.injectWheel(centre, -1);
+  input.injectTap(list->find("file13")->worldPosition());
+  advance(0.6);
+  EXPECT_FALSE(PicturePickerUI::Inst);
+  EXPECT_EQ(gs().profile_pic->width(), 61) << "the last picture, chosen by a click where it shows";
+}
+
 TEST_F(GameProfile, TheCameraReportsNoneAndNothingChanges) {
   const auto before = gs().profile_pic;
   const auto bytesBefore = platform::readFile(gs().tempProfilePath);

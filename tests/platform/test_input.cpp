@@ -202,6 +202,86 @@ TEST_F(InputTest, SliderFollowsTapAndDragInWholeNumbers) {
   EXPECT_EQ(values.back(), 10);
 }
 
+// The knob at either end lies wholly inside the slider, so any part of it, and
+// the track, takes a press; a press on the knob keeps it where it was grabbed.
+TEST_F(InputTest, SliderKnobIsGrabbedAnywhereOnItAtEitherEnd) {
+  auto& s = screen().add<Slider>("boot", 0, 13, 0);
+  s.setSize({470 + 36, 36});
+  s.setWholeNumbers(true);
+  const float step = 470.0f / 13;
+  struct Case {
+    const char* what;
+    float value, pressFromKnob;
+  };
+  for (const Case& c : {Case{"centre at the minimum", 0, 0}, Case{"left edge at the minimum", 0, -17},
+                        Case{"right half at the minimum", 0, 12}, Case{"right edge at the maximum", 13, 17},
+                        Case{"left half in the middle", 6, -12}}) {
+    SCOPED_TRACE(c.what);
+    s.setValue(c.value);
+    const float knob = -235 + step * c.value;
+    const Vec2 press{knob + c.pressFromKnob, 10};
+    input().pointerDown(press);
+    EXPECT_FLOAT_EQ(s.value(), c.value) << "a press on the knob does not move it";
+    const float dir = c.value < 13 ? 1.0f : -1.0f;
+    input().pointerMove(press + Vec2{dir * step * 2, 0});
+    input().pointerUp(press + Vec2{dir * step * 2, 0});
+    EXPECT_FLOAT_EQ(s.value(), c.value + dir * 2) << "the knob follows the drag";
+  }
+  s.setValue(0);
+  input().injectTap({-235 + step * 9, -12});
+  EXPECT_FLOAT_EQ(s.value(), 9) << "a press on the track jumps there";
+}
+
+// A list scrolls by the wheel over it (not over a popup above it) and glides
+// on after a drag let go while moving, slowing until it stops.
+TEST_F(InputTest, ScrollViewTakesTheWheelAndAFlick) {
+  auto& view = screen().add<ScrollView>("list");
+  view.setSize({400, 300});
+  view.setHorizontal(false);
+  view.setVertical(true);
+  view.content().setSize({400, 1200});
+  view.setNormalizedPosition({0, 0});
+  button(view.content(), "row", {0, 500}, {380, 80});
+  input().injectWheel({0, 0}, -1);
+  EXPECT_NEAR(view.normalizedPosition().y, ScrollView::kWheelStep / 900, 1e-4) << "toward the player: down the list";
+  input().injectWheel({0, 0}, 1);
+  input().injectWheel({0, 0}, 1);
+  EXPECT_FLOAT_EQ(view.normalizedPosition().y, 0) << "clamped at the top";
+  input().injectWheel({300, 0}, -1);
+  EXPECT_FLOAT_EQ(view.normalizedPosition().y, 0) << "the wheel beside the list";
+  auto& cover = screen().add<Element>("popup");
+  cover.setSize({1280, 720});
+  cover.setBlocksInput(true);
+  input().injectWheel({0, 0}, -1);
+  EXPECT_FLOAT_EQ(view.normalizedPosition().y, 0) << "under a popup";
+  cover.setActive(false);
+
+  // A flick: 150 units in 0.05 s, let go at once.
+  input().pointerDown({0, -100});
+  for (int i = 1; i <= 3; ++i) {
+    frame();
+    input().pointerMove({0, -100 + 50.0f * i});
+  }
+  input().pointerUp({0, 50});
+  const float released = view.normalizedPosition().y;
+  EXPECT_NEAR(released, 150.0f / 900, 1e-3);
+  EXPECT_TRUE(view.flicking());
+  seconds(3);
+  EXPECT_FALSE(view.flicking()) << "it slows to a stop";
+  EXPECT_GT(view.normalizedPosition().y, released + 0.1f) << "it glided on";
+  EXPECT_TRUE(clicks.empty());
+
+  // A drag held still before letting go stays where it was left.
+  const float before = view.normalizedPosition().y;
+  input().pointerDown({0, 0});
+  frame();
+  input().pointerMove({0, -60});
+  seconds(0.3);
+  input().pointerUp({0, -60});
+  EXPECT_FALSE(view.flicking());
+  EXPECT_NEAR(view.normalizedPosition().y, before - 60.0f / 900, 1e-3);
+}
+
 TEST_F(InputTest, TextInputTakesTypingUpToItsLimitAndSubmits) {
   auto& field = screen().add<TextInput>("name");
   field.setMaxLength(5);
@@ -312,6 +392,27 @@ TEST_F(SdlEvents, LetterboxedPointsMapToTheCanvasAndEscapeIsBack) {
   k.key.keysym.sym = SDLK_ESCAPE;
   send(k);
   EXPECT_TRUE(back);
+}
+
+TEST_F(SdlEvents, TheWheelScrollsTheListUnderTheMouse) {
+  auto& view = screen().add<ScrollView>("list");
+  view.setSize({400, 300});
+  view.setPosition({-300, 0});
+  view.setHorizontal(false);
+  view.setVertical(true);
+  view.content().setSize({400, 1200});
+  view.setNormalizedPosition({0, 0});
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.preciseY = -2;
+  w.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  w.wheel.mouseX = 340;  // the list's centre in window points
+  w.wheel.mouseY = 360;
+  send(w);
+  EXPECT_NEAR(view.normalizedPosition().y, 2 * ScrollView::kWheelStep / 900, 1e-4);
+  w.wheel.mouseX = 640;  // over the button beside it
+  send(w);
+  EXPECT_NEAR(view.normalizedPosition().y, 2 * ScrollView::kWheelStep / 900, 1e-4);
 }
 
 }  // namespace
