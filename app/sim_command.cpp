@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cards/robot_level.h"
 #include "cards/sim_threads.h"
 #include "data/hand_sizes.h"
 
@@ -18,7 +20,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: thola sim --seats N --mode Classic|Challenging|Pro --matches M [--seed S] [--threads N] [--json] "
-    "[--trace FILE]";
+    "[--trace FILE] [--robots LEVEL,LEVEL,...] [--expert-playouts N]";
 
 // Far above any machine's cores; guards against a typo starting a million threads.
 constexpr int32_t kMaxThreads = 1024;
@@ -31,7 +33,22 @@ struct SimOptions {
   int32_t threads = rules::AvailableThreads();
   bool json = false;
   std::string tracePath;
+  std::vector<RobotLevel> levels;  // empty: every seat Classic
+  rules::ExpertBudget budget;
 };
+
+// "expert,classic,classic,classic": one level per seat, seat 0 first.
+std::optional<std::vector<RobotLevel>> ParseLevels(std::string_view text) {
+  std::vector<RobotLevel> levels;
+  for (size_t start = 0;;) {
+    const size_t comma = text.find(',', start);
+    const auto level = RobotLevelFromName(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (!level) return std::nullopt;
+    levels.push_back(*level);
+    if (comma == std::string_view::npos) return levels;
+    start = comma + 1;
+  }
+}
 
 template <class Int>
 std::optional<Int> ParseInteger(std::string_view text) {
@@ -51,7 +68,7 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std
       continue;
     }
     if (arg != "--seats" && arg != "--mode" && arg != "--matches" && arg != "--seed" && arg != "--threads" &&
-        arg != "--trace") {
+        arg != "--trace" && arg != "--robots" && arg != "--expert-playouts") {
       err << "thola sim: unknown option '" << arg << "'\n" << kUsage << "\n";
       return false;
     }
@@ -96,6 +113,22 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std
         return false;
       }
       options.threads = *threads;
+    } else if (arg == "--expert-playouts") {
+      const auto playouts = ParseInteger<int32_t>(value);
+      if (!playouts || *playouts < 1 || *playouts > 1'000'000) {
+        err << "thola sim: --expert-playouts must be a whole number from 1 to 1000000, not '" << value << "'\n";
+        return false;
+      }
+      options.budget.playouts = *playouts;
+      options.budget.minDeals = std::min(options.budget.minDeals, *playouts);
+    } else if (arg == "--robots") {
+      const auto levels = ParseLevels(value);
+      if (!levels) {
+        err << "thola sim: --robots takes one level per seat (easy, classic or expert) separated by commas, not '"
+            << value << "'\n";
+        return false;
+      }
+      options.levels = *levels;
     } else {
       options.tracePath = value;
     }
@@ -104,6 +137,11 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std
     err << "thola sim: --seats, --mode and --matches are required\n" << kUsage << "\n";
     return false;
   }
+  if (!options.levels.empty() && static_cast<int32_t>(options.levels.size()) != options.seats) {
+    err << "thola sim: --robots names " << options.levels.size() << " levels for " << options.seats << " seats\n";
+    return false;
+  }
+  if (options.levels.empty()) options.levels.assign(static_cast<size_t>(options.seats), RobotLevel::Classic);
   return true;
 }
 
@@ -113,6 +151,35 @@ nlohmann::ordered_json SeatShares(const std::array<int64_t, rules::kMaxSeats>& c
   auto shares = nlohmann::ordered_json::array();
   for (int32_t seat = 0; seat < seats; ++seat) shares.push_back(Share(counts[static_cast<size_t>(seat)], total));
   return shares;
+}
+
+// A share of the matches and its standard error.
+struct Figure {
+  double value = 0, error = 0;
+};
+
+Figure ShareOf(int64_t count, int64_t total) {
+  const double p = Share(count, total);
+  return {p, total > 0 ? std::sqrt(p * (1 - p) / static_cast<double>(total)) : 0.0};
+}
+
+// Mean chips won per match, in boots, and its standard error.
+Figure ChipsOf(const rules::SimStats& stats, size_t seat) {
+  const auto n = static_cast<double>(stats.matches);
+  if (n <= 0) return {};
+  const double boot = static_cast<double>(rules::kSimBoot);
+  const double mean = static_cast<double>(stats.chips[seat]) / n / boot;
+  const double meanSquare = static_cast<double>(stats.chipsSquares[seat]) / n / (boot * boot);
+  const double variance = std::max(0.0, meanSquare - mean * mean) * n / std::max(1.0, n - 1);
+  return {mean, std::sqrt(variance / n)};
+}
+
+nlohmann::ordered_json FigureJson(const Figure& figure) {
+  return nlohmann::ordered_json{{"value", figure.value}, {"error", figure.error}};
+}
+
+bool HasExpert(const SimOptions& options) {
+  return std::find(options.levels.begin(), options.levels.end(), RobotLevel::Expert) != options.levels.end();
 }
 
 void PrintText(std::ostream& out, const SimOptions& options, const rules::SimStats& stats, double seconds) {
@@ -126,12 +193,31 @@ void PrintText(std::ostream& out, const SimOptions& options, const rules::SimSta
       << "  Thola pick-ups / match  " << perMatch(stats.pickups) << "\n"
       << "  card plays per match    " << perMatch(stats.plays) << "\n"
       << std::setprecision(1) << "  ended by human emptying " << 100.0 * perMatch(stats.humanEmptied) << " %\n"
-      << "  seat        first   second     last\n";
+      << "  seat          robot      first   second     last\n";
   for (int32_t seat = 0; seat < options.seats; ++seat) {
     const auto i = static_cast<size_t>(seat);
-    out << "  " << seat << (seat == 0 ? " (human) " : "         ") << std::setw(6) << 100.0 * perMatch(stats.first[i])
-        << " % " << std::setw(6) << 100.0 * perMatch(stats.second[i]) << " % " << std::setw(6)
+    out << "  " << seat << (seat == 0 ? " (human) " : "         ") << std::setw(8)
+        << RobotLevelName(options.levels[i]) << " " << std::setw(6) << 100.0 * perMatch(stats.first[i]) << " % "
+        << std::setw(6) << 100.0 * perMatch(stats.second[i]) << " % " << std::setw(6)
         << 100.0 * perMatch(stats.last[i]) << " %\n";
+  }
+  out << std::setprecision(4) << "  seat   first finish (+-se)   paid (+-se)          loser (+-se)         "
+      << "chips won per match in boots (+-se)\n";
+  for (int32_t seat = 0; seat < options.seats; ++seat) {
+    const auto i = static_cast<size_t>(seat);
+    const auto show = [&](const Figure& f) { out << std::setw(7) << f.value << " +- " << std::setw(6) << f.error << "   "; };
+    out << "  " << seat << "     ";
+    show(ShareOf(stats.first[i], stats.matches));
+    show(ShareOf(stats.paid[i], stats.matches));
+    show(ShareOf(stats.last[i], stats.matches));
+    show(ChipsOf(stats, i));
+    out << "\n";
+  }
+  if (HasExpert(options)) {
+    const auto& times = stats.expertTimes;
+    out << std::setprecision(2) << "  Expert decisions searched " << times.count() << ": median "
+        << 1e3 * times.quantile(0.5) << " ms, 99th percentile " << 1e3 * times.quantile(0.99) << " ms, worst "
+        << 1e3 * times.worst() << " ms\n";
   }
   if (stats.stalled > 0) out << "  matches stopped at the play cap: " << stats.stalled << "\n";
 }
@@ -153,7 +239,8 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
   rules::TraceLineSink trace;
   if (traceFile.is_open()) trace = [&traceFile](std::string_view line) { traceFile << line << '\n'; };
 
-  const rules::SimRun run{options.seats, *options.mode, options.seed, options.matches};
+  const rules::SimRun run{options.seats, *options.mode, options.seed, options.matches, options.levels,
+                             options.budget};
   const auto start = std::chrono::steady_clock::now();
   const rules::SimStats stats = rules::PlayMatchesOnThreads(run, options.threads, trace);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -178,6 +265,23 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
   line["second"] = SeatShares(stats.second, options.seats, stats.matches);
   line["last"] = SeatShares(stats.last, options.seats, stats.matches);
   line["humanEmptiedShare"] = Share(stats.humanEmptied, stats.matches);
+  auto seats = nlohmann::ordered_json::array();
+  for (int32_t seat = 0; seat < options.seats; ++seat) {
+    const auto i = static_cast<size_t>(seat);
+    seats.push_back(nlohmann::ordered_json{{"robot", RobotLevelName(options.levels[i])},
+                                           {"firstFinish", FigureJson(ShareOf(stats.first[i], stats.matches))},
+                                           {"paid", FigureJson(ShareOf(stats.paid[i], stats.matches))},
+                                           {"loser", FigureJson(ShareOf(stats.last[i], stats.matches))},
+                                           {"chipsWonPerMatch", FigureJson(ChipsOf(stats, i))}});
+  }
+  line["seatFigures"] = std::move(seats);
+  if (HasExpert(options)) {
+    const auto& times = stats.expertTimes;
+    line["expertDecisionSeconds"] = nlohmann::ordered_json{{"searched", times.count()},
+                                                           {"median", times.quantile(0.5)},
+                                                           {"p99", times.quantile(0.99)},
+                                                           {"worst", times.worst()}};
+  }
   out << line.dump() << "\n";
   return 0;
 }

@@ -83,6 +83,14 @@ MatchEngine::Events MatchEngine::Next() {
   return events();
 }
 
+void MatchEngine::Resume(int32_t seat) {
+  count_ = 0;
+  lastThrower_ = -1;
+  winner_ = -1;
+  turn_ = seat;
+  phase_ = Phase::AwaitingThrow;
+}
+
 void MatchEngine::turnTo(int32_t id, CARD* forced) { turnToSeat(NextTurnSeat(state_, id), forced); }
 
 void MatchEngine::turnToSeat(int32_t seat, CARD* forced) {

@@ -71,6 +71,9 @@ class MatchEngine {
   Events Throw(int32_t seat, CARD& card);
   // The match moves on after a throw, a finished trick or a resolution.
   Events Next();
+  // Takes up a match whose state was set elsewhere (a deal drawn for a
+  // look-ahead) at the moment `seat` is to throw.
+  void Resume(int32_t seat);
 
   Phase phase() const { return phase_; }
   bool over() const { return phase_ == Phase::Over; }

@@ -41,7 +41,7 @@ void PlayRound(const SimRun& run, int64_t begin, int64_t end, int32_t threads, s
                std::vector<std::string>* lines) {
   std::atomic<int64_t> next{begin};
   const auto work = [&](int32_t t) {
-    Simulator simulator(run.seats, run.mode, run.seed);
+    Simulator simulator(run.seats, run.mode, run.seed, run.levels, run.budget);
     std::optional<RoundTrace> trace;
     if (lines) trace.emplace(run.seats, run.mode, *lines, begin);
     for (;;) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cards/simulator.h"
 #include "cards/varient.h"
@@ -15,10 +17,17 @@
 namespace rules {
 
 struct SimRun {
+  SimRun() = default;
+  SimRun(int32_t seats, Varient mode, uint64_t seed, int64_t matches, std::vector<RobotLevel> levels = {},
+         ExpertBudget budget = {})
+      : seats(seats), mode(mode), seed(seed), matches(matches), levels(std::move(levels)), budget(budget) {}
+
   int32_t seats = 4;
   Varient mode = Varient::Classic;
   uint64_t seed = 1;
   int64_t matches = 0;
+  std::vector<RobotLevel> levels;  // one per seat, seat 0 first; empty: all Classic
+  ExpertBudget budget;
 };
 
 // Receives the trace line (one JSON object) of every match, in match order.

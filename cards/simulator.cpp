@@ -1,6 +1,7 @@
 #include "cards/simulator.h"
 
 #include <cassert>
+#include <chrono>
 
 #include "cards/deal.h"
 #include "cards/shuffle.h"
@@ -8,7 +9,7 @@
 
 namespace rules {
 
-void SimStats::add(const MatchResult& result) {
+void SimStats::add(const MatchResult& result, int32_t seats) {
   ++matches;
   plays += result.plays;
   tricks += result.tricks;
@@ -18,6 +19,15 @@ void SimStats::add(const MatchResult& result) {
   if (result.first) ++first[static_cast<size_t>(*result.first)];
   if (result.second) ++second[static_cast<size_t>(*result.second)];
   if (result.loser) ++last[static_cast<size_t>(*result.loser)];
+  for (int32_t seat = 0; seat < seats; ++seat) {
+    int64_t won = -kSimBoot;
+    if (result.first == seat) won += Payout(seats, kSimBoot, 0);
+    if (result.second == seat) won += Payout(seats, kSimBoot, 1);
+    const auto s = static_cast<size_t>(seat);
+    paid[s] += won > -kSimBoot ? 1 : 0;
+    chips[s] += won;
+    chipsSquares[s] += won * won;
+  }
 }
 
 namespace {
@@ -45,11 +55,21 @@ void SimStats::add(const SimStats& other) {
     first[seat] += other.first[seat];
     second[seat] += other.second[seat];
     last[seat] += other.last[seat];
+    paid[seat] += other.paid[seat];
+    chips[seat] += other.chips[seat];
+    chipsSquares[seat] += other.chipsSquares[seat];
   }
+  expertTimes.add(other.expertTimes);
 }
 
-Simulator::Simulator(int32_t seats, Varient mode, uint64_t seed)
-    : seats_(seats), mode_(mode), seed_(seed), random_(seed), deck_(FreshDeckOrder()), state_(seats) {
+Simulator::Simulator(int32_t seats, Varient mode, uint64_t seed, std::vector<RobotLevel> levels, ExpertBudget budget)
+    : seats_(seats),
+      mode_(mode),
+      seed_(seed),
+      random_(seed),
+      deck_(FreshDeckOrder()),
+      state_(seats),
+      robots_(std::move(levels), budget) {
   assert(IsValidSeatCount(seats) && "a table has 3 to 6 seats");
 }
 
@@ -62,6 +82,7 @@ MatchResult Simulator::PlayMatchNumber(int64_t match, SimObserver* observer) {
   Shuffle(deck_, random_);
   const auto counts = DesideCardCounts(mode_, seats_, random_);
   MatchEngine::Events events = engine_.Deal(counts, deck_);
+  robots_.startMatch(random_);
   if (observer) observer->onDeal(state_);
 
   MatchResult result;
@@ -73,6 +94,7 @@ MatchResult Simulator::PlayMatchNumber(int64_t match, SimObserver* observer) {
       if (event.kind == MatchEvent::Kind::TrickResolved) {
         ++result.tricks;
         if (event.pickedUp) ++result.pickups;
+        robots_.onTrickResolved(state_, engine_.lastTrick());
         if (observer) observer->onTrickResolved(state_, engine_.lastTrick());
       }
     }
@@ -86,9 +108,11 @@ MatchResult Simulator::PlayMatchNumber(int64_t match, SimObserver* observer) {
       break;
     }
     const int32_t seat = turn->seat;
-    CARD* card = turn->card ? turn->card : robot_.RobotChooseCard(state_, seat);
+    CARD* card = turn->card;
+    if (!card) card = robots_.level(seat) == RobotLevel::Expert ? timedExpertChoice(seat) : robots_.choose(state_, seat);
     assert(card && "the engine hands the turn only to a seat holding cards");
     if (observer) observer->onThrow(state_, seat, *card);
+    robots_.onThrow(state_, seat, *card);
     events = engine_.Throw(seat, *card);
     ++result.plays;
     if (observer) observer->onThrown(state_, seat, engine_.lastThrow());
@@ -101,9 +125,17 @@ MatchResult Simulator::PlayMatchNumber(int64_t match, SimObserver* observer) {
   const size_t paidRows = order.size() - (result.loser ? 1 : 0);
   if (paidRows >= 1) result.first = order[0];
   if (paidRows >= 2) result.second = order[1];
-  stats_.add(result);
+  stats_.add(result, seats_);
   if (observer) observer->onMatchEnd(state_, result);
   return result;
+}
+
+CARD* Simulator::timedExpertChoice(int32_t seat) {
+  const auto start = std::chrono::steady_clock::now();
+  CARD* card = robots_.choose(state_, seat);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  if (robots_.expert().lastPlayouts() > 0) stats_.expertTimes.add(took.count());
+  return card;
 }
 
 void Simulator::PlayMatches(int64_t count, SimObserver* observer) {

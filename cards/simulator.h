@@ -12,10 +12,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "cards/decision_times.h"
 #include "cards/match_engine.h"
 #include "cards/match_state.h"
-#include "cards/robot_move.h"
+#include "cards/robot_level.h"
+#include "cards/robot_players.h"
 #include "cards/trick_rules.h"
 #include "cards/varient.h"
 #include "platform/random.h"
@@ -50,10 +53,17 @@ struct SimStats {
   int64_t humanEmptied = 0;
   int64_t stalled = 0;
   std::array<int64_t, kMaxSeats> first{}, second{}, last{};
+  // Per seat: matches paid, and the chips won (payout less the boot) on a
+  // boot of kSimBoot, summed and summed in squares for the spread.
+  std::array<int64_t, kMaxSeats> paid{}, chips{}, chipsSquares{};
+  // The Expert seats' decisions that searched (a forced card is not timed).
+  DecisionTimes expertTimes;
 
-  void add(const MatchResult& result);
+  void add(const MatchResult& result, int32_t seats);
   void add(const SimStats& other);
 };
+
+inline constexpr int64_t kSimBoot = 100;
 
 // The seed of match `match`'s generator: f(f(seed) + (match + 1) *
 // 0x9e3779b97f4a7c15) with f the splitmix64 finaliser (mod 2^64).
@@ -64,7 +74,9 @@ class Simulator {
   // Far above any real match (a few hundred plays at most).
   static constexpr int32_t kMaxPlaysPerMatch = 100'000;
 
-  Simulator(int32_t seats, Varient mode, uint64_t seed);
+  // `levels`: one robot level per seat, seat 0 first; missing seats are Classic.
+  Simulator(int32_t seats, Varient mode, uint64_t seed, std::vector<RobotLevel> levels = {},
+            ExpertBudget budget = {});
 
   // Plays the next match number (0 first) and counts it in the statistics.
   MatchResult PlayMatch(SimObserver* observer = nullptr);
@@ -78,8 +90,12 @@ class Simulator {
   Varient mode() const { return mode_; }
   const MatchState& state() const { return state_; }
   const SimStats& stats() const { return stats_; }
+  const RobotPlayers& robots() const { return robots_; }
 
  private:
+  // An Expert's choice, its time kept in the statistics.
+  CARD* timedExpertChoice(int32_t seat);
+
   int32_t seats_;
   Varient mode_;
   uint64_t seed_;
@@ -88,7 +104,7 @@ class Simulator {
   std::array<int32_t, kDeckSize> deck_;
   MatchState state_;
   MatchEngine engine_{state_};
-  RobotMove robot_;
+  RobotPlayers robots_;
   SimStats stats_;
 };
 

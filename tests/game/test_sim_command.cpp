@@ -41,6 +41,10 @@ TEST(SimCommand, BadOrMissingValuesAreRefused) {
       {"--seats", "4", "--mode", "Classic", "--matches", "5", "--threads", "two"},
       {"--seats", "4", "--mode", "Classic", "--matches", "5", "--threads", "100000"},
       {"--seats", "4", "--mode", "Classic", "--matches", "5", "--trace", "/nonexistent-dir/trace.jsonl"},
+      {"--seats", "4", "--mode", "Classic", "--matches", "5", "--robots", "expert,classic,classic"},
+      {"--seats", "3", "--mode", "Classic", "--matches", "5", "--robots", "expert,classic,genius"},
+      {"--seats", "3", "--mode", "Classic", "--matches", "5", "--robots", "expert,,classic"},
+      {"--seats", "3", "--mode", "Classic", "--matches", "5", "--expert-playouts", "0"},
   };
   for (const auto& args : cases) {
     std::string out, err;
@@ -59,7 +63,7 @@ TEST(SimCommand, JsonLine) {
   for (const auto& item : line.items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"matches", "matchesPerSecond", "cardPlaysPerSecond", "tricksPerMatch",
                                             "tholaPickupsPerMatch", "cardPlaysPerMatch", "first", "second", "last",
-                                            "humanEmptiedShare"}));
+                                            "humanEmptiedShare", "seatFigures"}));
   EXPECT_EQ(line["matches"], 200);
   EXPECT_GT(line["cardPlaysPerSecond"].get<double>(), 0.0);
   EXPECT_GE(line["cardPlaysPerMatch"].get<double>(), 52.0 - 15.0);
@@ -87,6 +91,47 @@ TEST(SimCommand, JsonLine) {
   first.erase("matchesPerSecond");
   first.erase("cardPlaysPerSecond");
   EXPECT_EQ(first, other);
+}
+
+TEST(SimCommand, RobotLevelsPerSeat) {
+  std::string out, err;
+  const std::vector<std::string> args = {"--seats", "3", "--mode", "Classic", "--matches", "12", "--seed", "5",
+                                         "--robots", "Expert,easy,classic", "--expert-playouts", "40", "--json",
+                                         "--threads", "2"};
+  ASSERT_EQ(RunSim(args, out, err), 0) << err;
+  const auto line = nlohmann::ordered_json::parse(out);
+  const auto& seats = line["seatFigures"];
+  ASSERT_EQ(seats.size(), 3u);
+  EXPECT_EQ(seats[0]["robot"], "Expert");
+  EXPECT_EQ(seats[1]["robot"], "Easy");
+  EXPECT_EQ(seats[2]["robot"], "Classic");
+  double chips = 0, first = 0;
+  for (const auto& seat : seats) {
+    for (const char* figure : {"firstFinish", "paid", "loser", "chipsWonPerMatch"}) {
+      EXPECT_GE(seat[figure]["error"].get<double>(), 0.0) << figure;
+    }
+    chips += seat["chipsWonPerMatch"]["value"].get<double>();
+    first += seat["firstFinish"]["value"].get<double>();
+  }
+  // Three seats: the first finisher takes two boots of the three paid in.
+  EXPECT_NEAR(chips, -1.0, 1e-9);
+  EXPECT_NEAR(first, 1.0, 1e-9);
+  const auto& times = line["expertDecisionSeconds"];
+  EXPECT_GT(times["searched"].get<int64_t>(), 0);
+  EXPECT_LE(times["median"].get<double>(), times["p99"].get<double>());
+  EXPECT_LE(times["p99"].get<double>(), times["worst"].get<double>());
+
+  // The same on one thread, timings aside.
+  std::string again;
+  auto oneThread = args;
+  oneThread.back() = "1";
+  ASSERT_EQ(RunSim(oneThread, again, err), 0) << err;
+  auto other = nlohmann::ordered_json::parse(again);
+  auto first1 = line;
+  for (auto* json : {&first1, &other}) {
+    for (const char* timing : {"matchesPerSecond", "cardPlaysPerSecond", "expertDecisionSeconds"}) json->erase(timing);
+  }
+  EXPECT_EQ(first1, other);
 }
 
 TEST(SimCommand, TextReportAndTraceFile) {

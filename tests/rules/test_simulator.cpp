@@ -126,6 +126,20 @@ TEST(SimulatorHarness, EveryTableKeepsTheRules) {
   }
 }
 
+TEST(SimulatorHarness, EveryRobotLevelKeepsTheRules) {
+  const rules::ExpertBudget small{40, 3, 12, 1.0};
+  for (int32_t seats = rules::kMinSeats; seats <= rules::kMaxSeats; ++seats) {
+    std::vector<RobotLevel> levels(static_cast<size_t>(seats), RobotLevel::Easy);
+    levels[0] = RobotLevel::Expert;
+    levels[static_cast<size_t>(seats - 1)] = RobotLevel::Expert;
+    rules::Simulator simulator(seats, static_cast<Varient>(seats % kVarientCount), 21, levels, small);
+    InvariantChecker checker;
+    simulator.PlayMatches(4, &checker);
+    EXPECT_EQ(checker.matches(), 4);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 TEST(SimulatorHarness, TheHumanHoldingTheAceOpensWithIt) {
   // Seeds until seat 0 is dealt "K-14": its first throw is that card, unasked.
   for (uint64_t seed = 1; seed < 50; ++seed) {

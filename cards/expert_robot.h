@@ -1,0 +1,86 @@
+// The Expert robot: it reads only what its seat knows (SeatKnowledge), draws
+// deals of the unseen cards that agree with it, plays each card it may throw
+// to the end of the match on every deal, and throws the card whose endings
+// pay the seat best on average.
+//
+// An ending is scored as the seat's chips in boots: its payout (row 0 or 1 of
+// the finishing order, as the table pays them) less the boot it paid, and a
+// further penalty for finishing last (the loser). The playouts move every
+// seat, this one included, with the Classic robot's choice. Cards of one suit
+// with nothing but discarded cards between them are the same card for every
+// purpose, so only the lowest of such a run is tried.
+//
+// The work per decision is fixed: `playouts` in all, shared evenly by the
+// candidates (at least `minDeals` deals each), so a decision's cost does not
+// depend on the clock and one seed gives the same choice on every machine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "cards/match_engine.h"
+#include "cards/match_state.h"
+#include "cards/robot_move.h"
+#include "cards/seat_knowledge.h"
+
+namespace platform {
+class Random;
+}
+
+namespace rules {
+
+struct ExpertBudget {
+  int32_t playouts = 800;
+  int32_t minDeals = 12;
+  int32_t maxDeals = 200;
+  double loserPenalty = 1.0;  // in boots
+};
+
+// One candidate's playouts: the mean score and how often the seat was paid.
+struct CardEstimate {
+  int32_t card = -1;  // canonical index
+  double meanChips = 0;
+  double paidShare = 0;
+  int32_t deals = 0;
+};
+
+struct Estimates {
+  std::array<CardEstimate, kDeckSize> cards{};
+  int32_t count = 0;
+  int32_t best = -1;  // index into cards
+  int32_t playouts = 0;
+};
+
+// The seat's chips in boots for a finished match whose order is complete.
+double EndingChips(const MatchState& finished, int32_t seat, std::optional<int32_t> loser, double loserPenalty,
+                   bool* paid = nullptr);
+
+class ExpertRobot {
+ public:
+  explicit ExpertRobot(ExpertBudget budget = {}) : budget_(budget) {}
+
+  // The card (canonical index) the seat throws; -1 for an empty hand.
+  int32_t choose(const SeatKnowledge& knowledge, platform::Random& random);
+  // Every distinct candidate with its estimate; a single legal card is not played out.
+  Estimates estimate(const SeatKnowledge& knowledge, platform::Random& random);
+
+  const ExpertBudget& budget() const { return budget_; }
+  // Playouts of the last estimate (0 when the choice was forced).
+  int32_t lastPlayouts() const { return lastPlayouts_; }
+
+ private:
+  // Plays the dealt match `play_` on from the seat's throw of `card`; the seat's chips.
+  double playOut(int32_t seat, int32_t card, bool& paid);
+
+  ExpertBudget budget_;
+  MatchState play_;
+  MatchEngine engine_{play_};
+  RobotMove classic_;
+  int32_t lastPlayouts_ = 0;
+};
+
+// The distinct cards among `legal`: the lowest of each run of one suit with
+// only cards of `gone` between them.
+CardSet DistinctCandidates(CardSet legal, CardSet gone);
+
+}  // namespace rules

@@ -1,0 +1,65 @@
+// The robots of one table, a level per seat: Classic seats ask the original
+// strategy (RobotMove) and nothing else, so a table of Classic robots plays
+// exactly as it always has; Easy seats take the Classic card half the time
+// and any card they may throw otherwise; Expert seats search (ExpertRobot)
+// from what their seat knows, kept here in the table's record.
+//
+// Easy and Expert draw from the robots' own generator, seeded at the deal by
+// one draw from the match's stream (only when a seat is not Classic), so a
+// replay of the match replays every robot's choice.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cards/expert_robot.h"
+#include "cards/match_state.h"
+#include "cards/robot_level.h"
+#include "cards/robot_move.h"
+#include "cards/seat_knowledge.h"
+#include "cards/table_record.h"
+#include "platform/random.h"
+
+namespace rules {
+
+class RobotPlayers {
+ public:
+  explicit RobotPlayers(std::vector<RobotLevel> levels = {}, ExpertBudget budget = {});
+
+  // The level of `seat`; Classic for a seat the list does not name.
+  RobotLevel level(int32_t seat) const;
+  const std::vector<RobotLevel>& levels() const { return levels_; }
+  void setLevels(std::vector<RobotLevel> levels);
+  bool allClassic() const { return allClassic_; }
+
+  // At the deal: a fresh record and, for a table that is not all Classic, the
+  // robots' generator seeded from the match's stream.
+  void startMatch(platform::Random& matchStream);
+  // Keep the record: before each throw, and after each resolution.
+  void onThrow(const MatchState& before, int32_t seat, const CARD& card);
+  void onTrickResolved(const MatchState& resolved, const TrickOutcome& outcome);
+
+  // The card `seat` throws now, at its level; null for an empty hand.
+  CARD* choose(const MatchState& state, int32_t seat);
+  // What `seat` knows now.
+  SeatKnowledge knowledge(const MatchState& state, int32_t seat) const {
+    return SeatKnowledge::Of(state, record_, seat);
+  }
+  const TableRecord& record() const { return record_; }
+  ExpertRobot& expert() { return expert_; }
+  const ExpertRobot& expert() const { return expert_; }
+  platform::Random& random() { return random_; }
+  RobotMove& classic() { return classic_; }
+
+ private:
+  CARD* chooseEasy(const MatchState& state, int32_t seat);
+
+  std::vector<RobotLevel> levels_;
+  bool allClassic_ = true;
+  RobotMove classic_;
+  ExpertRobot expert_;
+  TableRecord record_;
+  platform::Random random_;
+};
+
+}  // namespace rules
