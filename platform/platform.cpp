@@ -15,6 +15,7 @@
 #include "platform/headless_renderer.h"
 #include "platform/sdl_renderer.h"
 #include "platform/toasts.h"
+#include "platform/window_placement.h"
 
 namespace platform {
 
@@ -81,7 +82,8 @@ Platform::Platform(PlatformOptions options)
   scene_ = std::make_unique<Scene>(scheduler_, *fonts_, log_);
   switch (options_.backend) {
     case PlatformOptions::Backend::Window:
-      renderer_ = SdlRenderer::create(SdlRenderer::Mode::Window, *fonts_, log_, "Thola", &noDisplay_);
+      renderer_ = SdlRenderer::create(SdlRenderer::Mode::Window, *fonts_, log_, "Thola", &noDisplay_,
+                                      dataDir_ / kWindowStateFile);
       break;
     case PlatformOptions::Backend::Offscreen:
       renderer_ = SdlRenderer::create(SdlRenderer::Mode::Offscreen, *fonts_, log_);
@@ -239,6 +241,7 @@ void Platform::pumpEvents() {
 
 void Platform::handleEvent(const void* sdlEvent) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+  auto* sdl = dynamic_cast<SdlRenderer*>(renderer_.get());
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -250,7 +253,16 @@ void Platform::handleEvent(const void* sdlEvent) {
     case SDL_APP_DIDENTERFOREGROUND:
       resume();
       return;
+    case SDL_KEYDOWN:
+      // F11 belongs to the window, on every screen.
+      if (e.key.keysym.sym == SDLK_F11 && sdl) {
+        if (!e.key.repeat) sdl->toggleFullscreen();
+        return;
+      }
+      scene_->input().handleSdlEvent(e, renderer_->viewport());
+      return;
     case SDL_WINDOWEVENT:
+      if (sdl) sdl->windowChanged();
       switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -263,7 +275,7 @@ void Platform::handleEvent(const void* sdlEvent) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-          if (auto* sdl = dynamic_cast<SdlRenderer*>(renderer_.get())) sdl->updateViewport();
+          if (sdl) sdl->updateViewport();
           scene_->markDirty();
           break;
         case SDL_WINDOWEVENT_EXPOSED:

@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/picture.h"
 #include "platform/sdl_derived_textures.h"
+#include "platform/sdl_window.h"
 
 namespace platform {
 
@@ -106,7 +107,8 @@ void SdlRenderer::setWindowIcon(const std::filesystem::path& file) {
 SdlRenderer::SdlRenderer(Mode mode, Fonts& fonts, Log& log) : mode_(mode), fonts_(fonts), log_(log) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& log,
-                                                 const std::string& title, bool* noDisplay) {
+                                                 const std::string& title, bool* noDisplay,
+                                                 const std::filesystem::path& windowState) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer(mode, fonts, log));
   if (mode == Mode::Offscreen) {
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -137,14 +139,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& l
       if (noDisplay) *noDisplay = true;
       return nullptr;
     }
-    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                  720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!r->window_) {
-      log.error(std::string("window: ") + SDL_GetError());
+    r->placed_ = SdlWindow::open(title, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, windowState, log);
+    if (!r->placed_) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return nullptr;
     }
-    SDL_SetWindowMinimumSize(r->window_, 320, 180);
+    r->window_ = r->placed_->get();
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, software ? SDL_RENDERER_SOFTWARE : 0);
     if (!r->renderer_) {
       log.warn(std::string("renderer: ") + SDL_GetError() + "; trying the software renderer");
@@ -174,10 +174,18 @@ SdlRenderer::~SdlRenderer() {
   if (scratch_) SDL_DestroyTexture(scratch_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
-  if (window_) {
-    SDL_DestroyWindow(window_);
+  if (placed_) {
+    placed_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+}
+
+void SdlRenderer::windowChanged() {
+  if (placed_) placed_->changed();
+}
+
+void SdlRenderer::toggleFullscreen() {
+  if (placed_) placed_->toggleFullscreen();
 }
 
 std::string SdlRenderer::driverName() const {

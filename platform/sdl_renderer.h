@@ -42,6 +42,7 @@ namespace platform {
 class Fonts;
 class Log;
 class SdlDerivedTextures;
+class SdlWindow;
 
 class SdlRenderer final : public Renderer {
  public:
@@ -64,9 +65,12 @@ class SdlRenderer final : public Renderer {
   // asked for where there is no display (SDL found only its offscreen or
   // dummy driver, and nobody asked for that one by SDL_VIDEODRIVER) is not
   // made either: *noDisplay tells so.
+  // A window opens where its state in `windowState` (a file; empty: none
+  // kept) says, and writes it back when it closes (see SdlWindow).
   static std::unique_ptr<SdlRenderer> create(Mode mode, Fonts& fonts, Log& log,
                                              const std::string& title = "Thola",
-                                             bool* noDisplay = nullptr);
+                                             bool* noDisplay = nullptr,
+                                             const std::filesystem::path& windowState = {});
   ~SdlRenderer() override;
 
   Mode mode() const { return mode_; }
@@ -76,6 +80,11 @@ class SdlRenderer final : public Renderer {
   std::string driverName() const;
   // Call after the window changed size.
   void updateViewport();
+  // After the window moved, changed size, was maximised or restored: its
+  // state as it will be kept.
+  void windowChanged();
+  // F11: fullscreen on the desktop's display, or back.
+  void toggleFullscreen();
 
   bool drawsPixels() const override { return true; }
   Viewport viewport() const override { return viewport_; }
@@ -163,7 +172,8 @@ class SdlRenderer final : public Renderer {
   Mode mode_;
   Fonts& fonts_;
   Log& log_;
-  SDL_Window* window_ = nullptr;
+  std::unique_ptr<SdlWindow> placed_;
+  SDL_Window* window_ = nullptr;  // placed_'s
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target
   Viewport viewport_;
