@@ -80,8 +80,10 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   };
   if (!config) config = LoadGameConfig(configFile, p.dataDir(), p.log());
   gs_ = std::make_unique<GS>(std::move(host), config ? std::move(*config) : GameConfig{});
-  levels_ = std::make_unique<LevelManager>(gs_->currentLevel, gs_->CurrentLevelChips);
+  levels_ = std::make_unique<LevelManager>(gs_->currentLevel, gs_->CurrentLevelChips, gs_->pendingLevelUp);
   levels_->Start();
+  gs_->wallet().countLevelChipsWith({[this](int64_t chips) { if (levels_) levels_->UpdateLevelChips(chips); },
+                                     [this] { if (levels_) levels_->LevelDetailUpdated(); }});
   quests_ = std::make_unique<QuestManager>(gs_->DailyQuests, gs_->mileStoneQuests, p.scheduler());
   quests_->Start(gs_->isFirstInQuest, gs_->version, gs_->appVersion());
   services_ = std::make_unique<GameServices>(p, *gs_);

@@ -127,7 +127,7 @@ Sample shines(int frames) {
 Sample coins(int frames) {
   auto app = stillLobby();
   return measure(app->platform(), frames, [](int i) {
-    if (i % 90 == 0) Dashboard::Inst->PathAnimation(1000, Dashboard::Inst->_bonuspath);
+    if (i % 90 == 0) Dashboard::Inst->PathAnimation(1000, Dashboard::Inst->_bonuspath, ChipReason::Bonus);
   });
 }
 

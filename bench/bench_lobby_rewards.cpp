@@ -59,7 +59,7 @@ Figures coinFlightFrames(int frames) {
   auto& p = app->platform();
   std::vector<double> ms;
   for (int i = 0; i < frames; ++i) {
-    if (i % 90 == 0 && Dashboard::Inst) Dashboard::Inst->PathAnimation(1000, Dashboard::Inst->_bonuspath);
+    if (i % 90 == 0 && Dashboard::Inst) Dashboard::Inst->PathAnimation(1000, Dashboard::Inst->_bonuspath, ChipReason::Bonus);
     // Keep the rays turning: a flight hides them for good, so show them again.
     if (auto* rays = Dashboard::Inst->bonusRotateObj) {
       rays->setActive(true);

@@ -232,6 +232,8 @@ void Dashboard::arrive() {
   if (FacebookadsManager::Inst) FacebookadsManager::Inst->HideBanner();
   if (gs.isFromSplash) {
     FreshInstall();
+    // A level-up the last run left uncollected is offered at once.
+    if (LevelManager::Inst && LevelManager::Inst->isLevelUp) LevelManager::Inst->displayLevelUpScreen();
   } else {
     ChooseArrivalPopup();
   }

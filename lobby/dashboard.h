@@ -27,6 +27,7 @@
 #include "platform/math.h"
 #include "platform/image_element.h"
 #include "platform/text.h"
+#include "state/wallet.h"
 
 class BetSelection;
 
@@ -67,12 +68,14 @@ class Dashboard : public platform::Element {
   void UpdateQuest();
 
   // Coin flight (dashboard_coins.cpp). The chips are in the balance, 10 % of
-  // them in level progress and the whole saved before the first coin flies;
-  // the counter counts up to the balance in 64 bits while 14 coins fly along
-  // the path into it. A flight belongs to the lobby and dies with it.
+  // them in level progress and the whole saved (one wallet change for
+  // `reason`) before the first coin flies; the counter counts up to the
+  // balance in 64 bits while 14 coins fly along the path into it. A flight
+  // belongs to the lobby and dies with it. False, and nothing flies, when the
+  // save failed and the wallet undid the credit.
   void GenerateiTweePaths();
-  void PathAnimation(int64_t chips, const std::vector<platform::Vec3>& path);
-  void CoinAnimations(int64_t chips, std::span<const platform::Vec3> path);
+  bool PathAnimation(int64_t chips, const std::vector<platform::Vec3>& path, ChipReason reason);
+  bool CoinAnimations(int64_t chips, std::span<const platform::Vec3> path, ChipReason reason);
   void CollectValueUpdate(int64_t value);
   void ShowToastDASHBOARD(int64_t chips, float wait);
   // The last coin of a flight has landed: an open level-up popup closes.

@@ -143,7 +143,7 @@ void Dashboard::onCollectChip() {
   if (timer->_time > 0) return;
   // Held above zero until the next countdown starts, so nothing collects twice.
   timer->_time = 1;
-  PathAnimation(GS::respective_chips[static_cast<size_t>(timer->_index)], _bonuspath);
+  PathAnimation(GS::respective_chips[static_cast<size_t>(timer->_index)], _bonuspath, ChipReason::Bonus);
   if (auto* ready = bonusBtn->find("bonusReady")) ready->setActive(false);
   bonusBtn->setInteractable(false);
   // The next step belongs to the timer, not to this lobby: leaving the lobby

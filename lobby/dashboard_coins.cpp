@@ -5,11 +5,9 @@
 #include "lobby/dashboard.h"
 #include "lobby/rotate.h"
 #include "platform/scene.h"
-#include "progression/level_manager.h"
 #include "progression/ui/level_up_popup.h"
 #include "screens/ui_kit.h"
 #include "state/gs.h"
-#include "state/saturating.h"
 
 using platform::Vec2;
 using platform::Vec3;
@@ -57,19 +55,17 @@ void Dashboard::GenerateiTweePaths() {
   _questpath = smoothPath(_curvequestRef, *collectParent);
 }
 
-void Dashboard::PathAnimation(int64_t chips, const std::vector<Vec3>& path) {
-  CoinAnimations(chips, std::span<const Vec3>(path.data(), path.size()));
+bool Dashboard::PathAnimation(int64_t chips, const std::vector<Vec3>& path, ChipReason reason) {
+  return CoinAnimations(chips, std::span<const Vec3>(path.data(), path.size()), reason);
 }
 
-void Dashboard::CoinAnimations(int64_t chips, std::span<const Vec3> path) {
+bool Dashboard::CoinAnimations(int64_t chips, std::span<const Vec3> path, ChipReason reason) {
   GS& gs = *GS::Inst;
   auto& me = *gs._profileInfo.myInfo;
   const int64_t from = me.chip;
-  addSaturating(me.chip, chips);
   // A tenth of the reward counts toward the level (chips * 10 / 100, in 64 bits).
-  if (LevelManager::Inst) LevelManager::Inst->UpdateLevelChips(chips / 10);
   // The credit is on disk before anything flies: a crash now loses nothing.
-  gs.SaveData();
+  if (!gs.wallet().change(chips, reason, chips / 10)) return false;
 
   CoinFlight::Setup setup;
   for (const Vec3& p : path) setup.path.push_back({p.x, p.y});
@@ -79,6 +75,7 @@ void Dashboard::CoinAnimations(int64_t chips, std::span<const Vec3> path) {
   setup.onLastLanded = [this] { FinishAnimLevel(); };
   collectParent->add<CoinFlight>(std::move(setup));
   ShowToastDASHBOARD(chips, 0);
+  return true;
 }
 
 void Dashboard::CollectValueUpdate(int64_t value) { ChipsText->setText(GS::FormatNumber(value)); }

@@ -13,7 +13,6 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/sdl_renderer.h"
-#include "progression/level_manager.h"
 #include "progression/quest_manager.h"
 #include "screens/ui_kit.h"
 #include "state/gs.h"
@@ -51,25 +50,27 @@ void PlayingScript::collectBoot() {
   GameTimerText->setText("Collect Boot Value");
 
   auto& roster = gs._profileInfo.RoboPlayerDetails;
-  for (int32_t i = 0; i < seats_; ++i) {
+  // The robots' boots (seat 0 is the player, whose boot goes through the wallet below).
+  for (int32_t i = 1; i < seats_; ++i) {
     const PlayerRef& player = gs._playersUIInfo[static_cast<size_t>(i)].info;
     addSaturating(player->chip, -boot_);
-    if (i == 0) {
-      if (player->chip > player->highChip) player->highChip = player->chip;
-    } else if (const auto it = std::find(roster.begin(), roster.end(), player); it != roster.end()) {
+    if (const auto it = std::find(roster.begin(), roster.end(), player); it != roster.end()) {
       // Robots that played drift to the back of the roster.
       PlayerRef moved = *it;
       roster.erase(it);
       roster.push_back(std::move(moved));
     }
   }
-  RefreshSeatChips();
-  if (LevelManager::Inst) LevelManager::Inst->UpdateLevelChips(boot_);
   if (QuestManager::Inst) {
     QuestManager::Inst->UpdateQuest(QuestType::PlayGame, 1, gs.Mode);
     QuestManager::Inst->UpdateQuest(QuestType::PlayGameChips, boot_, Varient::Classic);
   }
   addSaturating(gs._profileInfo.userStatistic.totalGamePlay, 1);
+  // The boot staked counts as level chips; the whole table is saved with it.
+  auto& me = *gs._playersUIInfo[0].info;
+  gs.wallet().change(-boot_, ChipReason::MatchBoot, boot_);
+  if (me.chip > me.highChip) me.highChip = me.chip;
+  RefreshSeatChips();
 
   CoinsList.clear();
   const Vec2 deck = engine_->deckCardRef->worldPosition();

@@ -8,7 +8,6 @@
 #include "platform/element_tweens.h"
 #include "platform/log.h"
 #include "platform/scene.h"
-#include "progression/level_manager.h"
 #include "progression/quest_manager.h"
 #include "screens/alert_ui.h"
 #include "screens/preloader.h"
@@ -151,13 +150,13 @@ void WinnerPopupScript::settleHuman(int64_t v) {
   GS& gs = *GS::Inst;
   auto& me = *gs._profileInfo.myInfo;
   auto& stats = gs._profileInfo.userStatistic;
-  addSaturating(humanPayout_, v);
-  addSaturating(me.chip, v);
-  if (LevelManager::Inst) LevelManager::Inst->UpdateLevelChips(100);
   if (QuestManager::Inst) {
     QuestManager::Inst->UpdateQuest(QuestType::WonGame, 1, Varient::Classic);
     QuestManager::Inst->UpdateQuest(QuestType::WonGameChips, v, Varient::Classic);
   }
+  // A paid finish counts 100 level chips.
+  if (!gs.wallet().change(v, ChipReason::MatchWin, 100)) return;
+  addSaturating(humanPayout_, v);
   if (v >= 1) {
     addSaturating(stats.totalGameWon, 1);
     stats.highestChipsLevel = std::max(stats.highestChipsLevel, me.chip);

@@ -55,7 +55,10 @@ const LevelGroup kLevelGroups[] = {
 }  // namespace
 
 LevelManager::LevelManager(int32_t& currentLevel, int64_t& currentLevelChips)
-    : currentLevel_(currentLevel), currentLevelChips_(currentLevelChips) {
+    : LevelManager(currentLevel, currentLevelChips, ownPending_) {}
+
+LevelManager::LevelManager(int32_t& currentLevel, int64_t& currentLevelChips, int32_t& pendingLevelUp)
+    : currentLevel_(currentLevel), currentLevelChips_(currentLevelChips), pendingLevelUp_(pendingLevelUp) {
   assert(Inst == nullptr && "there is one LevelManager per run");
   Inst = this;
   SetAllLevelData();
@@ -96,6 +99,10 @@ void LevelManager::LevelDetailUpdated() {
   const auto count = static_cast<int32_t>(AllLevels.size());
   currentLevel_ = std::clamp(currentLevel_, 1, count);
   CurrentLevelData = LastLevelUpData = &rowOf(currentLevel_);
+  // A stored level-up names a completed level: one below the current, or the last level itself.
+  if (pendingLevelUp_ < 0 || pendingLevelUp_ > currentLevel_) pendingLevelUp_ = 0;
+  isLevelUp = pendingLevelUp_ > 0;
+  if (isLevelUp) LastLevelUpData = &rowOf(pendingLevelUp_);
   UpdateLevel();
 }
 
@@ -116,10 +123,12 @@ void LevelManager::UpdateLevelChips(int64_t Chips) {
       if (!alreadyDone) {
         isLevelUp = true;
         LastLevelUpData = CurrentLevelData;
+        pendingLevelUp_ = LastLevelUpData->Level;
       }
     } else {
       isLevelUp = true;
       LastLevelUpData = CurrentLevelData;
+      pendingLevelUp_ = LastLevelUpData->Level;
       CurrentLevelData = &rowOf(currentLevel_ + 1);
       currentLevel_ = CurrentLevelData->Level;
       currentLevelChips_ = 0;
@@ -131,6 +140,7 @@ void LevelManager::UpdateLevelChips(int64_t Chips) {
 int64_t LevelManager::GetLevelPer() {
   selectCurrentRowIfUnset();
   const int64_t target = CurrentLevelData->TargetBet;
+  if (currentLevelChips_ <= 0) return 0;
   if (currentLevelChips_ < target) return currentLevelChips_ * 100 / target;
   return 100;
 }

@@ -2,17 +2,20 @@
 // staked, the 100 chips of a paid finish and 10 % of lobby credits count toward
 // it (UpdateLevelChips). Reaching the target (equality counts) moves the player
 // one level up with no carry-over, however many chips came in one call, and
-// leaves a pending level-up (isLevelUp) whose screen offers the completed
-// level's bonus the next time the lobby starts; a second level-up before that
-// replaces the first.
+// leaves a pending level-up whose screen offers the completed level's bonus
+// the next time the lobby starts; a second level-up before that replaces the
+// first. The pending level is kept with the level (GS.pendingLevelUp, stored),
+// so it outlives a quit; isLevelUp says its screen is still to be shown, and
+// the collect that credits the bonus settles it (the wallet's level-up change).
 //
 // The last level (110) has no row after it. There the player stays: reaching
 // its target once raises the level-up for level 110's own bonus, and progress
 // stays capped at the target (100 %) from then on, so the bonus is offered
 // once, survives a restart as "target reached", and is never paid again.
 //
-// The live level and progress are GS.currentLevel / GS.CurrentLevelChips; the
-// manager is made on references to them: LevelManager(gs.currentLevel, gs.CurrentLevelChips).
+// The live level, progress and pending level-up are GS.currentLevel,
+// GS.CurrentLevelChips and GS.pendingLevelUp; the manager is made on
+// references to them: LevelManager(gs.currentLevel, gs.CurrentLevelChips, gs.pendingLevelUp).
 #pragma once
 
 #include <cstdint>
@@ -26,13 +29,15 @@ class LevelManager {
   static LevelManager* Inst;
   static constexpr int32_t kLevelCount = 110;
 
+  LevelManager(int32_t& currentLevel, int64_t& currentLevelChips, int32_t& pendingLevelUp);
+  // With a pending level-up of its own, not stored.
   LevelManager(int32_t& currentLevel, int64_t& currentLevelChips);
   ~LevelManager();
   LevelManager(const LevelManager&) = delete;
   LevelManager& operator=(const LevelManager&) = delete;
 
   // The start-up step, once the stored settings are loaded: clamp the level to
-  // 1..110, select its row, refresh the lobby.
+  // 1..110, select its row, take up a stored pending level-up, refresh the lobby.
   void Start() { LevelDetailUpdated(); }
   void LevelDetailUpdated();
 
@@ -64,4 +69,6 @@ class LevelManager {
 
   int32_t& currentLevel_;
   int64_t& currentLevelChips_;
+  int32_t ownPending_ = 0;
+  int32_t& pendingLevelUp_;
 };

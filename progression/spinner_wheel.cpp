@@ -132,8 +132,7 @@ void SpinWheel::payPrize() {
   const float z = spinner::NormaliseAngle(rotor_->rotation());
   prizeValue = prize[static_cast<size_t>(GetIndexBaseZAngle(z))];
   // In the balance and on disk now; the coins that follow only show it.
-  addSaturating(gs._profileInfo.myInfo->chip, static_cast<int64_t>(prizeValue));
-  gs.SaveData();
+  gs.wallet().change(prizeValue, ChipReason::Spin);
   gs.PlaySFX(2);
   gs.ShowToastMsg(std::to_string(prizeValue) + " added to your account.", 3);
   CompleteSpin();

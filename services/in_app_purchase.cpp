@@ -7,7 +7,6 @@
 #include "platform/prefs.h"
 #include "services/billing/rsa_signature.h"
 #include "state/gs.h"
-#include "state/saturating.h"
 
 InAppPurchase* InAppPurchase::Inst = nullptr;
 
@@ -191,26 +190,21 @@ int64_t InAppPurchase::chosenChips(const std::string& sku) {
 }
 
 bool InAppPurchase::grant(const Verified& purchase, int64_t chips) {
-  auto& me = *gs_._profileInfo.myInfo;
   auto& prefs = gs_.host().prefs;
-  const int64_t before = me.chip;
   const auto ledgerBefore = ledger_;
   const bool hadLedger = prefs.hasKey(kLedgerKey);
   const std::string storedBefore = prefs.getString(kLedgerKey);
 
-  addSaturating(me.chip, chips);
   ledger_.push_back(purchase.token);
   if (ledger_.size() > kMaxLedger) ledger_.erase(ledger_.begin());
   platform::Json list = platform::Json::array();
   for (const auto& t : ledger_) list.push_back(t);
   prefs.setString(kLedgerKey, platform::toText(list));
   // The chips and the token reach the disk in the same atomic write.
-  gs_.SaveData();
-  if (!prefs.unsaved()) return true;
+  if (gs_.wallet().change(chips, ChipReason::Purchase)) return true;
 
-  // Not on disk: undo, and leave the purchase owned at the store so a later
-  // start credits it.
-  me.chip = before;
+  // Not on disk (the wallet undid the chips): undo the token, and leave the
+  // purchase owned at the store so a later start credits it.
   ledger_ = ledgerBefore;
   if (hadLedger) {
     prefs.setString(kLedgerKey, storedBefore);

@@ -40,6 +40,7 @@
 #include "state/player_records.h"
 #include "state/quest_records.h"
 #include "state/table_records.h"
+#include "state/wallet.h"
 #include "services/promotions_records.h"
 
 namespace platform {
@@ -78,7 +79,10 @@ class GS : public platform::TaskOwner {
 
   // ---- persistence (gs_persistence.cpp)
   void LoadData();
-  void SaveData();
+  // True when the whole game is on disk; false (logged) keeps the previous save.
+  bool SaveData();
+  // Every key of SaveData set in the store's memory, without saving.
+  void stageData();
   // Appends every robot of the roster resource, in file order, with its
   // starting chips. False (logged) when the resource is missing or bad.
   bool AddRobot(ProfileData& data);
@@ -118,6 +122,9 @@ class GS : public platform::TaskOwner {
   // Opens an address in the browser or store app (set by the app; without one it is only logged).
   std::function<void(const std::string& url)> openUrl;
   void OpenUrl(const std::string& url);
+
+  // The one way the player's chips change (state/wallet.h).
+  Wallet& wallet() { return *wallet_; }
 
   // ---- shared helpers (gs_helpers.cpp)
   static std::string FormatNumber(int64_t num);
@@ -178,6 +185,10 @@ class GS : public platform::TaskOwner {
   int32_t _Count = 0;
   int32_t currentLevel = 0;
   int64_t CurrentLevelChips = 0;
+  // The completed level whose bonus the lobby still offers (0: none). Stored
+  // with the level, so a level-up raised by a match survives a quit before
+  // the next lobby; settled by the collect that credits its bonus.
+  int32_t pendingLevelUp = 0;
   std::vector<QuestVo> DailyQuests;
   std::vector<QuestVo> mileStoneQuests;
   bool isFirstInQuest = true;
@@ -219,6 +230,7 @@ class GS : public platform::TaskOwner {
   GSHost host_;
   GameConfig config_;
   bool defaultPictureDue_ = false;  // the default profile picture is written after the first frame
+  std::unique_ptr<Wallet> wallet_ = std::make_unique<Wallet>(*this);
   std::unique_ptr<PromotionService> promotions_;
   std::filesystem::path dataFolder_;
   std::filesystem::path assetsFolder_;

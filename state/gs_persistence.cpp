@@ -172,6 +172,7 @@ void GS::loadProfilePicture() {
 
 void GS::loadLevel() {
   CurrentLevelChips = 0;
+  pendingLevelUp = 0;
   if (!prefs().hasKey("currentLevel")) return;
   const std::string levelText = prefs().getString("currentLevel");
   if (const auto level = parseNumber<int32_t>(levelText)) {
@@ -180,10 +181,17 @@ void GS::loadLevel() {
     log().warn("stored currentLevel " + platform::quotedForLog(levelText) + " is not a number");
   }
   const std::string chipsText = prefs().getString("CurrentLevelChips", "0");
-  if (const auto chips = parseNumber<int64_t>(chipsText)) {
+  if (const auto chips = parseNumber<int64_t>(chipsText); chips && *chips >= 0) {
     CurrentLevelChips = *chips;
   } else {
-    log().warn("stored CurrentLevelChips " + platform::quotedForLog(chipsText) + " is not a number; read as 0");
+    // No play takes level chips away: a negative count is as damaged as text.
+    log().warn("stored CurrentLevelChips " + platform::quotedForLog(chipsText) + " is not a count; read as 0");
+  }
+  const std::string pendingText = prefs().getString("PendingLevelUp", "0");
+  if (const auto pending = parseNumber<int32_t>(pendingText); pending && *pending >= 0) {
+    pendingLevelUp = *pending;
+  } else {
+    log().warn("stored PendingLevelUp " + platform::quotedForLog(pendingText) + " is not a level; none is pending");
   }
 }
 
@@ -201,13 +209,21 @@ void GS::loadQuests() {
   mileStoneQuests = std::move(data->MilestoneQuest);
 }
 
-void GS::SaveData() {
+bool GS::SaveData() {
   // Every key in memory first, then one save: the store replaces its file in
   // one atomic step, so no half-updated set ever reaches the disk.
+  stageData();
+  if (prefs().save()) return true;
+  log().error("saving the game failed; the previous save is kept");
+  return false;
+}
+
+void GS::stageData() {
   auto& store = prefs();
   store.setString("version", config_.versionText);
   store.setString("CurrentLevelChips", std::to_string(CurrentLevelChips));
   store.setString("currentLevel", std::to_string(currentLevel));
+  store.setString("PendingLevelUp", std::to_string(pendingLevelUp));
   QuestData quests;
   quests.DailyQuest = DailyQuests;
   quests.MilestoneQuest = mileStoneQuests;
@@ -215,7 +231,6 @@ void GS::SaveData() {
   store.setInt("vibrate", isVibrate ? 1 : 0);
   store.setInt("sound", isSound ? 1 : 0);
   store.setString("playerInfo", profileToText(_profileInfo));
-  if (!store.save()) log().error("saving the game failed; the previous save is kept");
 }
 
 void GS::OnApplicationPause(bool paused) {

@@ -113,5 +113,7 @@ std::optional<ProfileData> profileFromText(std::string_view text, std::string* p
   ProfileData profile;
   from_json(*json, profile);
   if (auto loss = firstLoss(*json, Json(profile), "profile")) return say(*loss);
+  // Every debit stops at zero: a balance below it was written by no play.
+  if (profile.myInfo->chip < 0) return say("profile.myInfo.chip is negative: " + std::to_string(profile.myInfo->chip));
   return profile;
 }

@@ -65,6 +65,6 @@ std::string profileToText(const ProfileData& profile);
 // nullopt when the text is not JSON, not a JSON object, or does not load
 // whole: a known field present with a value that does not fit it (chips as a
 // text, a fraction or beyond 64 bits; `myInfo` as a list or null; a robot that
-// is not a record). Then `problem`, when given, names the first such field.
+// is not a record) or the player's chips below zero. Then `problem`, when given, names the first such field.
 // Missing fields keep their defaults and unknown fields are ignored.
 std::optional<ProfileData> profileFromText(std::string_view text, std::string* problem = nullptr);

@@ -304,8 +304,7 @@ void HiLoGameScript::judge() {
     // closing the screen during it cannot lose them.
     GS& gs = *GS::Inst;
     pendingWin_ = hilo::Payout(betAmount, GS::HiLoRewardXChips);
-    addSaturating(gs._profileInfo.myInfo->chip, pendingWin_);
-    gs.SaveData();
+    if (!gs.wallet().change(pendingWin_, ChipReason::HiLo)) pendingWin_ = 0;
   }
   lightCalls(cardCount);
   const Vec2 halfway = (stockCardRef->position() + westCardRef->position()) * 0.5f;

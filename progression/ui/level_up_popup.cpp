@@ -95,7 +95,7 @@ void LevelUpPopup::onCollect() {
   const LevelData* last = LevelManager::Inst ? LevelManager::Inst->LastLevelUpData : nullptr;
   // The lobby's flight closes the screen when its last coin lands; without a
   // lobby there is no flight, and the screen closes at once.
-  if (CreditReward(last ? last->BonusChips : 0, RewardPath::Level)) {
+  if (CreditReward(last ? last->BonusChips : 0, RewardPath::Level) == RewardCredit::Flying) {
     if (Dashboard::Inst) Dashboard::Inst->SetDashBoardData();
   } else {
     DestroyScreen();

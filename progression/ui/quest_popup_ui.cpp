@@ -147,5 +147,10 @@ void QuestPopupUI::payClaim(bool withFlight) {
       break;
     }
   }
-  CreditReward(winnerVo->Bonus, RewardPath::Quest, withFlight);
+  if (CreditReward(winnerVo->Bonus, RewardPath::Quest, withFlight) != RewardCredit::Refused) return;
+  // Not saved: the quest stays claimable, so no later save stores it claimed without its chips.
+  for (auto& quest : winnerDaily_ ? gs.DailyQuests : gs.mileStoneQuests) {
+    if (quest.id == winnerVo->id) quest.isCompleted = false;
+  }
+  gs.stageData();
 }

@@ -3,19 +3,19 @@
 #include "lobby/dashboard.h"
 #include "progression/level_manager.h"
 #include "state/gs.h"
-#include "state/saturating.h"
 
-bool CreditReward(int64_t chips, RewardPath path, bool withFlight) {
+RewardCredit CreditReward(int64_t chips, RewardPath path, bool withFlight) {
+  const ChipReason reason = path == RewardPath::Level ? ChipReason::LevelUp : ChipReason::Quest;
   auto* lobby = Dashboard::Inst;
   if (lobby && withFlight) {
-    lobby->PathAnimation(chips, path == RewardPath::Level ? lobby->_levelpath : lobby->_questpath);
-    return true;
+    const bool flying =
+        lobby->PathAnimation(chips, path == RewardPath::Level ? lobby->_levelpath : lobby->_questpath, reason);
+    return flying ? RewardCredit::Flying : RewardCredit::Refused;
   }
   GS& gs = *GS::Inst;
-  addSaturating(gs._profileInfo.myInfo->chip, chips);
-  if (LevelManager::Inst) LevelManager::Inst->UpdateLevelChips(chips / 10);
-  gs.SaveData();
+  const bool saved = gs.wallet().change(chips, reason, chips / 10);
   if (lobby) lobby->SetDashBoardData();
+  if (!saved) return RewardCredit::Refused;
   gs.ShowCustomToastMessage(chips, 2.0f);
-  return false;
+  return RewardCredit::Credited;
 }

@@ -1,8 +1,9 @@
-// Stored counters at their limits: a payout on chips near the 64-bit limit and
+// Stored counters at their limits: a payout on chips near the wallet's cap and
 // a match on statistics at the 32-bit limit saturate instead of overflowing.
 #include <limits>
 
 #include "match_harness.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ TEST_F(CounterLimits, PayoutAndStatisticsSaturate) {
   startInLobby({7});
   auto& me = *gs()._profileInfo.myInfo;
   auto& stats = gs()._profileInfo.userStatistic;
-  me.chip = std::numeric_limits<int64_t>::max() - 5;
+  me.chip = kChipCap - 5;
   stats.totalGamePlay = std::numeric_limits<int32_t>::max();
   stats.totalGameWon = std::numeric_limits<int32_t>::max();
   gs().numOfPlayer = 4;
@@ -24,7 +25,7 @@ TEST_F(CounterLimits, PayoutAndStatisticsSaturate) {
   ASSERT_TRUE(untilMyTurn());
   EXPECT_EQ(stats.totalGamePlay, std::numeric_limits<int32_t>::max());
 
-  // The human finishes first: +260 on chips 105 short of the limit.
+  // The human finishes first: +260 on chips 105 short of the cap.
   rules::MatchState& state = engine().state;
   for (int32_t s = 0; s < 4; ++s) state.hand(s).clear();
   state._DeckCardlist.clear();
@@ -35,9 +36,9 @@ TEST_F(CounterLimits, PayoutAndStatisticsSaturate) {
   state.WinnerData = {0};
   match().DisplayWinner(true);
 
-  EXPECT_EQ(me.chip, std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(me.chip, kChipCap);
   EXPECT_EQ(stats.totalGameWon, std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(stats.highestChipsLevel, std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(stats.highestChipsLevel, kChipCap);
 }
 
 }  // namespace

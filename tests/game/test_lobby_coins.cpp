@@ -46,7 +46,7 @@ TEST_F(CoinFlightTest, CreditsAndSavesAtOnceThenFliesFourteenCoinsAndCountsToThe
   startInLobby();
   auto& d = *Dashboard::Inst;
   ASSERT_EQ(d._bonuspath.size(), 20u);
-  d.PathAnimation(123356789, d._bonuspath);
+  d.PathAnimation(123356789, d._bonuspath, ChipReason::Bonus);
   // In the balance and on disk before any coin lands.
   EXPECT_EQ(chips(), 123456789);
   EXPECT_FALSE(plat().prefs().unsaved());
@@ -69,7 +69,7 @@ TEST_F(CoinFlightTest, CreditsAndSavesAtOnceThenFliesFourteenCoinsAndCountsToThe
 TEST_F(CoinFlightTest, ATenthOfTheRewardCountsTowardTheLevel) {
   startInLobby();
   const int64_t before = gs().CurrentLevelChips;
-  Dashboard::Inst->PathAnimation(2005, Dashboard::Inst->_questpath);
+  Dashboard::Inst->PathAnimation(2005, Dashboard::Inst->_questpath, ChipReason::Quest);
   EXPECT_EQ(gs().CurrentLevelChips, before + 200);
 }
 
@@ -80,7 +80,7 @@ TEST_F(CoinFlightTest, LevelUpPopupClosesWhenTheLastCoinLands) {
   gs().LevelUpPrefeb(*d.dashboardPrefebUI);
   advance(0.6);
   ASSERT_NE(LevelUpPopup::Inst, nullptr);
-  d.PathAnimation(500, d._levelpath);
+  d.PathAnimation(500, d._levelpath, ChipReason::LevelUp);
   advance(3.0);
   ASSERT_NE(LevelUpPopup::Inst, nullptr);  // the 14th coin leaves at 1.3 s and lands at 3.3 s
   EXPECT_TRUE(LevelUpPopup::Inst->visible());
@@ -91,7 +91,7 @@ TEST_F(CoinFlightTest, LevelUpPopupClosesWhenTheLastCoinLands) {
 TEST_F(CoinFlightTest, LeavingTheLobbyMidFlightKeepsTheChipsAndStopsTheCoins) {
   startInLobby();
   const size_t tasksBefore = plat().scheduler().taskCount();
-  Dashboard::Inst->PathAnimation(2000, Dashboard::Inst->_questpath);
+  Dashboard::Inst->PathAnimation(2000, Dashboard::Inst->_questpath, ChipReason::Quest);
   advance(0.5);
   EXPECT_GT(plat().scheduler().taskCount(), tasksBefore);
   gs().LoadNextScene("Splash");

@@ -39,4 +39,31 @@ TEST_F(RewardsAfterMatch, LevelUpAndDailyQuestAreCollectedOnceBackInTheLobby) {
   EXPECT_EQ(state()["lobby"]["chipsText"], GS::FormatNumber(afterMatch + 3000));
 }
 
+TEST_F(RewardsAfterMatch, ALevelUpOutlivesAGameEndedBeforeTheLobbyUntilItsBonusIsCollected) {
+  startInLobby();
+  gs().CurrentLevelChips = 20999;
+  run("tap playNow\nuntil-screen Playing 10\nplay-to-end 600");
+  ASSERT_EQ(gs().currentLevel, 2);
+  stop();  // killed at the winner popup, before the lobby
+
+  startInLobby();
+  run("wait 1");
+  ASSERT_TRUE(popupOpen("LevelUpPopup"));
+  EXPECT_TRUE(textVisible("1,000"));
+  stop();  // killed again with the bonus uncollected: still owed
+
+  startInLobby();
+  run("wait 1");
+  ASSERT_TRUE(popupOpen("LevelUpPopup"));
+  const int64_t before = chips();
+  run("tap collect\nwait 4");
+  EXPECT_EQ(chips(), before + 1000);
+  stop();
+
+  startInLobby();
+  run("wait 1");
+  EXPECT_FALSE(popupOpen("LevelUpPopup"));
+  EXPECT_EQ(chips(), before + 1000);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "rewards_harness.h"
 #include "progression/ui/hilo_game_script.h"
 #include "platform/picture.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST_F(HiLoGame, TheStakeFieldTakesTwelveDigitsAndNothingElse) {
 }
 
 TEST_F(HiLoGame, AWinAtTheTopOfTheChipsSaturatesInsteadOfWrapping) {
-  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMax = kChipCap;
   enterLobby(kMax - 10);
   openHiLo();
   narrowDeck();

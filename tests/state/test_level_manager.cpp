@@ -8,15 +8,17 @@ namespace {
 
 class LevelManagerTest : public ::testing::Test {
  protected:
-  void startAt(int32_t level, int64_t chips) {
+  void startAt(int32_t level, int64_t chips, int32_t pending = 0) {
     currentLevel = level;
     currentLevelChips = chips;
+    pendingLevelUp = pending;
     levels.Start();
   }
 
   int32_t currentLevel = 0;
   int64_t currentLevelChips = 0;
-  LevelManager levels{currentLevel, currentLevelChips};
+  int32_t pendingLevelUp = 0;
+  LevelManager levels{currentLevel, currentLevelChips, pendingLevelUp};
 };
 
 TEST_F(LevelManagerTest, TableRowsAndGroupBoundaries) {
@@ -161,7 +163,7 @@ TEST_F(LevelManagerTest, LastLevelStaysCappedAndOffersItsBonusOnce) {
   EXPECT_FALSE(levels.isLevelUp);
   EXPECT_EQ(currentLevelChips, 800'000);
 
-  // After a restart with the cap stored, the bonus is not offered again either.
+  // After a restart with the cap stored and the bonus collected, it is not offered again either.
   startAt(110, 800'000);
   levels.UpdateLevelChips(100);
   EXPECT_FALSE(levels.isLevelUp);
