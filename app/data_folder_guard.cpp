@@ -9,5 +9,5 @@ std::unique_ptr<platform::DataFolderLock> LockDataFolder(const AppOptions& optio
   err << "thola: " << lock->problem() << "\n";
   if (options.backend == platform::PlatformOptions::Backend::Window)
     platform::showAlertBox("Thola", "This game cannot start: " + lock->problem() + ".");
-  return nullptr;
+  return lock;
 }

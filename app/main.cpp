@@ -15,6 +15,7 @@
 #include "app/options.h"
 #include "app/script_runner.h"
 #include "app/sim_command.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -64,12 +65,17 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (cl.options.configFile && !std::ifstream(*cl.options.configFile)) {
-    std::cerr << "thola: cannot read the configuration \"" << cl.options.configFile->string() << "\"\n";
-    return 2;
+  if (cl.options.configFile) {
+    // Opened without waiting: a FIFO or a device is refused here, not read.
+    const platform::ReadableFile config(*cl.options.configFile);
+    if (!config) {
+      std::cerr << "thola: cannot read the configuration \"" << cl.options.configFile->string() << "\" ("
+                << config.why() << ")\n";
+      return 2;
+    }
   }
   const auto dataFolderLock = LockDataFolder(cl.options, std::cerr);
-  if (!dataFolderLock) return kDataFolderInUseStatus;
+  if (!dataFolderLock->held()) return LockFailureStatus(*dataFolderLock);
   GameApp app(GameApp::platformOptions(cl.options), std::nullopt, cl.options.configFile);
   if (app.platform().noDisplay()) {
     std::cerr << "no display: set DISPLAY or WAYLAND_DISPLAY, or use --headless / --offscreen\n";

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/files.h"
 #include "platform/json.h"
 
 namespace fs = std::filesystem;
@@ -20,14 +21,9 @@ namespace {
 constexpr size_t kMaxFileBytes = 1024 * 1024;
 
 std::optional<Json> readJsonFile(const fs::path& file) {
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec || size > kMaxFileBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) return std::nullopt;
-  return platform::parseJson(text.str());
+  const auto text = platform::readFile(file, kMaxFileBytes);
+  if (!text) return std::nullopt;
+  return platform::parseJson(*text);
 }
 
 // "pictures/x.png" becomes an address on this server; full addresses stay.
@@ -162,16 +158,13 @@ struct PromoServer::Impl {
   void picture(const httplib::Request& req, httplib::Response& res) {
     const std::string name = req.matches[1];
     const fs::path path = dir / "pictures" / name;
-    std::error_code ec;
-    if (!safePictureName(name) || !fs::is_regular_file(path, ec) || fs::file_size(path, ec) > 16 * kMaxFileBytes) {
+    const auto bytes = safePictureName(name) ? platform::readFile(path, 16 * kMaxFileBytes) : std::nullopt;
+    if (!bytes) {
       res.status = 404;
       return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
     const bool png = path.extension() == ".png";
-    res.set_content(bytes.str(), png ? "image/png" : "image/jpeg");
+    res.set_content(*bytes, png ? "image/png" : "image/jpeg");
   }
 
   void routes() {

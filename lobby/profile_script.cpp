@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "lobby/dashboard.h"
 #include "platform/button.h"
@@ -25,7 +24,6 @@ namespace {
 constexpr Vec2 kBody{860, 540};
 constexpr float kLeftX = -250;
 constexpr float kRightX = 120;
-constexpr uintmax_t kMaxFileBytes = 32u << 20;
 
 platform::Text& statBox(platform::Element& body, const char* name, const char* caption, Vec2 at) {
   auto& box = ui::MakePanel(body, name, {210, 104}, ui::PanelStyle::Dark);
@@ -61,17 +59,17 @@ std::shared_ptr<platform::Picture> LoadProfilePicture(const std::filesystem::pat
     if (why) *why = std::move(reason);
     return nullptr;
   };
-  std::error_code ec;
-  const auto bytes = std::filesystem::file_size(path, ec);
-  if (ec) return fail("cannot be read");
-  if (bytes > kMaxFileBytes) return fail("file too large");
-  std::ifstream in(path, std::ios::binary);
+  // Opened without waiting on it: a FIFO or a device is refused, never read.
+  const platform::ReadableFile file(path);
+  if (!file) return fail("cannot be read");
+  if (file.size() > platform::kMaxPictureFileBytes) return fail("file too large");
+  platform::FileStream in(file);
   const auto header = platform::readImageHeader(in);
   if (!header) return fail("not a PNG or JPEG picture");
   if (header->width > platform::kMaxPictureSide || header->height > platform::kMaxPictureSide ||
       static_cast<int64_t>(header->width) * header->height > platform::kMaxPicturePixels)
     return fail("picture too large (" + std::to_string(header->width) + " x " + std::to_string(header->height) + ")");
-  const auto content = platform::readFile(path);
+  const auto content = file.readAll(platform::kMaxPictureFileBytes);
   if (!content) return fail("cannot be read");
   const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(content->data()), content->size());
   auto decoded = platform::decodeImage(data, "profile_pic");

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,7 +26,16 @@ std::string holderOf(int fd) {
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
   const auto file = folder / kFileName;
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  constexpr int kFlags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(file.c_str(), kFlags, 0644);
+  // A link never locks (or truncates) what it points at: the link goes, a file of our own takes its place.
+  if (fd < 0 && errno == ELOOP && ::unlink(file.c_str()) == 0) fd = ::open(file.c_str(), kFlags | O_EXCL, 0644);
+  struct stat info {};
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd);
+    fd = -1;
+    errno = EINVAL;
+  }
   if (fd < 0) {
     problem_ = "the data folder " + folder.string() + " cannot be locked: " + std::strerror(errno);
     return;
@@ -35,6 +45,7 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     const std::string holder = error == EWOULDBLOCK ? holderOf(fd) : "";
     ::close(fd);
     if (error == EWOULDBLOCK) {
+      inUse_ = true;
       problem_ = "the data folder " + folder.string() + " is in use by another Thola" +
                  (holder.empty() ? std::string() : " (process " + holder + ")") +
                  "; close it first or start with another --data-dir";

@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 extern char** environ;
@@ -143,7 +144,7 @@ std::filesystem::path PictureSources::picturesFolder() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const std::filesystem::path dirs =
       (config && *config ? std::filesystem::path(config) : homeDir / ".config") / "user-dirs.dirs";
-  std::ifstream in(dirs);
+  std::istringstream in(readFile(dirs, 64 * 1024).value_or(std::string()));
   std::string line;
   while (std::getline(in, line)) {
     const std::string key = "XDG_PICTURES_DIR=\"";

@@ -52,7 +52,7 @@ std::vector<std::string> splitLines(std::string_view text) {
 // the splash's first text), here it costs one read of what it asks for.
 // The stream owns the file: closing it (TTF_CloseFont does) closes the file.
 SDL_RWops* openForPositionedReads(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     SDL_SetError("%s", std::strerror(errno));
     return nullptr;

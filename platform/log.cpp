@@ -1,13 +1,20 @@
 #include "platform/log.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace platform {
 
 Log::Log(std::size_t recentLines) : recentLimit_(recentLines) {}
+
+Log::~Log() { closeFileLocked(); }
 
 std::string_view Log::levelName(Level level) {
   switch (level) {
@@ -48,9 +55,9 @@ void Log::write(Level level, std::string_view message) {
   if (!quiet_) {
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
-  if (file_.is_open()) {
-    file_.write(line.data(), static_cast<std::streamsize>(line.size()));
-    file_.flush();  // a crash right after must still leave the line in the file
+  if (file_ >= 0) {
+    // One write a line, straight to the system: a crash right after still leaves it in the file.
+    [[maybe_unused]] const ssize_t written = ::write(file_, line.data(), line.size());
   }
   if (recentLimit_ > 0) {
     if (recent_.size() == recentLimit_) recent_.pop_front();
@@ -60,22 +67,33 @@ void Log::write(Level level, std::string_view message) {
 
 bool Log::setFile(const std::filesystem::path& path) {
   std::lock_guard lock(mutex_);
-  file_.close();
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxFileBytes) {
+  closeFileLocked();
+  // Never through a link: openForAppend replaces one with a file of the log's own.
+  file_ = openForAppend(path);
+  struct stat info {};
+  if (file_ >= 0 && ::fstat(file_, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
     std::filesystem::path old = path;
     old += ".old";
+    std::error_code ec;
     std::filesystem::rename(path, old, ec);
-    if (ec) std::filesystem::resize_file(path, 0, ec);
+    if (ec) {
+      [[maybe_unused]] const int cut = ::ftruncate(file_, 0);
+    } else {
+      closeFileLocked();
+      file_ = openForAppend(path);
+    }
   }
-  file_.open(path, std::ios::app | std::ios::binary);
-  return file_.is_open();
+  return file_ >= 0;
+}
+
+void Log::closeFileLocked() {
+  if (file_ >= 0) ::close(file_);
+  file_ = -1;
 }
 
 void Log::closeFile() {
   std::lock_guard lock(mutex_);
-  file_.close();
+  closeFileLocked();
 }
 
 bool Log::contains(std::string_view fragment) const {

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -25,6 +24,7 @@ class Log {
   static constexpr std::size_t kDefaultRecentLines = 256;
 
   explicit Log(std::size_t recentLines = kDefaultRecentLines);
+  ~Log();
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
@@ -56,9 +56,10 @@ class Log {
 
  private:
   std::string timeText() const;
+  void closeFileLocked();
 
   std::mutex mutex_;  // sound callbacks may log from the mixer's thread
-  std::ofstream file_;
+  int file_ = -1;  // the open log file (appended, never through a link), or -1
   bool quiet_ = false;
   std::function<std::string()> timeSource_;
   std::deque<std::string> recent_;

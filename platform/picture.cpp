@@ -13,7 +13,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <cerrno>
 #include <iterator>
 #include <system_error>
 
@@ -294,14 +294,24 @@ Decoded decodeBytes(std::span<const uint8_t> bytes, int fitSide = 0, Sources sou
   return failed("neither PNG nor JPEG (" + std::to_string(bytes.size()) + " bytes)");
 }
 
-// A whole file in one read into one buffer (a raw picture is megabytes).
+// Reads exactly out.size() bytes at `offset`.
+bool readExactly(int fd, std::span<uint8_t> out, uint64_t offset) {
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// A whole regular file in one read into one buffer (a raw picture is megabytes).
 std::optional<std::vector<uint8_t>> readWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || !in.seekg(0)) return std::nullopt;
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  const ReadableFile file(path);
+  if (!file || file.size() > kMaxReadBytes) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<size_t>(file.size()));
+  if (!readExactly(file.fd(), bytes, 0)) return std::nullopt;
   return bytes;
 }
 
@@ -441,11 +451,10 @@ std::vector<uint8_t> Picture::halvedPixels(int levels, int& width, int& height) 
 bool Picture::readRawArgbInto(std::span<uint8_t> out) const {
   const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   if (resident_ || !source_ || !source_->raw || out.size() != count * 4) return false;
-  std::ifstream in(source_->file, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  const ReadableFile file(source_->file);
   uint8_t header[kRawHeaderBytes];
-  if (size < 0 || !in.seekg(0) || !in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-  const auto layout = rawLayout(header, static_cast<uint64_t>(size));
+  if (!file || !readExactly(file.fd(), header, 0)) return false;
+  const auto layout = rawLayout(header, file.size());
   if (!layout || layout->width != width_ || layout->height != height_) return false;
   // Read a band at a time into the back of the band's words and widened
   // there while it is still in the cache: a later band's bytes land past the
@@ -456,7 +465,7 @@ bool Picture::readRawArgbInto(std::span<uint8_t> out) const {
   for (size_t at = 0; at < count; at += kBandPixels) {
     const size_t n = std::min(kBandPixels, count - at);
     uint8_t* band = back + channels * at;
-    if (!in.read(reinterpret_cast<char*>(band), static_cast<std::streamsize>(n * channels))) return false;
+    if (!readExactly(file.fd(), std::span<uint8_t>(band, n * channels), kRawHeaderBytes + channels * at)) return false;
     widen(band, out.data() + 4 * at, n, layout->channels);
   }
   ++decodeCount_;
@@ -581,17 +590,12 @@ PicturePtr loadPicture(const fs::path& path, Log* log) {
   // A PNG's header and chunk heads are read by positioned reads of the file;
   // anything else through a stream.
   std::optional<ImageHeader> header;
-  bool readable = false;
-  if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-    struct stat info {};
-    readable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (readable) header = readPngHeader(fd, static_cast<uint64_t>(info.st_size));
-    ::close(fd);
-  }
+  const ReadableFile file(path);
+  const bool readable = static_cast<bool>(file);
+  if (readable) header = readPngHeader(file.fd(), file.size());
   if (readable && !header) {
-    std::ifstream in(path, std::ios::binary);
-    readable = static_cast<bool>(in);
-    if (readable) header = readImageHeader(in);
+    FileStream in(file);
+    header = readImageHeader(in);
   }
   if (!readable) {
     logWarn(log, "picture " + path.string() + ": cannot be read");

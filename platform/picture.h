@@ -140,6 +140,8 @@ using PicturePtr = std::shared_ptr<Picture>;
 // RGBA, far above the 1280x720 backgrounds); bigger images are refused as bad
 // data before their pixels are allocated.
 constexpr int kMaxPictureSide = 8192;
+// A picture file (the player's own, profilepic.png) larger than this is refused unread.
+constexpr size_t kMaxPictureFileBytes = 32u << 20;
 constexpr int64_t kMaxPicturePixels = 2048 * 2048;
 // The decoders' own memory limits: libjpeg's working memory, and libpng's
 // largest ancillary chunk and how many of them it keeps.

@@ -155,7 +155,7 @@ void Prefs::load(const fs::path& file) {
   }
 
   if (fileExists(file)) {
-    if (auto text = readFile(file); text && parseStore(*text, file, values_)) {
+    if (auto text = readFile(file, kMaxFileBytes); text && parseStore(*text, file, values_)) {
       onDisk_ = std::move(*text);
       return;
     }
@@ -168,7 +168,7 @@ void Prefs::load(const fs::path& file) {
     if (fileExists(file)) log_.error("settings: no last good copy; starting with empty settings");
     return;
   }
-  if (const auto text = readFile(backup); text && parseStore(*text, backup, values_)) {
+  if (const auto text = readFile(backup, kMaxFileBytes); text && parseStore(*text, backup, values_)) {
     log_.warn("settings: using the last good copy " + backup.string());
     unsaved_ = true;
     return;
@@ -197,7 +197,7 @@ bool Prefs::refreshBackup() {
     log_.warn("settings: " + file_.string() + " held a damaged record; the last good copy is kept as it is");
     return true;
   }
-  const auto current = readFile(file_);
+  const auto current = readFile(file_, kMaxFileBytes);
   // The bytes this store last read whole or wrote are known good; anything else is checked.
   const bool known = current && !onDisk_.empty() && *current == onDisk_;
   if (!known && !isJsonObject(current)) {
@@ -234,7 +234,7 @@ bool Prefs::save() {
 }
 
 std::optional<std::string> Prefs::backupString(std::string_view key) const {
-  const auto text = readFile(backupPath(file_));
+  const auto text = readFile(backupPath(file_), kMaxFileBytes);
   if (!text) return std::nullopt;
   const auto json = parseJson(*text);
   if (!json || !json->is_object()) return std::nullopt;

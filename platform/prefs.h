@@ -32,6 +32,8 @@ class Log;
 class Prefs {
  public:
   static constexpr const char* kFileName = "prefs.json";
+  // A store (or its .bak) larger than this is not ours: it is read as damaged.
+  static constexpr std::size_t kMaxFileBytes = 256u << 20;
 
   explicit Prefs(Log& log);
 

@@ -1,9 +1,9 @@
 #include "services/local_analytics.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "platform/datetime.h"
+#include "platform/files.h"
 #include "platform/json.h"
 #include "platform/log.h"
 
@@ -48,11 +48,9 @@ void LocalAnalytics::append(const std::string& name,
   if (parameter) line["parameters"][parameter->first] = parameter->second;
   const std::string text = platform::toText(line) + "\n";
   rotateIfNeeded(text.size());
-  std::ofstream out(file_, std::ios::binary | std::ios::app);
-  out << text;
-  out.flush();
-  // Fire and forget: a full disk costs the event, never the game.
-  if (!out) log_.warn("could not append to " + file_.string());
+  // Fire and forget: a full disk costs the event, never the game. A link in
+  // the file's place is replaced, never appended through.
+  if (!platform::appendToFile(file_, text)) log_.warn("could not append to " + file_.string());
 }
 
 void LocalAnalytics::rotateIfNeeded(uint64_t lineBytes) {

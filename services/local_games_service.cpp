@@ -14,10 +14,7 @@ namespace games {
 namespace {
 
 std::optional<platform::Json> readJsonFile(const std::filesystem::path& file, size_t cap) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > cap) return std::nullopt;
-  const auto text = platform::readFile(file);
+  const auto text = platform::readFile(file, cap);
   if (!text) return std::nullopt;
   auto json = platform::parseJson(*text);
   if (!json || !json->is_object()) return std::nullopt;
@@ -123,8 +120,7 @@ void LocalGamesService::read(const SavedGame& game, std::function<void(bool, std
       done(true, {});  // a new saved game is empty
       return;
     }
-    const auto size = std::filesystem::file_size(file, ec);
-    const auto bytes = ec || size > kMaxSaveBytes ? std::nullopt : platform::readFile(file);
+    const auto bytes = platform::readFile(file, kMaxSaveBytes);
     if (!bytes) {
       done(false, {});
       return;

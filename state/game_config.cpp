@@ -170,19 +170,19 @@ GameConfig GameConfigFromText(const std::string& text, const std::string& source
 std::optional<GameConfig> LoadGameConfig(const std::optional<std::filesystem::path>& file,
                                          const std::filesystem::path& dataFolder, platform::Log& log) {
   std::filesystem::path path = file ? *file : dataFolder / GameConfig::kFileName;
-  std::error_code ec;
-  if (!file && !std::filesystem::exists(path, ec)) {
+  const platform::ReadableFile opened(path);
+  if (!file && opened.missing()) {
     log.info("configuration: no " + path.string() + "; the built-in defaults are used (no service addresses)");
     return GameConfig{};
   }
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxFileBytes) {
+  if (opened && opened.size() > kMaxFileBytes) {
     log.error("configuration " + path.string() + " is over 64 KB; the built-in defaults are used");
     return file ? std::nullopt : std::optional<GameConfig>(GameConfig{});
   }
-  const auto text = platform::readFile(path);
+  std::string why;
+  const auto text = opened.readAll(kMaxFileBytes, &why);
   if (!text) {
-    log.error("configuration " + path.string() + " cannot be read");
+    log.error("configuration " + path.string() + " cannot be read (" + why + "); the built-in defaults are used");
     if (file) return std::nullopt;
     return GameConfig{};
   }

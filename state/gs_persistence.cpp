@@ -151,7 +151,7 @@ bool GS::writeDefaultPicture() {
 
 void GS::loadProfilePicture() {
   const auto& path = _profileInfo.myInfo->profileUrl;
-  const auto bytes = platform::readFile(path);
+  const auto bytes = platform::readFile(path, platform::kMaxPictureFileBytes);
   platform::PicturePtr picture;
   if (bytes) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());

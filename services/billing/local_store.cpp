@@ -21,11 +21,8 @@ constexpr int kPending = 2;
 constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
 constexpr double kMaxDelay = 600;
 
-std::optional<std::string> readSmall(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) return std::nullopt;
-  return platform::readFile(path);
+std::optional<std::string> readSmall(const std::filesystem::path& path, std::string* why = nullptr) {
+  return platform::readFile(path, kMaxFileBytes, why);
 }
 
 platform::Json catalogueJson(const std::vector<CatalogueProduct>& products, const StoreBehaviour& b) {
@@ -110,8 +107,11 @@ const std::string& LocalStore::publicKey() {
 void LocalStore::loadCatalogue() {
   const auto path = folder_ / kCatalogueFile;
   catalogue_ = DefaultCatalogue();
-  const auto text = readSmall(path);
+  std::string why;
+  const auto text = readSmall(path, &why);
   if (!text) {
+    if (why != "missing")
+      log_.error("local store: " + path.string() + " cannot be read (" + why + "); replaced by the default catalogue");
     platform::writeFileAtomic(path, platform::toText(catalogueJson(catalogue_, behaviour_), 2) + "\n", &log_);
     return;
   }
@@ -149,8 +149,12 @@ void LocalStore::loadCatalogue() {
 void LocalStore::loadInventory() {
   inventory_.clear();
   const auto path = folder_ / kInventoryFile;
-  const auto text = readSmall(path);
-  if (!text) return;
+  std::string why;
+  const auto text = readSmall(path, &why);
+  if (!text) {
+    if (why != "missing") log_.error("local store: " + path.string() + " cannot be read (" + why + "); no owned purchases read");
+    return;
+  }
   const auto json = platform::parseJson(*text);
   if (!json || !json->is_array()) {
     log_.error("local store: " + path.string() + " is not a JSON list; no owned purchases read");

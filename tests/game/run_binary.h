@@ -14,12 +14,17 @@ struct Run {
   std::string out;
 };
 
+// A run still going after this long is killed (its status is then 137), so a
+// game that blocks fails its test instead of hanging the suite.
+inline constexpr int kWatchdogSeconds = 120;
+
 // Runs the binary with a shell command line (after `env`, words for env(1));
 // stdout and stderr together.
 inline Run thola(const std::string& args, const std::string& env = "") {
   Run r;
-  const std::string command =
-      (env.empty() ? "" : "env " + env + " ") + std::string(THOLA_BINARY) + " " + args + " 2>&1";
+  const std::string command = "timeout -s KILL " + std::to_string(kWatchdogSeconds) + " " +
+                              (env.empty() ? "" : "env " + env + " ") + std::string(THOLA_BINARY) + " " + args +
+                              " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buf{};

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "../platform/test_temp_folder.h"
@@ -19,6 +20,43 @@ TEST(ConfigFile, MissingNamedFileExitsTwo) {
   auto r = thola("--headless --config /nonexistent/thola.json");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("cannot read the configuration"), std::string::npos) << r.out;
+}
+
+// Files that are no regular file, where the game reads its configuration and
+// its picture: a FIFO is refused at once (it used to block the start for
+// ever), /dev/zero is never read. A named --config ends the start with
+// status 2; the data folder's own files fall back as damaged ones do.
+TEST(ConfigFile, SpecialFilesAreRefusedNeverWaitedOn) {
+  platform::testing::TempFolder dir;
+  const auto fifo = dir / "config.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  auto r = thola("--headless --offline --data-dir " + (dir / "named").string() + " --config " + fifo.string());
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("cannot read the configuration \"" + fifo.string() + "\" (not a regular file)"),
+            std::string::npos)
+      << r.out;
+  r = thola("--headless --offline --data-dir " + (dir / "named").string() + " --config /dev/zero");
+  EXPECT_EQ(r.status, 2) << r.out;
+
+  for (const char* special : {"fifo", "zero"}) {
+    SCOPED_TRACE(special);
+    const auto data = dir / special;
+    ASSERT_EQ(thola("--headless --offline --data-dir " + data.string()).status, 0);  // a stored profile
+    for (const char* name : {"thola.json", "profilepic.png"}) {
+      std::filesystem::remove(data / name);
+      if (std::string(special) == "fifo") {
+        ASSERT_EQ(::mkfifo((data / name).c_str(), 0644), 0);
+      } else {
+        std::filesystem::create_symlink("/dev/zero", data / name);
+      }
+    }
+    r = thola("--headless --offline --data-dir " + data.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("thola.json cannot be read (not a regular file); the built-in defaults are used"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("profilepic.png could not be read; showing the default"), std::string::npos) << r.out;
+  }
 }
 
 TEST(ConfigFile, NamedAndDataFolderFilesAreUsedAndTokensStayOutOfTheLog) {

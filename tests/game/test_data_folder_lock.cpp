@@ -101,3 +101,19 @@ TEST(DataFolderInUse, AGameKilledMidRunNeverBlocksTheNextStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder that cannot hold the lock file (read-only, or its thola.lock a
+// folder, as here: root writes into read-only folders) is no second game: it
+// ends with a status of its own, not the "in use" one.
+TEST(DataFolderInUse, AFolderThatCannotBeLockedExitsFourNotThree) {
+  platform::testing::TempFolder dir;
+  const auto data = dir / "data";
+  std::filesystem::create_directories(data / platform::DataFolderLock::kFileName);
+  const Outcome r = thola("--headless --offline --data-dir " + data.string());
+  EXPECT_EQ(r.status, kDataFolderUnusableStatus) << r.out;
+  EXPECT_NE(r.out.find("cannot be locked"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "test_temp_folder.h"
 
 namespace platform {
@@ -45,7 +46,22 @@ TEST(DataFolderLock, AKilledHolderLeavesNoLockBehind) {
 TEST(DataFolderLock, AFolderThatCannotHoldTheFileSaysWhy) {
   DataFolderLock lock("/nonexistent/thola-folder");
   EXPECT_FALSE(lock.held());
+  EXPECT_FALSE(lock.inUse());
   EXPECT_NE(lock.problem().find("cannot be locked"), std::string::npos);
+}
+
+// A thola.lock that is a link is replaced by a lock file of the game's own:
+// the file it pointed at is neither locked nor truncated to the process id.
+TEST(DataFolderLock, ALinkInItsPlaceIsReplacedAndItsTargetKept) {
+  testing::TempFolder folder;
+  const auto target = folder / "precious.txt";
+  ASSERT_TRUE(writeFileAtomic(target, std::string_view("keep me")));
+  std::filesystem::create_symlink(target, folder / DataFolderLock::kFileName);
+  DataFolderLock lock(folder.path());
+  EXPECT_TRUE(lock.held()) << lock.problem();
+  EXPECT_EQ(readFile(target).value(), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(folder / DataFolderLock::kFileName));
+  EXPECT_EQ(readFile(folder / DataFolderLock::kFileName).value(), std::to_string(::getpid()) + "\n");
 }
 
 }  // namespace

@@ -65,6 +65,23 @@ TEST(Log, AppendsAcrossRunsAndStartsAfreshWhenTooLarge) {
   EXPECT_NE(readFile(folder / "thola.log.old").value_or("").find("run two"), std::string::npos);
 }
 
+// A thola.log that is a link is replaced by the log's own file: lines never
+// reach what the link pointed at.
+TEST(Log, NeverAppendsThroughALink) {
+  testing::TempFolder folder;
+  const fs::path target = folder / "elsewhere.txt";
+  std::ofstream(target) << "untouched";
+  fs::create_symlink(target, folder / "thola.log");
+  Log log;
+  log.setQuiet(true);
+  ASSERT_TRUE(log.setFile(folder / "thola.log"));
+  log.info("a line");
+  log.closeFile();
+  EXPECT_EQ(readFile(target).value(), "untouched");
+  EXPECT_FALSE(fs::is_symlink(folder / "thola.log"));
+  EXPECT_NE(readFile(folder / "thola.log").value().find("a line"), std::string::npos);
+}
+
 TEST(Log, UnopenableFileLeavesStandardErrorLogging) {
   testing::TempFolder folder;
   Log log;

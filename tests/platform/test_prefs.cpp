@@ -1,6 +1,7 @@
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "test_temp_folder.h"
+#include "watchdog.h"
 
 namespace platform {
 namespace {
@@ -141,6 +143,33 @@ TEST_F(PrefsTest, DamagedStoreFallsBackToBackupAndIsKeptAside) {
   EXPECT_EQ(reopen().getInt("a"), 1);
   EXPECT_EQ(readFile(Prefs::damagedPath(file, 2)).value(), "not json");
   EXPECT_TRUE(fs::exists(Prefs::damagedPath(file, 1)));
+}
+
+// A store that is no regular file (a FIFO would block the start for ever, a
+// link to /dev/zero would be read without end) is damaged: moved aside, the
+// last good copy used. Its .bak as such a file gives empty settings.
+TEST_F(PrefsTest, SpecialFilesAreDamagedNeverWaitedOnOrReadWhole) {
+  writeText(Prefs::backupPath(file), R"({"a": 1})");
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  {
+    const testing::Watchdog watchdog("loading a FIFO prefs.json");
+    EXPECT_EQ(reopen().getInt("a"), 0 + 1);
+  }
+  EXPECT_TRUE(log.contains("is damaged or unreadable"));
+  EXPECT_EQ(fs::status(Prefs::damagedPath(file, 1)).type(), fs::file_type::fifo);
+
+  fs::create_symlink("/dev/zero", file);
+  {
+    const testing::Watchdog watchdog("loading /dev/zero as prefs.json");
+    EXPECT_EQ(reopen().getInt("a"), 1);
+  }
+  fs::remove(Prefs::backupPath(file));
+  fs::create_symlink("/dev/zero", Prefs::backupPath(file));
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  const testing::Watchdog watchdog("loading a FIFO store with /dev/zero as its .bak");
+  Prefs prefs = reopen();
+  EXPECT_FALSE(prefs.hasKey("a"));
+  EXPECT_TRUE(log.contains("the last good copy is damaged too"));
 }
 
 TEST_F(PrefsTest, InterruptedSaveLoadsCleanly) {

@@ -121,6 +121,20 @@ TEST_F(Analytics, TheFileRotatesAtItsCap) {
   EXPECT_FALSE(linesOf(older).empty());
 }
 
+TEST_F(Analytics, ALinkInTheFilesPlaceIsReplacedNeverAppendedThrough) {
+  start();
+  const auto target = data.path() / "elsewhere.txt";
+  ASSERT_TRUE(platform::writeFileAtomic(target, std::string_view("untouched")));
+  std::filesystem::create_symlink(target, file());
+  analytics::LocalAnalytics service(scheduler, log, clock, data.path());
+  service.setCollectionEnabled(true);
+  service.logEvent("lobby");
+  EXPECT_EQ(platform::readFile(target).value(), "untouched");
+  EXPECT_FALSE(std::filesystem::is_symlink(file()));
+  ASSERT_EQ(linesOf(file()).size(), 1u);
+  EXPECT_EQ(linesOf(file())[0]["name"], "lobby");
+}
+
 TEST_F(Analytics, DestroyedBeforeTheCheckAnswersIsSafe) {
   GS& g = startOnline();
   init = std::make_unique<AnalyticsInit>(*service, g);
