@@ -16,7 +16,7 @@ struct Run {
 
 // A run still going after this long is killed (its status is then 137), so a
 // game that blocks fails its test instead of hanging the suite.
-inline constexpr int kWatchdogSeconds = 120;
+inline constexpr int kWatchdogSeconds = 60;
 
 // Runs the binary with a shell command line (after `env`, words for env(1));
 // stdout and stderr together.
