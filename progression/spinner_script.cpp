@@ -354,7 +354,6 @@ void SpinnerScript::CollectAndLoad() {
   auto& me = *gs._profileInfo.myInfo;
   auto& stats = gs._profileInfo.userStatistic;
   stats.highestChipsLevel = std::max(stats.highestChipsLevel, me.chip);
-  if (isFree && dailyPending()) gs.host().prefs.setString(TimerController::kLaunchDate, TimerController::Inst->NowText());
   gs.SaveData();
   CloseValueUpdate(50);
   auto out = platform::over(0.4, platform::Ease::InBack);

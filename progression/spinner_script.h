@@ -4,10 +4,10 @@
 //   parked (tap "wheel") -> opening 0.6 s -> open: the daily free spin
 //   ("freeSpin", no close button: it cannot be dismissed unspun) or the video
 //   spin ("videoSpin", which offers the "Get Free Spin" alert, and "close")
-//   -> spinning -> paying: the prize is in the balance at once, the options
-//   panel slides in, a second later coins fly to the prize counter while it
-//   counts up -> "collect" (once; on the day's free spin it stores
-//   "LaunchDate") -> closing 0.4 s -> parked.
+//   -> spinning -> paying: the prize is in the balance at once, saved with
+//   the day's free spin used up ("LaunchDate") when it was the free spin, the
+//   options panel slides in, a second later coins fly to the prize counter
+//   while it counts up -> "collect" (once) -> closing 0.4 s -> parked.
 // Opening on a day whose free spin is pending resets the daily quests, but at
 // most once per calendar day (the day is stored in "DailyQuestReset"), so
 // opening it again before collecting keeps the progress made in between.

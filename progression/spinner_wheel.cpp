@@ -10,7 +10,7 @@
 #include "progression/timer_controller.h"
 #include "screens/ui_kit.h"
 #include "state/gs.h"
-#include "state/saturating.h"
+#include "platform/prefs.h"
 
 namespace pal = ui::palette;
 
@@ -131,10 +131,24 @@ void SpinWheel::payPrize() {
   GS& gs = *GS::Inst;
   const float z = spinner::NormaliseAngle(rotor_->rotation());
   prizeValue = prize[static_cast<size_t>(GetIndexBaseZAngle(z))];
-  // In the balance and on disk now; the coins that follow only show it.
-  gs.wallet().change(prizeValue, ChipReason::Spin);
-  gs.PlaySFX(2);
-  gs.ShowToastMsg(std::to_string(prizeValue) + " added to your account.", 3);
+  // In the balance and on disk now, the day's free spin used up in the same
+  // save; the coins that follow only show it.
+  auto& prefs = gs.host().prefs;
+  const bool hadDay = prefs.hasKey(TimerController::kLaunchDate);
+  const std::string dayBefore = prefs.getString(TimerController::kLaunchDate);
+  if (isFree && TimerController::Inst) prefs.setString(TimerController::kLaunchDate, TimerController::Inst->NowText());
+  if (gs.wallet().change(prizeValue, ChipReason::Spin)) {
+    gs.PlaySFX(2);
+    gs.ShowToastMsg(std::to_string(prizeValue) + " added to your account.", 3);
+  } else {
+    // Not saved: no prize, and the free spin is still the day's.
+    prizeValue = 0;
+    if (hadDay) {
+      prefs.setString(TimerController::kLaunchDate, dayBefore);
+    } else {
+      prefs.deleteKey(TimerController::kLaunchDate);
+    }
+  }
   CompleteSpin();
 }
 

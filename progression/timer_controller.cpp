@@ -11,6 +11,14 @@ TimerController* TimerController::Inst = nullptr;
 namespace {
 constexpr const char* kTick = "UpdateCollectTimer";
 constexpr int kVibrateMs = 400;
+
+// Stored dates are written with four-digit years: past the last of them the
+// calendar stands still, so a day stored then can still be read back (and
+// counts as today) instead of reading as the earliest date.
+platform::LocalDateTime withinCalendar(const platform::LocalDateTime& t) {
+  if (t.year <= 9999) return t;
+  return platform::LocalDateTime{9999, 12, 31, 23, 59, 59};
+}
 }  // namespace
 
 TimerController::TimerController(platform::Scheduler& scheduler, platform::Prefs& prefs,
@@ -74,7 +82,7 @@ void TimerController::showTimers() {
   if (onTimerChanged) onTimerChanged();
 }
 
-std::string TimerController::NowText() const { return clock_.now().format(); }
+std::string TimerController::NowText() const { return withinCalendar(clock_.now()).format(); }
 
 platform::LocalDateTime TimerController::readDate(const std::string& key) const {
   if (auto parsed = platform::LocalDateTime::parse(prefs_.getString(key))) return *parsed;
@@ -88,7 +96,7 @@ platform::LocalDateTime TimerController::FetchCustomDate(int32_t day, int32_t mo
 bool TimerController::isAbleToCollect() {
   if (!prefs_.hasKey(kLaunchDate)) prefs_.setString(kLaunchDate, NowText());
   const platform::LocalDateTime launch = readDate(kLaunchDate);
-  const platform::LocalDateTime today = clock_.now();
+  const platform::LocalDateTime today = withinCalendar(clock_.now());
   return platform::daysBetween(FetchCustomDate(launch.day, launch.month, launch.year),
                                FetchCustomDate(today.day, today.month, today.year)) >= 1;
 }

@@ -15,7 +15,8 @@
 //   - isAbleToCollect: the local calendar date is later than the date of the
 //     stored "LaunchDate" (created with the current time when absent; an
 //     unreadable one counts as the earliest date, so it is collectable; one
-//     in the future is not, until the calendar passes it).
+//     in the future is not, until the calendar passes it). Past 9999-12-31 the
+//     calendar stands at that day, so a day collected then is not offered again.
 //   - At start, a "rateDate" 4 or more calendar days old deletes "playgames",
 //     8 or more also "rate" and "rateDate" (an unreadable one counts as very
 //     old).
@@ -51,7 +52,8 @@ class TimerController : public platform::TaskOwner {
   bool isAbleToCollect();
   // A countdown runs (it may be paused); false from its last tick until the next starts.
   bool ticking() const { return ticking_; }
-  // The current local date and time as it is stored in "LaunchDate".
+  // The current local date and time as it is stored in "LaunchDate"; after
+  // 9999-12-31 23:59:59 (the last date a stored text can hold) that moment.
   std::string NowText() const;
   static platform::LocalDateTime FetchCustomDate(int32_t day, int32_t month, int32_t year);
   void checkAndDeleteKey(const std::string& key);

@@ -17,6 +17,9 @@ namespace {
 constexpr const char* kDay1 = "2026-03-14 09:00:00";
 constexpr const char* kDay2 = "2026-03-15 10:00:00";
 
+std::vector<std::string> faceTexts();
+std::vector<std::string> formatted(const auto& prizes);
+
 class BonusWheelTest : public GameHarness {
  protected:
   // A first run on day 1 (it stores "LaunchDate"), then a start on `day`.
@@ -84,7 +87,7 @@ TEST_F(BonusWheelTest, ANewDayOpensTheWheelAndTheFreeSpinPaysTheDailySectorItSto
   EXPECT_EQ(chips(), before + prize);
   EXPECT_FALSE(plat().prefs().unsaved());
   EXPECT_EQ(toasts().back().text, std::to_string(prize) + " added to your account.");
-  EXPECT_EQ(launchDate().substr(0, 10), "2026-03-14");
+  EXPECT_EQ(launchDate().substr(0, 10), "2026-03-15");  // used up in the save that paid it
   advance(1.5);
   // One press, one collect; the second does nothing.
   run("tap collect");
@@ -199,6 +202,63 @@ TEST_F(BonusWheelTest, AnAdvertWhoseScreenGoesAwayGivesNothing) {
   advance(3.0);
   EXPECT_EQ(state()["advert"]["showing"], false);
   EXPECT_TRUE(logged("destroyed before it was closed"));
+}
+
+TEST_F(BonusWheelTest, TheDaysFreeSpinIsUsedUpInTheSaveThatPaysItsPrize) {
+  firstRunThenStartOn(kDay2);
+  advance(1.0);
+  const int64_t before = chips();
+  run("tap freeSpin");
+  untilStopped();
+  const int32_t prize = wheel()["prize"];
+  stop();  // killed between the stop and collect
+
+  Start later;
+  later.now = "2026-03-15 18:00:00";
+  startInLobby(later);
+  EXPECT_EQ(chips(), before + prize);
+  EXPECT_EQ(wheel()["open"], false);  // parked
+  EXPECT_EQ(faceTexts(), formatted(spinner::kWheelPrize));
+  run("tap wheel\nwait 1");
+  EXPECT_EQ(wheel()["free"], false);  // and a tap opens it for a video spin
+  stop();
+
+  // A prize whose save is refused pays nothing, and the day's spin stays.
+  Start next;
+  next.now = "2026-03-16 08:00:00";
+  startInLobby(next);
+  advance(1.0);
+  const auto blocker = data.path() / "prefs.json.tmp";
+  std::filesystem::create_directories(blocker);
+  run("tap freeSpin");
+  untilStopped();
+  EXPECT_EQ(chips(), before + prize);
+  EXPECT_EQ(launchDate().substr(0, 10), "2026-03-15");
+  stop();
+  std::filesystem::remove_all(blocker);
+  next.now = "2026-03-16 09:00:00";
+  startInLobby(next);
+  EXPECT_EQ(wheel()["open"], true);
+  EXPECT_EQ(wheel()["free"], true);
+  EXPECT_EQ(chips(), before + prize);
+}
+
+TEST_F(BonusWheelTest, ASpinCollectedAcrossTheLastDayOfTheCalendarIsNotOfferedAgain) {
+  startOn("9999-12-30 12:00:00");
+  run("quit");
+  stop();
+  startOn("9999-12-31 23:59:57");
+  ASSERT_EQ(wheel()["open"], true);
+  advance(1.0);
+  run("tap freeSpin");
+  untilStopped();  // past midnight by now
+  advance(1.5);
+  run("tap collect\nwait 2");
+  EXPECT_TRUE(platform::LocalDateTime::parse(launchDate())) << launchDate();
+  run("quit");
+  stop();
+  startOn("9999-12-31 23:59:59");
+  EXPECT_EQ(wheel()["open"], false);
 }
 
 TEST_F(BonusWheelTest, DailyQuestsResetOnTheFirstOpeningOfTheDayOnly) {
