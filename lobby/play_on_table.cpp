@@ -46,15 +46,15 @@ PlayOnTableScript::PlayOnTableScript(platform::Scene& scene)
     b.setOnClick([this, i] { SelectDeck(i); });
     deckButtonsLine[static_cast<size_t>(i)] = &selectionLine(b);
   }
-  const char* modeNames[] = {"tableMode0", "tableMode1"};
-  const char* modeLabels[] = {"Classic", "Challenging"};
-  for (int i = 0; i < 2; ++i) {
-    auto& b = ui::MakeButton(body, modeNames[i], modeLabels[i], ui::ButtonStyle::Green, {190, 60});
-    b.setPosition({130 + static_cast<float>(i) * 200, 170});
+  const char* modeNames[] = {"tableMode0", "tableMode1", "tableMode2"};
+  const char* modeLabels[] = {"Classic", "Challenging", "Pro"};
+  for (int i = 0; i < kModes; ++i) {
+    auto& b = ui::MakeButton(body, modeNames[i], modeLabels[i], ui::ButtonStyle::Green, {166, 60});
+    b.setPosition({70 + static_cast<float>(i) * 176, 170});
     b.setOnClick([this, i] { SelectMode(i); });
     modeBUttonsLine[static_cast<size_t>(i)] = &selectionLine(b);
   }
-
+  const int32_t seats = GS::Inst->numOfPlayer > 0 ? GS::Inst->numOfPlayer : kDefaultSeats;
   for (int i = 0; i < 8; ++i) {
     const int64_t boot = bootList[static_cast<size_t>(i)];
     auto& table = body.add<platform::Button>("table" + std::to_string(i));
@@ -66,7 +66,11 @@ PlayOnTableScript::PlayOnTableScript(platform::Scene& scene)
     felt.setCornerRadius(32);
     felt.setPosition({0, 26});
     auto& chips = ui::MakePicture(table, "chips", "ui/chip_stack", {58, 58});
-    chips.setPosition({0, 28});
+    chips.setPosition({-48, 28});
+    auto& seatCount = ui::MakeLabel(table, std::to_string(seats) + " Players", 20, pal::kCream, true);
+    seatCount.setName("seats");
+    seatCount.setSize({110, 30});
+    seatCount.setPosition({30, 26});
     auto& caption = ui::MakeLabel(table, "Boot", 17, pal::kMuted);
     caption.setPosition({0, -22});
     auto& amount = ui::MakeLabel(table, GS::FormatNumber(boot), 30, pal::kGold, true, true);
@@ -101,8 +105,12 @@ void PlayOnTableScript::appear() {
   GS::Inst->deck = 1;
   deckButtonsLine[0]->setActive(true);
   deckButtonsLine[1]->setActive(false);
-  modeBUttonsLine[0]->setActive(true);
-  modeBUttonsLine[1]->setActive(false);
+  // The mode held (from quick play or the private panel) is marked: it is what a table plays.
+  markMode(static_cast<int>(GS::Inst->Mode));
+}
+
+void PlayOnTableScript::markMode(int value) {
+  for (int i = 0; i < kModes; ++i) modeBUttonsLine[static_cast<size_t>(i)]->setActive(i == value);
 }
 
 void PlayOnTableScript::ValueUpdate(float y) {
@@ -123,8 +131,9 @@ void PlayOnTableScript::SelectDeck(int value) {
 
 void PlayOnTableScript::SelectMode(int value) {
   GS::Inst->PlaySFX(0);
-  modeBUttonsLine[static_cast<size_t>(value)]->setActive(true);
-  modeBUttonsLine[static_cast<size_t>(1 - value)]->setActive(false);
+  if (value < 0 || value >= kModes) return;
+  GS::Inst->Mode = static_cast<Varient>(value);
+  markMode(value);
 }
 
 void PlayOnTableScript::SelectTable(int index) {

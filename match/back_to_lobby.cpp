@@ -29,6 +29,8 @@ BackToLobby::BackToLobby(platform::Scene& scene, MatchArt& art) : platform::Elem
   auto& panel = match_ui::AddPanel(holder, art, "popup_frame", 44, {kPanelSize.x + 40, kPanelSize.y + 40},
                                    {kClosedX, 0}, "_rect");
   _rect = &panel;
+  // A press on the panel between its rows is not a press on the table behind it.
+  panel.setBlocksInput(true);
   match_ui::AddImage(panel, art, "icon_menu", {44, 44}, {-112, 290}, "menuIcon");
   auto& title = match_ui::AddLabel(panel, "Menu", 34, match_ui::kGold, {200, 50}, {24, 290}, true, "title");
   title.setAlign(platform::TextAlign::Left);
@@ -46,6 +48,8 @@ BackToLobby::BackToLobby(platform::Scene& scene, MatchArt& art) : platform::Elem
   float y = 170;
   for (const Row& row : rows) {
     auto& strip = match_ui::AddPanel(panel, art, "panel", 32, {290, 92}, {10, y}, std::string(row.name) + "Row");
+    // The whole row answers, its words as much as its round button.
+    strip.setOnTap([handler, name = std::string(row.name)](const platform::PointerEvent&) { handler(name); });
     auto& button = match_ui::AddIconButton(strip, art, row.name, row.colour, row.icon, 72, {-96, 0}, handler);
     auto& label = match_ui::AddLabel(strip, row.label, 28, match_ui::kCream, {160, 36}, {28, 10}, true);
     label.setAlign(platform::TextAlign::Left);

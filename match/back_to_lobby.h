@@ -1,6 +1,7 @@
 // The match screen's side menu: slides in from the left over a dimmed table
 // (to x -293 in 0.4 s, ease-out back) and out again (to -650 in 0.3 s,
-// ease-in back). Buttons: "sound" and "vibrate" flip their switches (stored
+// ease-in back). Each row answers anywhere on it, its round button and its
+// words alike: "sound" and "vibrate" flip their switches (stored
 // at the next save), "lobby" closes the menu and 0.3 s later asks "Exit
 // Table", "back" (and the back key) closes it.
 #pragma once

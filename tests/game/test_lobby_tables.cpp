@@ -150,6 +150,28 @@ TEST_F(LobbyTest, PublicTableKeepsAnEarlierChoiceAndChecksChips) {
   EXPECT_EQ(gs()._tableInfo.Mode, Varient::Pro);
 }
 
+// The mode marked on the public tables is the mode played, and every table
+// says how many seats it will seat (here six, left from a private table).
+TEST_F(LobbyTest, PublicTablePlaysTheModeChosenThereAndShowsItsSeats) {
+  startInLobby();
+  run("tap private\nwait 0.6\ntap seats6\nwait 0.6\ntap closeBet\nwait 0.6\ntap close\nwait 0.6");
+  ASSERT_EQ(gs().numOfPlayer, 6);
+  ASSERT_EQ(gs().Mode, Varient::Classic);
+  run("tap publicTables\nwait 1");
+  for (int i = 0; i < 8; ++i) {
+    auto* seats = PlayOnTableScript::Inst->find("table" + std::to_string(i))->findAs<platform::Text>("seats");
+    ASSERT_TRUE(seats);
+    EXPECT_EQ(seats->text(), "6 Players");
+  }
+  EXPECT_TRUE(PlayOnTableScript::Inst->modeBUttonsLine[0]->active());
+  run("tap tableMode1\ntap deck2\ntap table0");
+  EXPECT_TRUE(PlayOnTableScript::Inst->modeBUttonsLine[1]->active());
+  EXPECT_EQ(gs()._tableInfo.Mode, Varient::Challenging);
+  EXPECT_EQ(gs()._tableInfo._Deck, 2);
+  EXPECT_EQ(gs()._tableInfo.numOfPlayer, 6);
+  run("until-screen Playing 1.1\nexpect-text Challenging");
+}
+
 // A second press while the table starts (an impatient double tap) must not seat the table again.
 TEST_F(LobbyTest, ATableStartsOnceWhateverIsPressedWhileItStarts) {
   const char* presses[] = {"playNow", "publicTables:table0", "private:seats4:play"};

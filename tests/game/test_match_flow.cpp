@@ -297,6 +297,34 @@ TEST_F(MatchFlow, SideMenuSwitchesSoundAndVibrationAndLobbyAsksFirst) {
   EXPECT_EQ(AlertUI::Inst->title->text(), "Exit Table");
 }
 
+// A click on a row's words does what its round button does; one on the panel
+// between the rows leaves the menu open.
+TEST_F(MatchFlow, SideMenuRowsAnswerOnTheirWords) {
+  startMatch(4, Varient::Classic, 100);
+  const auto clickText = [this](const std::string& words) {
+    platform::Element* found = nullptr;
+    match().sideMenu().visit([&](platform::Element& e) {
+      auto* text = dynamic_cast<platform::Text*>(&e);
+      if (text && text->text() == words) found = text;
+    });
+    ASSERT_TRUE(found) << words;
+    plat().input().injectTap(found->worldPosition());
+  };
+  const bool sound = gs().isSound;
+  run("tap sideMenu\nwait 0.5");
+  clickText("Sound");
+  EXPECT_EQ(gs().isSound, !sound);
+  clickText("Menu");
+  advance(0.5);
+  EXPECT_TRUE(match().sideMenu().isOpen()) << "the panel between the rows";
+  clickText("Vibrate");
+  EXPECT_TRUE(match().sideMenu().isOpen());
+  clickText("Leave this table");
+  advance(0.6);
+  ASSERT_NE(AlertUI::Inst, nullptr);
+  EXPECT_EQ(AlertUI::Inst->title->text(), "Exit Table");
+}
+
 TEST_F(MatchFlow, ShareCapturesTheScreenIntoTheShareSheetAndRateOpensTheStorePage) {
   startMatch(4, Varient::Classic, 100);
   match().OnHeaderButtonClick("rateUs");
