@@ -118,6 +118,7 @@ void Dashboard::buildHeader() {
   NameText->setName("NameText");
   NameText->setAlign(platform::TextAlign::Left);
   NameText->setSize({300, 32});
+  NameText->setEllipsis(true);
   NameText->setPosition({-380, kHeaderY + 16});
 
   // The chips sit in a small bar that ends in the shop's plus.

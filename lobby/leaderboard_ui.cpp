@@ -85,6 +85,7 @@ platform::Element& LeaderboardUI::makeRow(platform::Element& parent, const games
   name.setName("name");
   name.setAlign(platform::TextAlign::Left);
   name.setSize({330, 34});
+  name.setEllipsis(true);
   name.setPosition({left + 100 + 165, 0});
   auto& coin = ui::MakePicture(row, "coin", "ui/coin", {28, 28});
   coin.setPosition({left + 470, 0});

@@ -115,6 +115,7 @@ ProfileScript::ProfileScript(platform::Scene& scene) : PopupScreen(scene, "Profi
   NameText->setName("NameText");
   NameText->setAlign(platform::TextAlign::Left);
   NameText->setSize({340, 46});
+  NameText->setEllipsis(true);
   NameText->setPosition({kRightX - 30, 150});
   NameInput = &body.add<platform::TextInput>("nameField", 28);
   NameInput->setSize({340, 54});

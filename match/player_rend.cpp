@@ -21,6 +21,7 @@ PlayerRend::PlayerRend(platform::Scene& scene, MatchArt& art, int32_t seat)
 
   auto& plate = match_ui::AddPanel(*this, art, "name_plate", 32, {150, 50}, {0, -kFrameSize / 2 - 18}, "plate");
   NameText = &match_ui::AddLabel(plate, "", 17, match_ui::kCream, {140, 22}, {0, 9}, true, "NameText");
+  NameText->setEllipsis(true);
   match_ui::AddImage(plate, art, "coin", {18, 18}, {-46, -11}, "coin");
   ChipsText = &match_ui::AddLabel(plate, "", 16, match_ui::kGold, {90, 20}, {6, -11}, true, "ChipsText");
 

@@ -56,6 +56,7 @@ WinnerPopupScript::WinnerPopupScript(platform::Scene& scene, MatchArt& art)
     caption.setAlign(platform::TextAlign::Left);
     auto& name = match_ui::AddLabel(row, "", 28, match_ui::kCream, {260, 36}, {10, -10}, true, "player_name");
     name.setAlign(platform::TextAlign::Left);
+    name.setEllipsis(true);
     auto& chips = match_ui::AddLabel(row, "", 34, match_ui::kWin, {170, 44}, {222, 0}, true, "chips_text");
     chips.setAlign(platform::TextAlign::Right);
     player_profile[r] = &picture;

@@ -15,6 +15,25 @@ bool OpenUrlOnDesktop(const std::string& url, Log& log) {
   return true;
 }
 
+namespace {
+std::string& ownClipboard() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+void SetClipboardText(const std::string& text) {
+  if (!CopyToClipboard(text)) ownClipboard() = text;
+}
+
+std::string ClipboardText() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return ownClipboard();
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
 bool CopyToClipboard(const std::string& text) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
   return SDL_SetClipboardText(text.c_str()) == 0;

@@ -14,4 +14,9 @@ bool OpenUrlOnDesktop(const std::string& url, Log& log);
 // True when the text is on the clipboard.
 bool CopyToClipboard(const std::string& text);
 
+// The text fields' clipboard: the desktop's in a window run; elsewhere (headless,
+// offscreen, tests) one kept by the program, so copy and paste still meet.
+void SetClipboardText(const std::string& text);
+std::string ClipboardText();
+
 }  // namespace platform

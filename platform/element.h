@@ -52,7 +52,8 @@ struct PointerEvent {
   double time = 0;     // the scheduler's real time of the event
 };
 
-enum class Key { Back, Left, Right, Up, Down, Enter, Space, Backspace, Other };
+// SelectAll, Copy and Paste are Ctrl+A, Ctrl+C and Ctrl+V.
+enum class Key { Back, Left, Right, Up, Down, Enter, Space, Backspace, SelectAll, Copy, Paste, Other };
 
 class Element : public TaskOwner {
  public:

@@ -219,7 +219,15 @@ void Input::forget(const Element& element) {
 
 namespace {
 
-Key keyOf(SDL_Keycode code) {
+Key keyOf(SDL_Keycode code, Uint16 mod) {
+  if ((mod & KMOD_CTRL) != 0) {
+    switch (code) {
+      case SDLK_a: return Key::SelectAll;
+      case SDLK_c: return Key::Copy;
+      case SDLK_v: return Key::Paste;
+      default: break;
+    }
+  }
   switch (code) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: return Key::Back;
@@ -285,7 +293,7 @@ bool Input::handleSdlEvent(const SDL_Event& e, const Viewport& viewport) {
       return true;
     }
     case SDL_KEYDOWN: {
-      const Key k = keyOf(e.key.keysym.sym);
+      const Key k = keyOf(e.key.keysym.sym, e.key.keysym.mod);
       if (e.key.repeat && k != Key::Backspace && k != Key::Left && k != Key::Right) return true;
       if (k != Key::Other) key(k);
       return true;

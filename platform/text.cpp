@@ -73,10 +73,37 @@ void Text::setCentreOnInk(bool on) {
   markDirty();
 }
 
+void Text::setEllipsis(bool on) {
+  ellipsis_ = on;
+  cutWidth_ = -1;
+  markDirty();
+}
+
+const std::string& Text::shownText() const {
+  if (!ellipsis_ || style_.wrapWidth > 0 || text_.empty()) return text_;
+  if (cutFor_ == text_ && cutWidth_ == size().x) return cut_;
+  cutFor_ = text_;
+  cutWidth_ = size().x;
+  cut_ = text_;
+  const auto fits = [this](const std::string& t) { return scene().fonts().measure(style_, t).x <= size().x; };
+  if (fits(cut_)) return cut_;
+  // The longest start (whole code points, no trailing space) that fits with the ellipsis.
+  std::string start = text_;
+  while (!start.empty()) {
+    size_t cut = start.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(start[cut]) & 0xC0) == 0x80) --cut;
+    start.erase(cut);
+    while (!start.empty() && start.back() == ' ') start.pop_back();
+    if (fits(start + "...")) break;
+  }
+  cut_ = start + "...";
+  return cut_;
+}
+
 void Text::draw(DrawContext& ctx) const {
   if (text_.empty()) return;
   TextDraw d;
-  d.text = text_;
+  d.text = shownText();
   d.style = style_;
   d.box = Rect::centred(size());
   if (centreOnInk_) {

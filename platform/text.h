@@ -38,6 +38,11 @@ class Text : public Element {
   void setCentreOnInk(bool on);
   // Makes the element's rect the size of its text.
   void sizeToText() { setSize(measuredSize()); }
+  // A one-line text wider than the rect is shown cut, ending in "..." (text()
+  // keeps the whole); for names.
+  void setEllipsis(bool on);
+  // What is drawn: the text, or its cut start with the ellipsis.
+  const std::string& shownText() const;
 
   void draw(DrawContext& ctx) const override;
 
@@ -48,6 +53,10 @@ class Text : public Element {
   Color outline_{0, 0, 0, 0};
   Color shadow_{0, 0, 0, 0};
   bool centreOnInk_ = false;
+  bool ellipsis_ = false;
+  // The cut text of the last width and text measured.
+  mutable std::string cutFor_, cut_;
+  mutable float cutWidth_ = -1;
   // The ink offset of the last text measured (glyph metrics are not free).
   mutable std::string inkFor_;
   mutable float ink_ = 0;

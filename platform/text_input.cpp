@@ -1,5 +1,8 @@
 #include "platform/text_input.h"
 
+#include <algorithm>
+
+#include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/renderer.h"
 #include "platform/scene.h"
@@ -58,7 +61,7 @@ void TextInput::unfocus() {
 
 void TextInput::focusChanged(bool focused) {
   caretOn_ = focused;
-  if (!focused) allSelected_ = false;
+  allSelected_ = focused && !value_.empty();
   cancel("caret");
   if (focused) {
     every(0.5, [this] {
@@ -85,8 +88,15 @@ void TextInput::typed(std::string_view text) {
     if (c >= 0x20) next.append(text.substr(i, len));
     i += len;
   }
-  if (next == value_) return;
+  if (next == value_) {
+    markDirty();  // the selection went
+    return;
+  }
   value_ = std::move(next);
+  changed();
+}
+
+void TextInput::changed() {
   markDirty();
   if (auto fn = onChanged_) fn(value_);
 }
@@ -97,16 +107,26 @@ bool TextInput::keyWhileFocused(Key key) {
       if (allSelected_) {
         allSelected_ = false;
         value_.clear();
-        markDirty();
-        if (auto fn = onChanged_) fn(value_);
+        changed();
         return true;
       }
       if (value_.empty()) return true;
       size_t cut = value_.size() - 1;
       while (cut > 0 && (static_cast<unsigned char>(value_[cut]) & 0xC0) == 0x80) --cut;
       value_.erase(cut);
-      markDirty();
-      if (auto fn = onChanged_) fn(value_);
+      changed();
+      return true;
+    }
+    case Key::SelectAll:
+      selectAll();
+      return true;
+    case Key::Copy:
+      if (!value_.empty()) SetClipboardText(value_);
+      return true;
+    case Key::Paste: {
+      std::string text = ClipboardText();
+      text = text.substr(0, text.find_first_of("\r\n"));
+      if (!text.empty()) typed(text);
       return true;
     }
     case Key::Enter: {
@@ -134,16 +154,39 @@ void TextInput::draw(DrawContext& ctx) const {
   const Rect box = Rect::centred(s);
   ctx.renderer.fillRoundRect(ctx.toPixels, box, 8, ctx.apply(background_));
   const float pad = pixelSize_ * 0.5f;
-  const Rect inner{box.x + pad, box.y, box.w - 2 * pad, box.h};
   TextStyle style;
   style.pixelSize = pixelSize_;
   style.align = TextAlign::Left;
+  Rect inner{box.x + pad, box.y, box.w - 2 * pad, box.h};
+  if (full()) {
+    // The count sits at the right end; the text keeps the rest.
+    TextStyle small = style;
+    small.pixelSize = pixelSize_ * 0.6f;
+    small.align = TextAlign::Right;
+    const std::string count = std::to_string(maxLength_) + "/" + std::to_string(maxLength_);
+    const float w = scene().fonts().measure(small, count).x;
+    TextDraw c;
+    c.style = small;
+    c.text = count;
+    c.box = {box.x + box.w - pad - w, box.y, w, box.h};
+    Color muted = textColor_;
+    muted.a *= 0.55f;
+    c.color = ctx.apply(muted);
+    ctx.renderer.drawText(ctx.toPixels, c);
+    inner.w -= w + pad * 0.5f;
+  }
+  const float textW = value_.empty() ? 0 : scene().fonts().measure(style, value_).x;
+  // A text wider than the field shows its end, where the caret is.
+  const float shift = std::max(0.0f, textW + 4 - inner.w);
   TextDraw d;
   d.style = style;
-  d.box = inner;
+  d.box = {inner.x - shift, inner.y, std::max(inner.w, textW + 4), inner.h};
+  ctx.renderer.pushClip(ctx.toPixels, inner);
   if (!value_.empty()) {
-    if (allSelected_) ctx.renderer.fillRoundRect(ctx.toPixels, Rect{inner.x - 4, box.y + 6, inner.w + 8, box.h - 12}, 6,
-                                                 ctx.apply(Color{0.35f, 0.6f, 1.0f, 0.45f}));
+    if (allSelected_) {
+      ctx.renderer.fillRoundRect(ctx.toPixels, Rect{inner.x - 4, box.y + 6, std::min(inner.w, textW) + 8, box.h - 12}, 6,
+                                 ctx.apply(Color{0.35f, 0.6f, 1.0f, 0.45f}));
+    }
     d.text = value_;
     d.color = ctx.apply(textColor_);
     ctx.renderer.drawText(ctx.toPixels, d);
@@ -155,10 +198,10 @@ void TextInput::draw(DrawContext& ctx) const {
     ctx.renderer.drawText(ctx.toPixels, d);
   }
   if (focused() && caretOn_) {
-    const float w = value_.empty() ? 0 : scene().fonts().measure(style, value_).x;
     const float h = pixelSize_ * 1.1f;
-    ctx.renderer.fillRect(ctx.toPixels, {inner.x + w + 1, -h / 2, 2, h}, ctx.apply(textColor_));
+    ctx.renderer.fillRect(ctx.toPixels, {inner.x - shift + textW + 1, -h / 2, 2, h}, ctx.apply(textColor_));
   }
+  ctx.renderer.popClip();
 }
 
 }  // namespace platform

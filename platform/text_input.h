@@ -1,8 +1,12 @@
-// A single-line text field. A tap focuses it (SDL text input starts); typed
-// text is appended up to maxLength characters (UTF-8 aware), Backspace
-// removes the last character, Enter submits, and a tap elsewhere unfocuses.
-// selectAll() marks the whole text selected (shown highlighted): the next
-// typed text or Backspace replaces it, as a phone's name field does.
+// A single-line text field. A tap focuses it (SDL text input starts) and
+// selects its whole text (shown highlighted): the next typed text, paste or
+// Backspace replaces it. Typed text is appended up to maxLength characters
+// (UTF-8 aware), Backspace removes the last character, Enter submits, and a
+// tap elsewhere unfocuses. Ctrl+A selects all, Ctrl+C copies the text and
+// Ctrl+V pastes the clipboard's first line as if typed.
+// The text is clipped to the field; a text wider than it scrolls so that its
+// end and the caret stay in view. A field at its limit says so with a count
+// ("16/16") at its right end.
 #pragma once
 
 #include <functional>
@@ -11,6 +15,9 @@
 #include "platform/element.h"
 
 namespace platform {
+
+// Characters of a UTF-8 text (code points).
+int utf8Length(std::string_view text);
 
 class TextInput : public Element {
  public:
@@ -40,8 +47,10 @@ class TextInput : public Element {
 
   void onTap(const PointerEvent& event) override;
   void draw(DrawContext& ctx) const override;
+  bool full() const { return maxLength_ > 0 && utf8Length(value_) >= maxLength_; }
 
  private:
+  void changed();
   float pixelSize_;
   std::string value_;
   std::string placeholder_;
@@ -54,8 +63,5 @@ class TextInput : public Element {
   std::function<void(const std::string&)> onSubmit_;
   std::function<void(const std::string&)> onChanged_;
 };
-
-// Characters of a UTF-8 text (code points).
-int utf8Length(std::string_view text);
 
 }  // namespace platform

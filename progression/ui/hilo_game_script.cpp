@@ -8,6 +8,7 @@
 #include "progression/hilo_rules.h"
 #include "progression/ui/hilo_card.h"
 #include "screens/alert_ui.h"
+#include "state/format_number.h"
 #include "state/gs.h"
 #include "state/saturating.h"
 
@@ -254,8 +255,8 @@ void HiLoGameScript::onPlayNow() {
     return;
   }
   resetGame();
-  BetAmountText->setText(std::to_string(betAmount));
-  WinAmountText->setText(std::to_string(hilo::Payout(betAmount, GS::HiLoRewardXChips)));
+  BetAmountText->setText(FormatGrouped(betAmount));
+  WinAmountText->setText(FormatGrouped(hilo::Payout(betAmount, GS::HiLoRewardXChips)));
   AvailableCountText->setText(hilo::RemainingText(GS::HiLoRewardXChips, cardCount));
   chips -= betAmount;
   gs.SaveData();
@@ -330,7 +331,7 @@ void HiLoGameScript::onCompletedAnim(bool isNext) {
     pendingWin_ = 0;
     if (gs.onProfileChanged) gs.onProfileChanged();
     ShowAlert(PopupParent(scene()), "Congratulations",
-              "You won " + std::to_string(win) + " chips in Hi-Lo game");
+              "You won " + FormatGrouped(win) + " chips in Hi-Lo game");
     resetGame();
     return;
   }

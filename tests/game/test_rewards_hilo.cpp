@@ -59,7 +59,7 @@ TEST_F(HiLoGame, FiveRightCallsPayFiveTimesTheStake) {
   EXPECT_EQ(hilo()["stage"], "call");
   EXPECT_EQ(hilo()["remaining"], "5X");
   EXPECT_EQ(hilo()["stake"], 1000);
-  EXPECT_TRUE(textVisible("5000"));
+  EXPECT_TRUE(textVisible("5,000")) << "amounts grouped by thousands";
   const char* remaining[] = {"4X", "3X", "2X", "1X", "0X"};
   for (int i = 0; i < 5; ++i) {
     run("tap " + callFor(true));
@@ -70,7 +70,7 @@ TEST_F(HiLoGame, FiveRightCallsPayFiveTimesTheStake) {
   const auto alerts = state()["alerts"];
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0]["title"], "Congratulations");
-  EXPECT_EQ(alerts[0]["message"], "You won 5000 chips in Hi-Lo game");
+  EXPECT_EQ(alerts[0]["message"], "You won 5,000 chips in Hi-Lo game");
   EXPECT_EQ(chips(), 5000);
   EXPECT_EQ(hilo()["stage"], "bet");
   EXPECT_EQ(hilo()["remaining"], "5X");
@@ -125,6 +125,20 @@ TEST_F(HiLoGame, TheStakeFieldTakesTwelveDigitsAndNothingElse) {
   }
 }
 
+// The field keeps the last stake; clicking it selects it, so typing replaces it.
+TEST_F(HiLoGame, ClickingTheStakeFieldSelectsTheLastStakeSoTypingReplacesIt) {
+  enterLobby(100000);
+  openHiLo();
+  narrowDeck();
+  stake("1000");
+  run("tap " + callFor(false) + "\nwait 0.6\ntap reset");
+  ASSERT_EQ(hilo()["stage"], "bet");
+  EXPECT_EQ(HiLoGameScript::Inst->BetInputText->value(), "1000");
+  stake("500");
+  EXPECT_EQ(hilo()["stake"], 500);
+  EXPECT_TRUE(state()["alerts"].empty());
+}
+
 TEST_F(HiLoGame, AWinAtTheTopOfTheChipsSaturatesInsteadOfWrapping) {
   constexpr int64_t kMax = kChipCap;
   enterLobby(kMax - 10);
@@ -133,7 +147,7 @@ TEST_F(HiLoGame, AWinAtTheTopOfTheChipsSaturatesInsteadOfWrapping) {
   stake("999999999999");
   for (int i = 0; i < 5; ++i) run("tap " + callFor(true) + "\nwait 1.6");
   EXPECT_EQ(chips(), kMax);
-  EXPECT_TRUE(textVisible("You won 4999999999995 chips in Hi-Lo game"));
+  EXPECT_TRUE(textVisible("You won 4,999,999,999,995 chips in Hi-Lo game"));
 }
 
 TEST_F(HiLoGame, ClosingDuringTheWinningFlipKeepsTheWin) {

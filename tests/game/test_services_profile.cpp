@@ -8,6 +8,7 @@
 #include "lobby/profile_script.h"
 #include "platform/files.h"
 #include "platform/picture.h"
+#include "platform/text_input.h"
 
 namespace {
 
@@ -51,6 +52,23 @@ TEST_F(GameProfile, NameEditorCommitsWhatWasTypedAndRefreshesTheLobby) {
   EXPECT_EQ(gs()._profileInfo.myInfo->username, "Ada Lovelace the");
   run("tap close\nwait 0.6");
   EXPECT_FALSE(ProfileScript::Inst);
+}
+
+// Sixteen W's fill the field (it says so) and are shown cut with an
+// ellipsis where they do not fit; the stored name stays whole.
+TEST_F(GameProfile, ALongNameFillsTheFieldAndIsShownWithAnEllipsis) {
+  run("tap editName\ntype WWWWWWWWWWWWWWWWWW");
+  auto* field = ProfileScript::Inst->findAs<platform::TextInput>("nameField");
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(field->full());
+  run("tap save");
+  EXPECT_EQ(gs()._profileInfo.myInfo->username, "WWWWWWWWWWWWWWWW");
+  for (auto* name : {Dashboard::Inst->NameText, ProfileScript::Inst->NameText}) {
+    EXPECT_EQ(name->text(), "WWWWWWWWWWWWWWWW");
+    EXPECT_TRUE(name->shownText().ends_with("...")) << name->shownText();
+  }
+  run("tap editName\ntype Ada\ntap save");
+  EXPECT_EQ(Dashboard::Inst->NameText->shownText(), "Ada") << "a name that fits is shown whole";
 }
 
 TEST_F(GameProfile, AGalleryPictureIsCroppedScaledSavedAndShownEverywhere) {

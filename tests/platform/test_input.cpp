@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "platform/button.h"
+#include "platform/desktop.h"
 #include "platform/image_element.h"
 #include "platform/scroll.h"
 #include "platform/slider.h"
@@ -304,6 +305,62 @@ TEST_F(InputTest, TextInputTakesTypingUpToItsLimitAndSubmits) {
   EXPECT_FALSE(field.focused());
 }
 
+// A click selects the field's text, so typing replaces it; Ctrl+A selects
+// all again, Ctrl+C copies and Ctrl+V pastes the first line as if typed.
+TEST_F(InputTest, TextInputSelectsOnFocusAndCopiesAndPastes) {
+  auto& field = screen().add<TextInput>("stake");
+  field.setMaxLength(6);
+  field.setValue("1000");
+  input().injectTap({0, 0});
+  ASSERT_TRUE(field.focused());
+  EXPECT_TRUE(field.allSelected());
+  input().injectText("500");
+  EXPECT_EQ(field.value(), "500");
+  input().injectKey(Key::SelectAll);
+  EXPECT_TRUE(field.allSelected());
+  input().injectKey(Key::Copy);
+  input().injectKey(Key::Paste);
+  EXPECT_EQ(field.value(), "500") << "pasted over the selection";
+  input().injectKey(Key::Paste);
+  EXPECT_EQ(field.value(), "500500");
+  input().injectKey(Key::Paste);
+  EXPECT_EQ(field.value(), "500500") << "up to the limit";
+  EXPECT_TRUE(field.full());
+  SetClipboardText("42\nsecond line");
+  input().injectKey(Key::SelectAll);
+  input().injectKey(Key::Paste);
+  EXPECT_EQ(field.value(), "42");
+  EXPECT_FALSE(field.full());
+}
+
+// A text wider than the field is clipped to it and shifted to show its end;
+// a full field shows its count.
+TEST_F(InputTest, TextInputClipsAndScrollsALongTextAndShowsWhenFull) {
+  auto& field = screen().add<TextInput>("name", 28);
+  field.setSize({200, 56});
+  field.setMaxLength(16);
+  field.setValue("WWWW");
+  frame();
+  const auto texts = [&] {
+    std::vector<testing::RecordingRenderer::Call> out;
+    for (const auto& c : renderer.calls) {
+      if (c.what.starts_with("text:")) out.push_back(c);
+    }
+    return out;
+  };
+  ASSERT_EQ(texts().size(), 1u);
+  EXPECT_FLOAT_EQ(texts()[0].local.x, -100 + 14) << "a short text starts at the left";
+  field.setValue("WWWWWWWWWWWWWWWW");
+  frame();
+  bool clipped = false;
+  for (const auto& c : renderer.calls) clipped = clipped || c.what == "clip";
+  EXPECT_TRUE(clipped);
+  ASSERT_EQ(texts().size(), 2u);
+  EXPECT_EQ(texts()[0].what, "text:16/16");
+  EXPECT_LT(texts()[1].local.x, -100 + 14) << "shifted left to show its end";
+  EXPECT_NEAR(texts()[1].local.x + texts()[1].local.w, texts()[0].local.x - 7, 4.5f) << "its end meets the count";
+}
+
 // SDL reports a touch as a finger and again as a mouse event; a tap must count once.
 class SdlEvents : public InputTest {
  protected:
@@ -413,6 +470,25 @@ TEST_F(SdlEvents, TheWheelScrollsTheListUnderTheMouse) {
   w.wheel.mouseX = 640;  // over the button beside it
   send(w);
   EXPECT_NEAR(view.normalizedPosition().y, 2 * ScrollView::kWheelStep / 900, 1e-4);
+}
+
+TEST_F(SdlEvents, CtrlACAndVAreSelectAllCopyAndPaste) {
+  std::vector<Key> keys;
+  auto& catcher = screen().add<Element>("keys");
+  catcher.setOnKey([&](Key k) {
+    keys.push_back(k);
+    return true;
+  });
+  for (SDL_Keycode code : {SDLK_a, SDLK_c, SDLK_v}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = code;
+    e.key.keysym.mod = KMOD_LCTRL;
+    send(e);
+    e.key.keysym.mod = KMOD_NONE;
+    send(e);  // plain letters are typed text, not keys
+  }
+  EXPECT_EQ(keys, (std::vector<Key>{Key::SelectAll, Key::Copy, Key::Paste}));
 }
 
 }  // namespace
