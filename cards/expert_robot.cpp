@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "cards/playout_policy.h"
 #include "platform/random.h"
 
 namespace rules {
@@ -56,7 +57,11 @@ double ExpertRobot::playOut(int32_t seat, int32_t card, bool& paid) {
       continue;
     }
     if (++plays > 5000) break;  // a guard; real matches end long before
-    CARD* next = turn->card ? turn->card : classic_.RobotChooseCard(play_, turn->seat);
+    CARD* next = turn->card;
+    if (!next) {
+      next = budget_.shrewdSelf && turn->seat == seat ? ShrewdChoice(play_, seat)
+                                                      : classic_.RobotChooseCard(play_, turn->seat);
+    }
     events = engine_.Throw(turn->seat, *next);
   }
   const auto loser = CompleteFinishingOrder(play_);

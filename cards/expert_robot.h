@@ -5,8 +5,11 @@
 //
 // An ending is scored as the seat's chips in boots: its payout (row 0 or 1 of
 // the finishing order, as the table pays them) less the boot it paid, and a
-// further penalty for finishing last (the loser). The playouts move every
-// seat, this one included, with the Classic robot's choice. Cards of one suit
+// further penalty for finishing last (the loser). In the playouts the other
+// seats throw the Classic robot's card and this seat its own quick choice
+// (ShrewdChoice; both measured, that one wins clearly). A Classic seat's
+// throws also tell what it does not hold (see TableRecord), so the deals
+// against Classic robots close in on their real hands. Cards of one suit
 // with nothing but discarded cards between them are the same card for every
 // purpose, so only the lowest of such a run is tried.
 //
@@ -34,6 +37,7 @@ struct ExpertBudget {
   int32_t minDeals = 12;
   int32_t maxDeals = 200;
   double loserPenalty = 1.0;  // in boots
+  bool shrewdSelf = true;     // its own later throws in a playout by ShrewdChoice, else Classic
 };
 
 // One candidate's playouts: the mean score and how often the seat was paid.

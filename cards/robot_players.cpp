@@ -22,7 +22,11 @@ RobotLevel RobotPlayers::level(int32_t seat) const {
 }
 
 void RobotPlayers::startMatch(platform::Random& matchStream) {
-  record_.reset();
+  uint8_t classic = 0;
+  for (size_t seat = 0; seat < levels_.size(); ++seat) {
+    if (levels_[seat] == RobotLevel::Classic) classic = static_cast<uint8_t>(classic | (1u << seat));
+  }
+  record_.reset(classic);
   if (!allClassic_) random_.reseed(matchStream.next());
 }
 

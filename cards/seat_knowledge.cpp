@@ -1,6 +1,7 @@
 #include "cards/seat_knowledge.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "cards/trick_rules.h"
@@ -47,43 +48,50 @@ SeatKnowledge SeatKnowledge::Of(const MatchState& state, const TableRecord& reco
 
 namespace {
 
-// Places `pool` into the seats' free room (`room`), never a card of a suit a
-// seat lacks (`voids`) unless `strict` is off. The suits fewest seats may
-// take go first, each card to a seat drawn by its free room. False when a
-// card finds no room.
-bool Place(CardSet pool, std::array<int32_t, kMaxSeats> room, const std::array<uint8_t, kMaxSeats>& voids,
+// Places `pool` into the seats' free room (`room`), never a card a seat is
+// known not to hold (`ruledOut`) unless `strict` is off. The cards fewest
+// seats may take go first, each to a seat drawn by its free room. False when
+// a card finds no room.
+bool Place(CardSet pool, std::array<int32_t, kMaxSeats> room, const std::array<CardSet, kMaxSeats>& ruledOut,
            int32_t seats, bool strict, platform::Random& random, std::array<CardSet, kMaxSeats>& dealt) {
-  std::array<int32_t, kSuitCount> order = {0, 1, 2, 3};
-  std::array<int32_t, kSuitCount> takers{};
-  for (int32_t suit = 0; suit < kSuitCount; ++suit) {
-    for (int32_t s = 0; s < seats; ++s) takers[static_cast<size_t>(suit)] += (voids[static_cast<size_t>(s)] >> suit & 1) == 0 ? 1 : 0;
-  }
-  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return takers[static_cast<size_t>(a)] < takers[static_cast<size_t>(b)]; });
-  for (const int32_t suit : order) {
-    // The suit's cards in a random order.
-    std::array<int32_t, 13> cards{};
-    int32_t count = 0;
-    for (CardSet rest = pool & SuitMask(static_cast<CardType>(suit)); rest != 0; rest &= rest - 1)
-      cards[static_cast<size_t>(count++)] = std::countr_zero(rest);
-    for (int32_t i = 0; i < count; ++i) {
-      const int32_t j = i + random.intRange(0, count - i);
-      std::swap(cards[static_cast<size_t>(i)], cards[static_cast<size_t>(j)]);
+  // Each card with the seats that may take it, in a random order, then the most bound first.
+  struct Entry {
+    int8_t card;
+    uint8_t seats;
+    uint8_t takers;
+  };
+  std::array<Entry, kDeckSize> cards{};
+  int32_t count = 0;
+  for (CardSet rest = pool; rest != 0; rest &= rest - 1) {
+    const int32_t card = std::countr_zero(rest);
+    uint8_t mask = 0;
+    for (int32_t s = 0; s < seats; ++s) {
+      if (room[static_cast<size_t>(s)] > 0 && (!strict || (ruledOut[static_cast<size_t>(s)] & CardBit(card)) == 0))
+        mask = static_cast<uint8_t>(mask | (1u << s));
     }
-    for (int32_t i = 0; i < count; ++i) {
-      int32_t free = 0;
-      for (int32_t s = 0; s < seats; ++s) {
-        if (!strict || (voids[static_cast<size_t>(s)] >> suit & 1) == 0) free += room[static_cast<size_t>(s)];
-      }
-      if (free == 0) return false;
-      int32_t pick = random.intRange(0, free);
-      for (int32_t s = 0; s < seats; ++s) {
-        if (strict && (voids[static_cast<size_t>(s)] >> suit & 1) != 0) continue;
-        pick -= room[static_cast<size_t>(s)];
-        if (pick < 0) {
-          dealt[static_cast<size_t>(s)] |= CardBit(cards[static_cast<size_t>(i)]);
-          --room[static_cast<size_t>(s)];
-          break;
-        }
+    cards[static_cast<size_t>(count++)] = {static_cast<int8_t>(card), mask,
+                                           static_cast<uint8_t>(std::popcount(static_cast<uint32_t>(mask)))};
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t j = i + random.intRange(0, count - i);
+    std::swap(cards[static_cast<size_t>(i)], cards[static_cast<size_t>(j)]);
+  }
+  std::stable_sort(cards.begin(), cards.begin() + count, [](const Entry& a, const Entry& b) { return a.takers < b.takers; });
+  for (int32_t i = 0; i < count; ++i) {
+    const Entry& entry = cards[static_cast<size_t>(i)];
+    int32_t free = 0;
+    for (int32_t s = 0; s < seats; ++s) {
+      if (entry.seats >> s & 1) free += room[static_cast<size_t>(s)];
+    }
+    if (free == 0) return false;
+    int32_t pick = random.intRange(0, free);
+    for (int32_t s = 0; s < seats; ++s) {
+      if ((entry.seats >> s & 1) == 0) continue;
+      pick -= room[static_cast<size_t>(s)];
+      if (pick < 0) {
+        dealt[static_cast<size_t>(s)] |= CardBit(entry.card);
+        --room[static_cast<size_t>(s)];
+        break;
       }
     }
   }
@@ -106,11 +114,11 @@ void Deal(const SeatKnowledge& k, platform::Random& random, MatchState& out) {
   bool placed = false;
   for (int32_t attempt = 0; attempt < kTries && !placed; ++attempt) {
     dealt = {};
-    placed = Place(pool, room, k.record.voids, k.seats, true, random, dealt);
+    placed = Place(pool, room, k.record.ruledOut, k.seats, true, random, dealt);
   }
   if (!placed) {
     dealt = {};
-    placed = Place(pool, room, k.record.voids, k.seats, false, random, dealt);
+    placed = Place(pool, room, k.record.ruledOut, k.seats, false, random, dealt);
   }
   assert(placed && "the unseen cards always fit the other hands");
 

@@ -8,6 +8,12 @@
 // it has seen. A Thola on a led suit shows the seat held none of that suit
 // then; every card it gained later was a picked-up, known one, so its unseen
 // cards never hold that suit.
+//
+// A seat known to play the Classic robot shows more: it follows with its
+// highest card of the led suit, leads its highest card (the later suit on
+// equal values) or, first after a pick-up, its lowest of the Thola's suit,
+// and throws a Thola as the highest of its suit. Each such throw rules out
+// the cards it would have thrown instead, for the rest of its unseen cards.
 #pragma once
 
 #include <array>
@@ -24,9 +30,15 @@ struct TableRecord {
   CardSet gone = 0;                          // discarded tricks: out of the match
   std::array<CardSet, kMaxSeats> known{};    // picked up and still held
   std::array<uint8_t, kMaxSeats> voids{};    // bit s: no unseen card of suit s
+  std::array<CardSet, kMaxSeats> ruledOut{}; // cards the seat's unseen ones cannot be (voids too)
   int32_t throws = 0;                        // cards thrown so far; 0: the opening lead is next
+  uint8_t classicSeats = 0;                  // bit s: seat s plays the Classic robot
 
-  void reset() { *this = TableRecord{}; }
+  // A new match; `classicSeats` as above.
+  void reset(uint8_t classic = 0) {
+    *this = TableRecord{};
+    classicSeats = classic;
+  }
   // Before the engine takes the throw: the trick as it was.
   void onThrow(const MatchState& before, int32_t seat, const CARD& card);
   void onTrickResolved(const MatchState& resolved, const TrickOutcome& outcome);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/expert_robot.h"
+#include "cards/playout_policy.h"
 #include "cards/robot_players.h"
 #include "cards/seat_knowledge.h"
 #include "cards/sim_threads.h"
@@ -87,14 +88,13 @@ class DealChecker : public rules::SimObserver {
       EXPECT_EQ(dealt_.hand(s).size(), before.hand(s).size()) << "seat " << s;
       EXPECT_EQ(hand & record.known[static_cast<size_t>(s)], record.known[static_cast<size_t>(s)])
           << "a picked-up card stays where it went";
+      const CardSet ruledOut = record.ruledOut[static_cast<size_t>(s)];
+      EXPECT_EQ(hand & knowledge.unseen() & ruledOut, 0u) << "an unseen card seat " << s << " showed it lacks";
+      // The real table agrees: the record never rules out a card the seat holds unseen.
+      EXPECT_EQ(before.hand(s).bits() & ~record.known[static_cast<size_t>(s)] & ruledOut, 0u) << "seat " << s;
       for (int32_t suit = 0; suit < rules::kSuitCount; ++suit) {
         if ((record.voids[static_cast<size_t>(s)] >> suit & 1) == 0) continue;
-        EXPECT_EQ(hand & knowledge.unseen() & rules::SuitMask(static_cast<CardType>(suit)), 0u)
-            << "an unseen card of a suit seat " << s << " showed it lacks";
-        // The real table agrees: the record never marks a suit the seat still holds unseen.
-        EXPECT_EQ(before.hand(s).bits() & ~record.known[static_cast<size_t>(s)] &
-                      rules::SuitMask(static_cast<CardType>(suit)),
-                  0u);
+        EXPECT_EQ(ruledOut & rules::SuitMask(static_cast<CardType>(suit)), rules::SuitMask(static_cast<CardType>(suit)));
       }
       EXPECT_EQ(all & hand, 0u);
       all |= hand;
@@ -109,9 +109,14 @@ class DealChecker : public rules::SimObserver {
     ++checked_;
   }
   int64_t checked() const { return checked_; }
+  int64_t ruledOut() const { return ruledOut_; }
+  void onMatchEnd(const MatchState&, const rules::MatchResult&) override {
+    for (const CardSet out : simulator_.robots().record().ruledOut) ruledOut_ += rules::CardCount(out);
+  }
 
  private:
   const rules::Simulator& simulator_;
+  int64_t ruledOut_ = 0;
   platform::Random random_{3};
   MatchState dealt_;
   int64_t checked_ = 0;
@@ -125,6 +130,7 @@ TEST(SeatKnowledge, DealsAgreeWithWhatTheSeatKnows) {
     DealChecker checker(simulator);
     simulator.PlayMatches(5, &checker);
     EXPECT_GT(checker.checked(), 100);
+    EXPECT_GT(checker.ruledOut(), 5 * 52) << "the Classic seats' throws rule cards out";
   }
 }
 
@@ -148,6 +154,31 @@ TEST(ExpertRobot, DistinctCandidatesAndEndingChips) {
   bool paid = true;
   EXPECT_NEAR(rules::EndingChips(three, 2, 0, 1.0, &paid), -1.0, 1e-12);
   EXPECT_FALSE(paid) << "the second of three is not paid";
+}
+
+TEST(ExpertRobot, ItsOwnPlayoutChoice) {
+  struct Case {
+    const char* name;
+    rules::testing::Names hand;                            // seat 1
+    std::vector<std::pair<int32_t, std::string>> trick;    // throws before seat 1's
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"leads the lowest of its longest suit", {"S-9", "F-3", "F-8", "F-12", "K-2"}, {}, "F-3"},
+      {"ducks under the high card", {"S-3", "S-9", "S-12"}, {{0, "S-10"}}, "S-9"},
+      {"the last to throw dumps its highest", {"S-11", "S-13"}, {{2, "S-5"}, {3, "S-10"}, {0, "S-2"}}, "S-13"},
+      {"must beat with others to come: its lowest", {"S-11", "S-13"}, {{0, "S-10"}}, "S-11"},
+      {"a Thola from the suit held fewest", {"F-2", "F-5", "K-11"}, {{0, "S-6"}}, "K-11"},
+  };
+  for (const auto& c : cases) {
+    std::vector<rules::testing::Names> hands = {{"L-2"}, c.hand, {"L-3"}, {"L-4"}};
+    for (const auto& [seat, card] : c.trick) hands[static_cast<size_t>(seat)].push_back(card);
+    MatchState state = MakeState(hands);
+    for (const auto& [seat, card] : c.trick) Play(state, seat, card);
+    const CARD* card = rules::ShrewdChoice(state, 1);
+    ASSERT_NE(card, nullptr) << c.name;
+    EXPECT_EQ(card->card_name, c.expected) << c.name;
+  }
 }
 
 // The other seats' unseen cards, shuffled among them suit by suit: every
