@@ -20,6 +20,7 @@
 #include "platform/screens.h"
 #include "screens/alert_ui.h"
 #include "screens/preloader.h"
+#include "state/format_number.h"
 #include "state/gs.h"
 
 using platform::Vec2;
@@ -190,7 +191,12 @@ void PlayingScript::spawnCardBreak(const CARD& card, Vec2 world) {
 }
 
 void PlayingScript::OpenExitAlert() {
-  AlertUI& alert = ShowAlert(*PlayingPrefebParent, "Exit Table", "Do you want to leave this table !!");
+  std::string message = "Do you want to leave this table !!";
+  // Leaving settles nothing: while the match runs, say what it costs.
+  if (phase_ != Phase::Finished) {
+    message += "\nYour boot of " + FormatGrouped(GS::Inst->_tableInfo.boot_amount) + " chips is lost.";
+  }
+  AlertUI& alert = ShowAlert(*PlayingPrefebParent, "Exit Table", message);
   alert.OkBtn->setActive(false);
   alert.YesBtn->setActive(true);
   alert.CancleBtn->setActive(true);

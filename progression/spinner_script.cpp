@@ -301,6 +301,8 @@ void SpinnerScript::setSpinButtonsInteractable(bool on) {
 void SpinnerScript::showSpinButton(bool show) {
   platform::Element* btn = isFree ? static_cast<platform::Element*>(freeSpinBtn) : SpinBtn;
   platform::scaleTo(*btn, show ? Vec2{1, 1} : Vec2{0, 0}, platform::over(0.3));
+  // Its caption ("for one more spin") goes and comes with it.
+  platform::scaleTo(*Texts, show ? Vec2{1, 1} : Vec2{0, 0}, platform::over(0.3));
 }
 
 void SpinnerScript::closeButtonDisplay(bool show) { closeBtn->setActive(show); }

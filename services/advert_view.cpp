@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "platform/screens.h"
 #include "services/advert.h"
+#include "state/gs.h"
 
 using platform::Vec2;
 namespace pal = ui::palette;
@@ -64,8 +65,8 @@ void AdvertView::build() {
   line.setSize({600, 30});
   line.setPosition({300, 15});
   auto& play = ui::MakeButton(body, "posterPlay", "PLAY FREE", ui::ButtonStyle::Green, {300, 84});
-  play.setAcceptsPointer(false);
-  play.setPressedLook(false);
+  // Like an advert's button: it opens the advertised game's store page.
+  play.setOnClick([this] { ui::Skin::of(*this).openUrl(GS::Inst->getShareRateUrl()); });
   play.setPosition({300, -100});
   auto pulse = platform::over(0.8, platform::Ease::OutBack);
   pulse.delay = 0.6;

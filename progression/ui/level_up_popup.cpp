@@ -5,6 +5,7 @@
 #include "lobby/dashboard.h"
 #include "platform/element_tweens.h"
 #include "platform/scene.h"
+#include "platform/text.h"
 #include "progression/level_manager.h"
 #include "progression/ui/reward_credit.h"
 #include "state/gs.h"
@@ -92,6 +93,9 @@ void LevelUpPopup::onCollect() {
   if (collected_) return;
   collected_ = true;
   collectBtn->setInteractable(false);
+  // Taken: the button says so at once while the coins fly to the counter.
+  if (auto* label = collectBtn->findAs<platform::Text>("label")) label->setText("COLLECTED");
+  collectBtn->setOpacity(0.55f);
   const LevelData* last = LevelManager::Inst ? LevelManager::Inst->LastLevelUpData : nullptr;
   // The lobby's flight closes the screen when its last coin lands; without a
   // lobby there is no flight, and the screen closes at once.

@@ -147,6 +147,24 @@ TEST_F(BonusWheelTest, AVideoSpinPlaysTheAdvertAndPaysFromTheVideoListWithoutTou
   EXPECT_EQ(state()["advert"]["loaded"], true);
 }
 
+// The advert's PLAY FREE opens the advertised game's page; after the spin,
+// with no spin left, the wheel no longer offers "one more spin".
+TEST_F(BonusWheelTest, TheAdvertsPlayButtonOpensTheStorePageAndTheSpentSpinIsNotOfferedAgain) {
+  Start how;
+  how.online = true;
+  how.config.advertPlaySeconds = 1;
+  startInLobby(how);
+  advance(2.0);
+  run("tap wheel\nwait 1\nexpect-text \"one more spin\"\ntap videoSpin\nwait 0.6\ntap watch\nwait 0.4");
+  run("tap posterPlay");
+  ASSERT_EQ(state()["openedUrls"].size(), 1u);
+  EXPECT_EQ(state()["openedUrls"][0], gs().getShareRateUrl());
+  run("wait 1.2\ntap close");
+  untilStopped();
+  advance(1.0);
+  run("expect-no-text \"one more spin\"");
+}
+
 TEST_F(BonusWheelTest, WatchVideoQuestAdvancesAtTheEndOfPlaybackAndTheSpinComesAtClose) {
   Start how;
   how.online = true;

@@ -244,7 +244,7 @@ TEST_F(MatchFlow, ExitAlertAsksBeforeLeavingAndCancelStays) {
   frame();
   ASSERT_NE(AlertUI::Inst, nullptr);
   EXPECT_EQ(AlertUI::Inst->title->text(), "Exit Table");
-  EXPECT_EQ(AlertUI::Inst->msg->text(), "Do you want to leave this table !!");
+  EXPECT_EQ(AlertUI::Inst->msg->text(), "Do you want to leave this table !!\nYour boot of 100 chips is lost.");
   auto shown = AlertUI::Inst->visibleButtons();
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, (std::vector<std::string>{"cancel", "yes"}));

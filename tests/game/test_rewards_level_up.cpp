@@ -4,6 +4,7 @@
 #include "rewards_harness.h"
 #include "progression/level_manager.h"
 #include "progression/ui/level_up_popup.h"
+#include "screens/ui_kit.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ TEST_F(LevelUpScreen, CollectCreditsTheCompletedLevelsBonusOnce) {
   const int64_t before = chips();
   run("tap collect");
   EXPECT_EQ(chips(), before + 1000);
+  // Taken at once: the button says so and dims, though the popup waits for the coins.
+  EXPECT_EQ(ui::ButtonLabel(*LevelUpPopup::Inst->collectBtn)->text(), "COLLECTED");
+  EXPECT_LT(LevelUpPopup::Inst->collectBtn->opacity(), 0.6f);
   EXPECT_EQ(gs().CurrentLevelChips, 100);
   // Spent while the coins fly: neither the button nor a second call credits again.
   EXPECT_NE(line("tap collect"), "");
