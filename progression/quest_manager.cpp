@@ -105,8 +105,10 @@ int32_t QuestManager::GetQuestCount() {
 
 void QuestManager::UpdateCompletedQuest(QuestVo& vo) {
   if (!vo.isCompleted) return;
-  vo.TargetValue += vo.TargetValue * 25 / 100;
-  vo.Bonus += vo.Bonus * 25 / 100;
+  // A quarter more each (v * 25 / 100 is v / 4), saturating: a stored target
+  // near the 64-bit limit must not wrap.
+  addSaturating(vo.TargetValue, vo.TargetValue / 4);
+  addSaturating(vo.Bonus, vo.Bonus / 4);
   vo.AchievedValue = 0;
   vo.isCompleted = false;
 }

@@ -114,6 +114,6 @@ std::optional<ProfileData> profileFromText(std::string_view text, std::string* p
   from_json(*json, profile);
   if (auto loss = firstLoss(*json, Json(profile), "profile")) return say(*loss);
   // Every debit stops at zero: a balance below it was written by no play.
-  if (profile.myInfo->chip < 0) return say("profile.myInfo.chip is negative: " + std::to_string(profile.myInfo->chip));
+  if (profile.myInfo->chip < 0) return say("profile.myInfo.chip is " + std::to_string(profile.myInfo->chip) + ", below zero");
   return profile;
 }

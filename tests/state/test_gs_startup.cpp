@@ -116,6 +116,8 @@ TEST_F(GSStartUp, StoredLevelKeys) {
   } cases[] = {
       {"0", "10", 1, 10}, {"1", "0", 1, 0}, {"7", "1234", 7, 1234}, {"7", "abc", 7, 0}, {"-3", "5", 1, 5},
       {"12", "", 12, 0},  {"x", "9", 1, 9},
+      // No play takes level chips away: a negative count is damaged.
+      {"7", "-5", 7, 0},  {"7", "-9223372036854775808", 7, 0},
   };
   for (const auto& c : cases) {
     store([&](platform::Prefs& p) {

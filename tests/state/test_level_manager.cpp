@@ -2,6 +2,8 @@
 // percent shown, level 110 and the pending level-up screen.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "progression/level_manager.h"
 
 namespace {
@@ -135,6 +137,8 @@ TEST_F(LevelManagerTest, PercentIsTruncatedAndCapped) {
   EXPECT_EQ(levels.GetLevelPer(), 50);
   currentLevelChips = 50000;  // more than the target (from a stored value)
   EXPECT_EQ(levels.GetLevelPer(), 100);
+  currentLevelChips = std::numeric_limits<int64_t>::min();  // held by no store, but never overflows
+  EXPECT_EQ(levels.GetLevelPer(), 0);
 }
 
 TEST_F(LevelManagerTest, RowIsChosenOnFirstUseWithoutStartUp) {

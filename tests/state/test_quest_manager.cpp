@@ -3,6 +3,8 @@
 // start-up steps on the real-time clock.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/scheduler.h"
 #include "progression/quest_manager.h"
 
@@ -137,6 +139,22 @@ TEST_F(QuestManagerTest, RenewingAClaimedMilestone) {
   QuestManager::UpdateCompletedQuest(wonChips);
   EXPECT_EQ(wonChips.TargetValue, 62500);
   EXPECT_EQ(wonChips.Bonus, 4375);
+
+  // A stored target of 10^18 grows to 1.25 * 10^18; near the 64-bit limit it stops there.
+  const int64_t kMax = std::numeric_limits<int64_t>::max();
+  const struct {
+    int64_t target, bonus, grownTarget, grownBonus;
+  } limits[] = {{1'000'000'000'000'000'000, 4000, 1'250'000'000'000'000'000, 5000},
+                {kMax - 10, kMax / 2, kMax, kMax / 2 + kMax / 8}};
+  for (const auto& c : limits) {
+    QuestVo big = milestone[0];
+    big.TargetValue = c.target;
+    big.Bonus = c.bonus;
+    big.isCompleted = true;
+    QuestManager::UpdateCompletedQuest(big);
+    EXPECT_EQ(big.TargetValue, c.grownTarget) << c.target;
+    EXPECT_EQ(big.Bonus, c.grownBonus) << c.target;
+  }
 
   // Progress 62 of a renewed 62 is claimable.
   classic.isCompleted = false;

@@ -68,6 +68,8 @@ TEST(ProfileText, AFieldThatDoesNotFitMakesTheProfileDamaged) {
       {R"({"myInfo":{"chip":1.5}})", "profile.myInfo.chip"},
       {R"({"myInfo":{"chip":9223372036854775808}})", "profile.myInfo.chip"},
       {R"({"myInfo":{"chip":1e30}})", "profile.myInfo.chip"},
+      {R"({"myInfo":{"chip":-1}})", "profile.myInfo.chip"},  // no play takes the balance below zero
+      {R"({"myInfo":{"chip":-9223372036854775808}})", "profile.myInfo.chip"},
       {R"({"myInfo":{"username":42}})", "profile.myInfo.username"},
       {R"({"myInfo":{"isFBLogin":1}})", "profile.myInfo.isFBLogin"},
       {R"({"myInfo":[]})", "profile.myInfo"},
