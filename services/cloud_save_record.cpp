@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "state/wallet.h"
+
 namespace cloud {
 namespace {
 
@@ -102,17 +104,25 @@ bool readPayload(Reader& r, SAVEDATA& out) {
 }
 
 // Values no play can produce: such a record is a mistake, not progress.
+// The cloud folder is trusted no more than the data folder.
 const char* implausible(const SAVEDATA& r) {
   if (r.myInfo.chip < 0 || r.myInfo.highChip < 0) return "negative chips";
+  if (r.myInfo.chip > kChipCap || r.myInfo.highChip > kChipCap) return "chips beyond the cap";
   if (!r._statistics) return nullptr;
   const UserStatistics& s = *r._statistics;
   if (s.totalGamePlay < 0 || s.totalGameWon < 0 || s.highestChipsLevel < 0 || s.highestHandWon < 0)
     return "negative statistics";
+  if (s.highestChipsLevel > kChipCap || s.highestHandWon > kChipCap) return "chips beyond the cap";
   if (s.totalGameWon > s.totalGamePlay) return "more games won than played";
   return nullptr;
 }
 
 }  // namespace
+
+bool playedMinutesPossible(int64_t playedMinutes, const platform::LocalDateTime& now) {
+  const platform::LocalDateTime epoch{1970, 1, 1, 0, 0, 0};
+  return playedMinutes >= 0 && playedMinutes <= (now.serialSeconds() - epoch.serialSeconds()) / 60;
+}
 
 uint32_t crc32(std::span<const uint8_t> bytes) {
   uint32_t crc = 0xFFFFFFFFu;

@@ -7,9 +7,10 @@
 //
 // DeserializeObject refuses anything that is not such a record whole: a wrong
 // magic, format or length, a checksum that does not match, bytes left over,
-// texts or lists beyond their caps, and values no game can reach (negative
-// chips or counts, more games won than played). A record refused here is never
-// restored, so a damaged copy in the cloud cannot lower the player's progress.
+// texts or lists beyond their caps, and values no game can reach (chips
+// negative or beyond the wallet's cap, negative counts, more games won than
+// played). A record refused here is never restored, so a damaged or forged
+// copy in the cloud can neither lower the player's progress nor conjure chips.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/datetime.h"
 #include "state/player_records.h"
 
 struct SAVEDATA {
@@ -35,5 +37,9 @@ std::vector<uint8_t> SerializeObject(const SAVEDATA& record);
 std::optional<SAVEDATA> DeserializeObject(std::span<const uint8_t> bytes, std::string* why = nullptr);
 
 uint32_t crc32(std::span<const uint8_t> bytes);
+
+// Whether a saved game's played minutes fit on the clock: from 1970 to `now`
+// at most (more than that no play can have gathered).
+bool playedMinutesPossible(int64_t playedMinutes, const platform::LocalDateTime& now);
 
 }  // namespace cloud

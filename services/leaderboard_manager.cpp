@@ -71,11 +71,20 @@ void LeaderboardManager::WriteUpdatedScore() {
   });
 }
 
-void LeaderboardManager::synchronise(const games::SavedGame& game, const std::vector<uint8_t>& bytes) {
+void LeaderboardManager::synchronise(const games::SavedGame& opened, const std::vector<uint8_t>& bytes) {
   ProfileData& profile = gs_._profileInfo;
+  games::SavedGame game = opened;
   std::string why;
-  if (auto cloud = cloud::DeserializeObject(bytes, &why)) {
-    savedCloudDetail = std::move(*cloud);
+  std::optional<SAVEDATA> record;
+  if (!cloud::playedMinutesPossible(game.playedMinutes, gs_.host().clock.now())) {
+    // Kept aside like a damaged record; this device's count starts again.
+    why = "played minutes beyond the clock";
+    game.playedMinutes = 0;
+  } else {
+    record = cloud::DeserializeObject(bytes, &why);
+  }
+  if (record) {
+    savedCloudDetail = std::move(*record);
     const auto& cloudStats = savedCloudDetail._statistics;
     if (cloudStats && profile.userStatistic.totalGamePlay < cloudStats->totalGamePlay) {
       // The record is shared by the seats: change it in place. The picture stays this device's.

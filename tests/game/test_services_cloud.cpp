@@ -3,6 +3,7 @@
 // synchronisation and its restore rule, a damaged cloud copy kept aside, the
 // leaderboard, and the failure paths.
 #include <fstream>
+#include <limits>
 
 #include "../platform/test_temp_folder.h"
 #include "app/game_services.h"
@@ -129,6 +130,44 @@ TEST_F(GameCloud, AnUnreadableCloudCopyIsKeptAsideAndNeverRestored) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(platform::readFile(kept[0]), std::string(bytes.begin(), bytes.end()));
   EXPECT_EQ(cloudRecord()->myInfo.chip, 300000);
+}
+
+TEST_F(GameCloud, ARecordNoPlayCouldReachIsKeptAsideAndNeverRestored) {
+  // Whole records with good checksums: chips at the 64-bit limit, and a saved
+  // game claiming more played minutes than the clock holds.
+  struct Case {
+    const char* name;
+    int64_t chips;
+    int64_t playedMinutes;
+  };
+  const Case cases[] = {{"chips 2^63-1", std::numeric_limits<int64_t>::max(), 3},
+                        {"minutes beyond the clock", 5'000'000, std::numeric_limits<int64_t>::max() / 2}};
+  for (const Case& c : cases) {
+    platform::testing::TempFolder device;
+    std::filesystem::remove_all(cloud.path() / "saves");
+    std::filesystem::create_directories(cloud.path() / "saves");
+    SAVEDATA forged;
+    forged.myInfo.chip = c.chips;
+    forged._statistics.emplace();
+    forged._statistics->totalGamePlay = 9999;
+    const auto bytes = cloud::SerializeObject(forged);
+    ASSERT_TRUE(platform::writeFileAtomic(saveFile(), std::span<const uint8_t>(bytes)));
+    const std::string meta = R"({"description": "x", "playedMinutes": )" + std::to_string(c.playedMinutes) + "}";
+    ASSERT_TRUE(platform::writeFileAtomic(cloud.path() / "saves" / "QuenzaFennick.json", std::string_view(meta)));
+
+    startDevice(device.path());
+    setProfile("Ada", 300000, 5);
+    signInFromSettings();
+    EXPECT_EQ(gs()._profileInfo.myInfo->chip, 300000) << c.name;
+    EXPECT_EQ(gs()._profileInfo.userStatistic.totalGamePlay, 5) << c.name;
+    EXPECT_FALSE(alertShows("Success", "Congratulations!, Your previous game information restored.")) << c.name;
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(device.path()))
+      kept += e.path().filename().string().starts_with("cloud-save.damaged-");
+    EXPECT_EQ(kept, 1) << c.name;
+    EXPECT_EQ(cloudRecord()->myInfo.chip, 300000) << c.name;
+    stop();
+  }
 }
 
 TEST_F(GameCloud, LeaderboardBeforeSignInOffersTheSignIn) {

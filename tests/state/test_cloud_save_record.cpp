@@ -2,7 +2,11 @@
 // is refused (so it can never be restored over the local profile).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "services/cloud_save_record.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -86,12 +90,30 @@ TEST(CloudSaveRecord, ImpossibleValuesAreRefusedEvenWithAGoodChecksum) {
       {"negative games", [](SAVEDATA& r) { r._statistics->totalGamePlay = -40; }},
       {"more won than played", [](SAVEDATA& r) { r._statistics->totalGameWon = 41; }},
       {"text over the cap", [](SAVEDATA& r) { r.myInfo.username = std::string(cloud::kMaxTextBytes + 1, 'a'); }},
+      {"chips at the 64-bit limit", [](SAVEDATA& r) { r.myInfo.chip = std::numeric_limits<int64_t>::max(); }},
+      {"chips past the cap", [](SAVEDATA& r) { r.myInfo.chip = kChipCap + 1; }},
+      {"best balance past the cap", [](SAVEDATA& r) { r.myInfo.highChip = kChipCap + 1; }},
+      {"highest level past the cap", [](SAVEDATA& r) { r._statistics->highestChipsLevel = kChipCap + 1; }},
+      {"best hand past the cap", [](SAVEDATA& r) { r._statistics->highestHandWon = kChipCap + 1; }},
   };
   for (const auto& c : cases) {
     SAVEDATA r = sample();
     c.change(r);
     EXPECT_FALSE(cloud::DeserializeObject(cloud::SerializeObject(r))) << c.name;
   }
+  SAVEDATA atTheCap = sample();
+  atTheCap.myInfo.chip = atTheCap.myInfo.highChip = kChipCap;
+  EXPECT_TRUE(cloud::DeserializeObject(cloud::SerializeObject(atTheCap)));
+}
+
+TEST(CloudSaveRecord, PlayedMinutesFitOnTheClock) {
+  const auto now = *platform::LocalDateTime::parse("2026-03-14 09:00:00");
+  const int64_t sinceEpoch = (now.serialSeconds() - platform::LocalDateTime{1970, 1, 1, 0, 0, 0}.serialSeconds()) / 60;
+  EXPECT_TRUE(cloud::playedMinutesPossible(0, now));
+  EXPECT_TRUE(cloud::playedMinutesPossible(sinceEpoch, now));
+  EXPECT_FALSE(cloud::playedMinutesPossible(sinceEpoch + 1, now));
+  EXPECT_FALSE(cloud::playedMinutesPossible(std::numeric_limits<int64_t>::max(), now));
+  EXPECT_FALSE(cloud::playedMinutesPossible(-1, now));
 }
 
 }  // namespace
