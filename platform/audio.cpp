@@ -20,10 +20,12 @@ constexpr int kFrequency = 44100;
 constexpr int kBufferFrames = 1024;
 constexpr char kQuietTask[] = "sound quiet spell";
 
+#if defined(__linux__) && !defined(__ANDROID__)
 bool present(const fs::path& path) {
   std::error_code ec;
   return fs::exists(path, ec);
 }
+#endif
 
 // Whether any sound device or sound server could answer. Asking the sound
 // library on a machine with none fills the console with its own complaints,

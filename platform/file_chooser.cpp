@@ -12,6 +12,9 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web_page.h"
+#endif
 
 extern char** environ;
 
@@ -21,6 +24,7 @@ PictureSources* PictureSources::Inst = nullptr;
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 bool onPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   if (!path) return false;
@@ -36,6 +40,7 @@ bool onPath(const std::string& program) {
 }
 
 bool hasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+#endif
 
 }  // namespace
 
@@ -80,6 +85,10 @@ bool PictureSources::answer(std::optional<std::filesystem::path> path) {
 }
 
 bool PictureSources::startDesktopChooser(const Request& request) {
+#if defined(__EMSCRIPTEN__)
+  // The browser's own file picker; a phone offers its camera and its gallery there.
+  return web::OpenFilePicker(request.mimeType);
+#else
   if (!hasDisplay() || !onPath("zenity")) return false;
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return false;
@@ -105,6 +114,7 @@ bool PictureSources::startDesktopChooser(const Request& request) {
   childText_.clear();
   every(0.1, [this] { pollDesktopChooser(); }, TimeKind::Real, "desktopChooser");
   return true;
+#endif
 }
 
 void PictureSources::pollDesktopChooser() {

@@ -5,6 +5,16 @@
 namespace platform {
 
 std::unique_ptr<JpegLibrary> JpegLibrary::open(const std::string& file, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+  // A page opens no library at run time: libjpeg is linked in.
+  (void)file;
+  (void)error;
+  auto lib = std::make_unique<JpegLibrary>();
+#define THOLA_JPEG_LINKED(name) lib->name = &::name;
+  THOLA_JPEG_FUNCTIONS(THOLA_JPEG_LINKED)
+#undef THOLA_JPEG_LINKED
+  return lib;
+#endif
   return LibraryBinder::load<JpegLibrary>(file, error, [](LibraryBinder& bind, JpegLibrary& lib) {
 #define THOLA_JPEG_BIND(name) bind(lib.name, #name);
     THOLA_JPEG_FUNCTIONS(THOLA_JPEG_BIND)

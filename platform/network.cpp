@@ -1,5 +1,8 @@
 #include "platform/network.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -20,6 +23,11 @@ bool Network::AnyUsable(const std::vector<NetInterface>& interfaces) {
 }
 
 std::vector<NetInterface> Network::MachineInterfaces() {
+#if defined(__EMSCRIPTEN__)
+  // A page sees no interfaces: the browser's word on whether it is online stands for them.
+  const bool online = EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+  return {NetInterface{online, online, false, true}};
+#endif
   std::vector<NetInterface> found;
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return found;

@@ -234,6 +234,14 @@ void Platform::runLoop(const std::function<bool()>& keepGoing) {
   }
 }
 
+void Platform::stepRealTime() {
+  if (!loopClock_) loopClock_ = MakeSdlLoopClock();
+  const double now = loopClock_->now();
+  const double measured = lastRealStep_ < 0 ? kFrameSeconds : std::max(0.0, now - lastRealStep_);
+  lastRealStep_ = now;
+  frame(std::min(measured, kFrameSeconds + kMaxStall), measured);
+}
+
 void Platform::pumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(&event);

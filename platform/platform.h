@@ -112,6 +112,9 @@ class Platform {
   // script runs it piece by piece. Headless and offscreen runs with no loop
   // clock of their own step 1/60 s frames instead.
   void runLoop(const std::function<bool()>& keepGoing);
+  // One frame of a loop someone else drives (the browser's frames): the time since the
+  // last such frame, a stall beyond a frame (a hidden tab gets none) counted as kMaxStall.
+  void stepRealTime();
   // Gives the real loop another clock and event wait (tests); it then runs on
   // real time whatever the backend.
   void setLoopClock(std::unique_ptr<LoopClock> clock) { loopClock_ = std::move(clock); }
@@ -182,6 +185,7 @@ class Platform {
   bool quitRequested_ = false;
   bool quitRaised_ = false;
   bool noDisplay_ = false;
+  double lastRealStep_ = -1;  // stepRealTime's clock at its last frame (-1: none yet)
   FrameStats stats_;
 };
 

@@ -205,6 +205,9 @@ class GS : public platform::TaskOwner {
 
   // The application's version text read as a number (for the quest merge).
   float appVersion() const;
+  // The card faces (OriginalCard, OneDeckCard) and the portraits (AvatrList), read again
+  // by a web page once the assets it fetches after the lobby have arrived.
+  void loadFacesAndPortraits();
 
  private:
   platform::Log& log() const;
@@ -214,8 +217,6 @@ class GS : public platform::TaskOwner {
   void startUp();
   // The sounds, the icon and the default profile picture.
   void loadPictures();
-  // The card faces (OriginalCard, OneDeckCard) and the portraits (AvatrList).
-  void loadFacesAndPortraits();
   // Runs `work` on the frame after the first one (see gs.cpp).
   void afterFirstFrame(std::function<void()> work);
   void writeIcon();

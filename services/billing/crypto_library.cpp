@@ -5,6 +5,16 @@
 namespace billing {
 
 std::unique_ptr<CryptoLibrary> CryptoLibrary::open(const std::string& file, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+  // A page opens no library at run time: libcrypto is linked in.
+  (void)file;
+  (void)error;
+  auto lib = std::make_unique<CryptoLibrary>();
+#define THOLA_CRYPTO_LINKED(name) lib->name = &::name;
+  THOLA_CRYPTO_FUNCTIONS(THOLA_CRYPTO_LINKED)
+#undef THOLA_CRYPTO_LINKED
+  return lib;
+#endif
   return platform::LibraryBinder::load<CryptoLibrary>(file, error, [](platform::LibraryBinder& bind, CryptoLibrary& lib) {
 #define THOLA_CRYPTO_BIND(name) bind(lib.name, #name);
     THOLA_CRYPTO_FUNCTIONS(THOLA_CRYPTO_BIND)

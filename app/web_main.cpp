@@ -1,0 +1,120 @@
+// thola in a web page: the same game on the browser's frames. The page (web/index.html and
+// web/thola_page.js) has taken the data folder's lock, mounted /data from IndexedDB and
+// unpacked the first assets into /assets before this runs; the arguments are the few the
+// page takes from its address (--seed, --now, --offline).
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/match_hooks.h"
+#include "app/options.h"
+#include "app/script_runner.h"
+#include "platform/element.h"
+#include "platform/input.h"
+#include "platform/web_page.h"
+#include "state/gs.h"
+
+namespace {
+
+constexpr const char* kDataFolder = "/data";
+constexpr const char* kAssetsFolder = "/assets";
+
+GameApp* theApp = nullptr;
+// Reads the game's state for the page's tests: the same JSON as a script's `state`.
+ScriptRunner* theProbe = nullptr;
+// The assets fetched after the lobby (card faces, portraits, sounds...) are in /assets.
+bool restArrived = false;
+
+}  // namespace
+
+// Called by the page's script (and its tests). The texts live until the next call.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void thola_web_rest_arrived() { restArrived = true; }
+
+EMSCRIPTEN_KEEPALIVE const char* thola_web_state() {
+  static std::string text;
+  text = theProbe ? theProbe->stateJson().dump() : "{}";
+  return text.c_str();
+}
+
+// Where a finger would touch the topmost visible, interactable element of that name: its
+// centre in the canvas's CSS pixels, as {"x":..,"y":..}; "{}" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* thola_web_where(const char* name) {
+  static std::string text;
+  text = "{}";
+  if (!theApp) return text.c_str();
+  auto& p = theApp->platform();
+  platform::Element* target = p.input().findTappable(name);
+  if (!target) return text.c_str();
+  const platform::Viewport viewport = p.renderer().viewport();
+  const platform::Vec2 pixels = viewport.worldToPixels().apply(target->worldPosition());
+  std::ostringstream json;
+  json << "{\"x\":" << pixels.x / viewport.pointsToPixels << ",\"y\":" << pixels.y / viewport.pointsToPixels << "}";
+  text = json.str();
+  return text.c_str();
+}
+
+// The last frame's work, for the frame benchmark: {"updateMs","drawMs","frames","framesDrawn"}.
+EMSCRIPTEN_KEEPALIVE const char* thola_web_frame_stats() {
+  static std::string text;
+  if (!theApp) return "{}";
+  const platform::FrameStats s = theApp->platform().frameStats();
+  std::ostringstream json;
+  json << "{\"updateMs\":" << s.updateMs << ",\"drawMs\":" << s.drawMs << ",\"frames\":" << s.frames
+       << ",\"framesDrawn\":" << s.framesDrawn << "}";
+  text = json.str();
+  return text.c_str();
+}
+
+}
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  args.insert(args.end(), {"--window", "--data-dir", kDataFolder});
+  const CommandLine cl = ParseCommandLine(args);
+  if (cl.action != CommandLine::Action::Run) {
+    std::cerr << "thola: " << cl.error << "\n";
+    return 2;
+  }
+  platform::PlatformOptions options = GameApp::platformOptions(cl.options);
+  options.assetsDir = kAssetsFolder;
+  options.cloudDir = std::string(kDataFolder) + "/cloud";
+  // The canvas is the display (the desktop looks for DISPLAY or WAYLAND_DISPLAY).
+  setenv("SDL_VIDEODRIVER", "emscripten", 0);
+  // Drawn through WebGL (the page checked it is there), never SDL's software renderer.
+  setenv("THOLA_RENDERER", "accelerated", 0);
+  // Made once for the page's life: the browser loop below never returns.
+  static GameApp app(std::move(options));
+  if (app.platform().noDisplay() || !app.platform().renderer().drawsPixels()) {
+    platform::web::TellPage("no-drawing");
+    return 1;
+  }
+  static std::ostringstream quiet;
+  static ScriptRunner probe(app, quiet, quiet);
+  RegisterMatchScriptCommands(probe);
+  theApp = &app;
+  theProbe = &probe;
+  auto& p = app.platform();
+  platform::web::BindPage(p);
+  bool lobbyTold = false;
+  bool facesRead = false;
+  platform::web::RunBrowserLoop([&p, lobbyTold, facesRead]() mutable {
+    p.stepRealTime();
+    const std::string& screen = p.screens().current();
+    if (!lobbyTold && screen == "Dashboard" && p.firstPresented()) {
+      lobbyTold = true;
+      platform::web::TellPage("lobby");
+    }
+    // Not under a table that is dealing the faces read before.
+    if (restArrived && !facesRead && screen != "Playing") {
+      facesRead = true;
+      app.gs().loadFacesAndPortraits();
+    }
+  });
+}

@@ -1,0 +1,125 @@
+// What the web tests share: the page served from its folder on a free loopback port, and
+// Debian's Chromium (headless, through the DevTools protocol) as a phone held sideways:
+// 915 x 412 CSS pixels at a pixel ratio of 2.625, touch only. Each browser gets a fresh
+// profile (its own IndexedDB: a fresh data folder), removed when it closes.
+import { spawn } from 'node:child_process';
+import * as fs from 'node:fs';
+import * as os from 'node:os';
+import * as path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repo = path.resolve(here, '../..');
+export const pageDir = process.env.THOLA_WEB_PAGE || path.join(repo, 'build-web/page');
+export const phone = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
+
+export function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+}
+
+// The page's server (tools/web_serve.mjs) on a free port; stop() ends it.
+export async function servePage(dir = pageDir) {
+  if (!fs.existsSync(path.join(dir, 'index.html'))) throw new Error(`no web page in ${dir}: build it first (./web.sh)`);
+  const child = spawn(process.execPath, [path.join(repo, 'tools/web_serve.mjs'), '--dir', dir, '--port', '0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const m = /serving (http:\S+)/.exec(text);
+      if (m) resolve(m[1]);
+    });
+    child.on('exit', (code) => reject(new Error(`the page's server ended (${code})`)));
+  });
+  return { url, stop: () => child.kill('SIGTERM') };
+}
+
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'thola-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+    // WebGL through the software rasteriser, as a machine without a GPU has it.
+    '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args,
+    ignoreDefaultArgs: ['--enable-automation'], protocolTimeout: 120000, userDataDir: profile });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// A tab as the phone; `log` collects the page's console.
+export async function phoneTab(browser, log = []) {
+  const tab = await browser.newPage();
+  await tab.emulate({ viewport: phone, userAgent: (await browser.userAgent()).replace('HeadlessChrome', 'Chrome') + ' Mobile' });
+  tab.on('console', (m) => log.push(m.text()));
+  tab.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
+  return tab;
+}
+
+// The game's state (the script runner's `state` JSON), or null before the game runs.
+export async function state(tab) {
+  const text = await tab.evaluate(() => (window.Module && Module.calledRun ? UTF8ToString(Module._thola_web_state()) : ''));
+  return text ? JSON.parse(text) : null;
+}
+
+export async function waitFor(tab, test, what, seconds = 60) {
+  const until = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < until) {
+    last = await state(tab);
+    if (last && test(last)) return last;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`${what} did not happen within ${seconds} s; last state: ${JSON.stringify(last)?.slice(0, 600)}`);
+}
+
+export const onScreen = (tab, screen, seconds) => waitFor(tab, (s) => s.screen === screen, `screen ${screen}`, seconds);
+
+// Where a finger would touch the element of that name (CSS pixels), or null.
+export async function where(tab, name) {
+  const text = await tab.evaluate((n) => {
+    const size = lengthBytesUTF8(n) + 1;
+    const at = _malloc(size);
+    stringToUTF8(n, at, size);
+    const out = UTF8ToString(Module._thola_web_where(at));
+    _free(at);
+    return out;
+  }, name);
+  const p = JSON.parse(text);
+  return 'x' in p ? p : null;
+}
+
+// A finger's tap on the element of that name, where it is on screen: the game decides what
+// the finger lands on (something covering it takes the tap).
+export async function tap(tab, name, seconds = 20) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const p = await where(tab, name);
+    if (p) {
+      await tab.touchscreen.tap(p.x, p.y);
+      return p;
+    }
+    if (Date.now() > until) throw new Error(`no "${name}" to tap within ${seconds} s`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+export async function swipe(tab, from, to, steps = 8) {
+  await tab.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= steps; i++) {
+    await tab.touchscreen.touchMove(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+  }
+  await tab.touchscreen.touchEnd();
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the web page into build-web/page: the assets with the desktop's own tool (in build/,
+# as run.sh configures it), the libraries from Debian's sources (cached, tools/web_deps.sh),
+# then the game with Emscripten. Installs what is missing first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh --web
+# Debian's emcc finds its own JavaScript modules (acorn) only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTHOLA_TESTS=OFF -DTHOLA_BENCH=OFF >/dev/null
+cmake --build build --target assets
+prefix=$(bash tools/web_deps.sh | tail -1)
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTHOLA_WEB_PREFIX="$prefix" \
+  -DTHOLA_WEB_ASSETS="$PWD/build/assets" >/dev/null
+cmake --build build-web

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Builds the libraries of the web page with Emscripten from Debian's own source packages:
+# zlib, libpng, FreeType, HarfBuzz, SDL2, SDL2_ttf, Box2D, libjpeg and OpenSSL's libcrypto.
+# They go to a cache outside the clone, one folder per set of versions
+# (~/.cache/thola-web/<hash of the source versions, emcc's version and this script>), and are
+# built again only when that folder is missing or incomplete. Prints the folder (the prefix
+# the web build is configured with) as its last line.
+#
+# Debian's emcc ships with a frozen cache and no ports, so nothing is fetched by emcc itself;
+# the sources come through apt-get source (a deb-src entry is added beside the machine's own
+# sources when there is none).
+set -euo pipefail
+export NODE_PATH=/usr/share/nodejs
+jobs=${THOLA_WEB_JOBS:-4}
+packages=(zlib libpng1.6 freetype harfbuzz libsdl2 libsdl2-ttf box2d libjpeg-turbo openssl)
+
+log() { echo "web_deps: $*" >&2; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# A deb-src line for every deb line of Debian's sources, once.
+ensure_deb_src() {
+  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then return; fi
+  local from=/etc/apt/sources.list.d/debian.sources
+  local to=/etc/apt/sources.list.d/thola-deb-src.sources
+  if [ -f "$from" ]; then
+    sed 's/^Types: deb$/Types: deb-src/' "$from" | as_root tee "$to" >/dev/null
+  else
+    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | as_root tee /etc/apt/sources.list.d/thola-deb-src.list >/dev/null
+  fi
+  log "added Debian's source packages to apt's sources"
+  as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
+}
+
+# The .dsc names apt-get source would fetch (name and version of each source package).
+source_versions() {
+  local p
+  for p in "${packages[@]}"; do
+    apt-get source -qq --print-uris "$p" 2>/dev/null | awk '{print $2}' | grep '\.dsc$'
+  done
+}
+
+ensure_deb_src
+versions=$(source_versions)
+if [ "$(echo "$versions" | grep -c .)" -ne ${#packages[@]} ]; then
+  log "apt-get source does not know all of: ${packages[*]}"
+  exit 1
+fi
+hash=$( { echo "$versions"; emcc --version | head -1; cat "$0"; } | sha256sum | cut -c1-16)
+cache_root=${THOLA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/thola-web}
+prefix=$cache_root/$hash
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+log "building the web libraries into $prefix"
+rm -rf "$prefix"
+mkdir -p "$prefix"/{src,lib,include}
+src=$prefix/src
+cd "$src"
+for p in "${packages[@]}"; do
+  (cd "$src" && apt-get source -qq "$p" >/dev/null 2>"$src/$p.fetch.log") || {
+    cat "$src/$p.fetch.log" >&2
+    exit 1
+  }
+done
+dir_of() { find "$src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
+
+common_cmake=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_C_FLAGS=-O2 -DCMAKE_CXX_FLAGS=-O2)
+cmake_lib() {  # folder, then options
+  local dir=$1
+  shift
+  emcmake cmake -S "$dir" -B "$dir/web-build" "${common_cmake[@]}" "$@" >"$dir/web-build.log" 2>&1 \
+    && cmake --build "$dir/web-build" -j "$jobs" >>"$dir/web-build.log" 2>&1 \
+    && cmake --install "$dir/web-build" >>"$dir/web-build.log" 2>&1 \
+    || { tail -40 "$dir/web-build.log" >&2; log "failed in $dir"; exit 1; }
+}
+
+# zlib: its own configure (its CMake wants a file Debian's tarball leaves out).
+d=$(dir_of zlib)
+log "zlib"
+(cd "$d" && CFLAGS=-O2 emconfigure ./configure --static --prefix="$prefix" >web-build.log 2>&1 \
+  && emmake make -j "$jobs" install >>web-build.log 2>&1) || { tail -40 "$d/web-build.log" >&2; exit 1; }
+
+log "libpng"
+cmake_lib "$(dir_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  -DPNG_BUILD_ZLIB=OFF -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+  -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF
+
+log "freetype"
+# With the zlib above: its own copy would clash with it in the page.
+cmake_lib "$(dir_of freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
+
+log "harfbuzz"
+cmake_lib "$(dir_of harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
+  -DHB_HAVE_GLIB=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_ICU=OFF -DHB_BUILD_TESTS=OFF \
+  -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
+
+log "SDL2"
+cmake_lib "$(dir_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+  -DSDL_PTHREADS=OFF
+
+# SDL2_ttf is one file: built here against the FreeType and HarfBuzz above.
+d=$(dir_of libsdl2-ttf)
+log "SDL2_ttf"
+(cd "$d" && emcc -O2 -c SDL_ttf.c -o SDL_ttf.o -DTTF_USE_HARFBUZZ=1 -I"$prefix/include/SDL2" \
+  -I"$prefix/include/freetype2" -I"$prefix/include/harfbuzz" >web-build.log 2>&1 \
+  && emar rcs "$prefix/lib/libSDL2_ttf.a" SDL_ttf.o && cp SDL_ttf.h "$prefix/include/SDL2/") \
+  || { tail -40 "$d/web-build.log" >&2; exit 1; }
+
+log "box2d"
+cmake_lib "$(dir_of box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+
+log "libjpeg"
+cmake_lib "$(dir_of libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+  -DSIZE_T=4 -DUNSIGNED_LONG=4 -DCMAKE_INSTALL_LIBDIR="$prefix/lib"
+
+# libcrypto: OpenSSL's Configure run with emcc directly (under emconfigure it fails).
+d=$(dir_of openssl)
+log "libcrypto"
+(cd "$d" && ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine no-tests no-ui-console \
+  no-sock no-afalgeng no-secure-memory --prefix="$prefix" --libdir=lib CC=emcc AR=emar RANLIB=emranlib \
+  CFLAGS=-O2 >web-build.log 2>&1 \
+  && make -j "$jobs" build_generated >>web-build.log 2>&1 && make -j "$jobs" libcrypto.a >>web-build.log 2>&1 \
+  && cp libcrypto.a "$prefix/lib/" && cp -r include/openssl "$prefix/include/") \
+  || { tail -40 "$d/web-build.log" >&2; exit 1; }
+
+rm -rf "$src"
+echo "$versions" >"$prefix/versions.txt"
+touch "$prefix/.complete"
+log "done"
+echo "$prefix"
