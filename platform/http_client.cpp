@@ -1,6 +1,7 @@
 #include "platform/http_client.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -19,10 +20,53 @@ namespace {
 // A picture whose header is not within these first bytes is not one we take
 // (a JPEG's size comes after its metadata segments).
 constexpr size_t kMaxHeaderSearch = 128 * 1024;
-constexpr long kMaxRedirects = 3;
+constexpr int kMaxRedirects = 3;
 
 // The address without its query, so nothing secret reaches the log.
 std::string forLog(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Where an http or https address points: its scheme, host and port (the
+// scheme's own when none is written), all lower case. Empty for anything else.
+struct Origin {
+  std::string scheme, host, port;
+  bool operator==(const Origin&) const = default;
+};
+
+Origin originOf(const std::string& url) {
+  const size_t schemeEnd = url.find("://");
+  if (schemeEnd == std::string::npos) return {};
+  Origin o;
+  o.scheme = lowered(url.substr(0, schemeEnd));
+  if (o.scheme != "http" && o.scheme != "https") return {};
+  const size_t start = schemeEnd + 3;
+  std::string authority = lowered(url.substr(start, url.find_first_of("/?#", start) - start));
+  if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+  const size_t bracket = authority.rfind(']');
+  const size_t colon = authority.rfind(':');
+  const bool hasPort = colon != std::string::npos && (bracket == std::string::npos || colon > bracket);
+  o.host = hasPort ? authority.substr(0, colon) : authority;
+  o.port = hasPort ? authority.substr(colon + 1) : "";
+  if (o.port.empty()) o.port = o.scheme == "https" ? "443" : "80";
+  return o;
+}
+
+// Why a redirect from `from` to `to` is not followed, or "" when it may be:
+// the same host only, kept on its port, or moved from http to https on the
+// two schemes' own ports; never from https down to http.
+std::string redirectProblem(const std::string& from, const std::string& to) {
+  const Origin a = originOf(from), b = originOf(to);
+  if (b.host.empty()) return "not an http or https address";
+  if (a.host != b.host) return "to another host (" + b.host + ")";
+  if (a == b) return "";
+  if (a.scheme == "http" && b.scheme == "https" && a.port == "80" && b.port == "443") return "";
+  if (a.scheme == "https" && b.scheme == "http") return "from https down to http";
+  return "to another port (" + b.port + ")";
+}
 
 std::string hex2(unsigned char c) {
   static const char* digits = "0123456789ABCDEF";
@@ -119,6 +163,15 @@ struct HttpClient::Transfer {
   const PictureLimits* picture = nullptr;
   Verdict verdict = Verdict::Undecided;
   std::string rejected;
+  // Redirects followed so far, and why the last one was not.
+  int redirects = 0;
+  std::string redirectRefused;
+
+  long status() const {
+    long code = 0;
+    curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    return code;
+  }
 
   ~Transfer() {
     if (easy) curl->easy_cleanup(easy);
@@ -128,6 +181,8 @@ struct HttpClient::Transfer {
   static size_t write(char* data, size_t size, size_t count, void* self) {
     auto& t = *static_cast<Transfer*>(self);
     const size_t n = size * count;
+    // A redirect's own body is not the reply: it is neither kept nor judged.
+    if (const long status = t.status(); status >= 300 && status <= 399) return n;
     if (t.body.size() + n > t.request.limits.maxBodyBytes) {
       t.overCap = true;
       return 0;  // aborts the transfer
@@ -249,9 +304,8 @@ HttpClient::Ticket HttpClient::send(HttpRequest request, Done done) {
   const auto setopt = curl_->easy_setopt;
   setopt(e, CURLOPT_URL, r.url.c_str());
   setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // Redirects are followed here, not by libcurl (see redirect()).
+  setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   setopt(e, CURLOPT_NOSIGNAL, 1L);
   setopt(e, CURLOPT_CONNECTTIMEOUT_MS, r.limits.connectMs);
   setopt(e, CURLOPT_TIMEOUT_MS, r.limits.totalMs);
@@ -327,10 +381,34 @@ bool HttpClient::pending(uint64_t id) const { return live_.count(id) > 0; }
 
 size_t HttpClient::inFlight() const { return transfers_.size() + decodes_.size() + ready_.size(); }
 
+bool HttpClient::redirect(Transfer& t, int curlCode) {
+  const long status = t.status();
+  if (curlCode != CURLE_OK || status < 300 || status > 399) return false;
+  char* location = nullptr;
+  curl_->easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+  if (!location) return false;  // no Location (a 304, say): an ordinary failure
+  const std::string next = location;
+  // A request with a body carries tokens: it is sent once, to the address it was made for.
+  std::string problem = t.request.method != HttpRequest::Method::Get ? "a request with a body is never sent again"
+                        : t.redirects >= kMaxRedirects ? "more than " + std::to_string(kMaxRedirects) + " redirects"
+                                                       : redirectProblem(t.request.url, next);
+  if (!problem.empty()) {
+    t.redirectRefused = "redirect to " + forLog(next) + " not followed: " + problem;
+    return false;
+  }
+  ++t.redirects;
+  t.request.url = next;
+  t.body.clear();
+  curl_->easy_setopt(t.easy, CURLOPT_URL, t.request.url.c_str());
+  return curl_->multi_add_handle(static_cast<CURLM*>(multi_), t.easy) == CURLM_OK;
+}
+
 void HttpClient::finish(Transfer& t, int curlCode) {
   HttpResponse response;
-  curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
-  if (t.overCap) {
+  response.status = t.status();
+  if (!t.redirectRefused.empty()) {
+    response.error = t.redirectRefused;
+  } else if (t.overCap) {
     response.error = "the reply is over " + std::to_string(t.request.limits.maxBodyBytes) + " bytes";
   } else if (t.verdict == Verdict::Reject) {
     response.error = t.rejected;
@@ -388,7 +466,7 @@ void HttpClient::update(int waitMs) {
       curl_->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
       const int code = msg->data.result;
       curl_->multi_remove_handle(multi, msg->easy_handle);
-      if (!t) continue;
+      if (!t || redirect(*t, code)) continue;
       const uint64_t id = t->id;
       finish(*t, code);
       transfers_.erase(id);

@@ -7,9 +7,12 @@
 //
 // Every transfer has a connect and a total timeout and a byte cap on its body,
 // counted as the bytes arrive (a body over the cap is a failure, whatever the
-// server said about its length). Only http and https are spoken; at most three
-// redirects are followed, to http or https only. Offline, every request fails
-// (on the next update, like any other failure).
+// server said about its length). Only http and https are spoken. A redirect is
+// followed only for a request without a body (a POST carries its tokens to the
+// address it was made for and is never sent again), only on the same host (its
+// port, or from http to https), at most three times; any other is a failure
+// that says why. Offline, every request fails (on the next update, like any
+// other failure).
 //
 // Pictures (getPicture) are checked from their first bytes: a PNG or JPEG
 // whose stated size is over the caps is dropped before the rest of it
@@ -127,6 +130,9 @@ class HttpClient {
   bool pending(uint64_t id) const;
   void startQueued();
   void finish(Transfer& transfer, int curlCode);
+  // Starts the transfer again at its redirect's address when it may follow
+  // it; false (the refusal noted for finish) otherwise.
+  bool redirect(Transfer& transfer, int curlCode);
   void collectDecodes();
   bool curlReady();
 

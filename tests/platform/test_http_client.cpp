@@ -265,6 +265,79 @@ TEST_F(HttpClientTest, APictureLargerThanItsBoxArrivesScaledToFitIt) {
   }
 }
 
+// A redirect answer naming `location`, with a body of its own that is never the reply.
+LoopbackReply redirectTo(int status, const std::string& location) {
+  const std::string body = "<html>moved</html>";
+  return {LoopbackReply::Kind::Send, "HTTP/1.1 " + std::to_string(status) + " Moved\r\nLocation: " + location +
+                                         "\r\nContent-Length: " + std::to_string(body.size()) +
+                                         "\r\nConnection: close\r\n\r\n" + body};
+}
+
+// A POST (its body carries the tokens) is never sent again, whatever the
+// redirect: not by a 307 to the same server, not to another host. The other
+// host ("localhost" is another name than "127.0.0.1") never hears of it.
+TEST_F(HttpClientTest, APostIsNeverSentAgainByARedirect) {
+  LoopbackServer other([](const LoopbackRequest&) { return LoopbackReply::ok("{}"); });
+  for (const int status : {301, 302, 303, 307, 308}) {
+    for (const std::string& location : {std::string("/again"), "http://localhost:" + std::to_string(other.port()) + "/steal"}) {
+      SCOPED_TRACE(std::to_string(status) + " to " + location);
+      LoopbackServer server([&](const LoopbackRequest& r) {
+        return r.path == "/again" ? LoopbackReply::ok("{}") : redirectTo(status, location);
+      });
+      std::optional<HttpResponse> got;
+      auto ticket = client.postForm(server.url("/services/offer"), {{"token", "secret"}},
+                                    [&](HttpResponse r) { got = std::move(r); });
+      ASSERT_TRUE(pump([&] { return got.has_value(); }));
+      EXPECT_FALSE(got->ok);
+      EXPECT_EQ(got->status, status);
+      EXPECT_TRUE(got->body.empty());
+      EXPECT_NE(got->error.find("not followed: a request with a body is never sent again"), std::string::npos)
+          << got->error;
+      EXPECT_EQ(server.requests().size(), 1u);
+    }
+  }
+  EXPECT_TRUE(other.requests().empty());
+}
+
+// A picture (a GET) follows a redirect on its own server, at most three, and
+// never one to another host or port.
+TEST_F(HttpClientTest, AGetFollowsRedirectsOnItsOwnHostOnly) {
+  const std::string png = realPng(8, 8);
+  LoopbackServer other([&](const LoopbackRequest&) { return LoopbackReply::ok(png, "image/png"); });
+  const std::string elsewhere = "http://localhost:" + std::to_string(other.port()) + "/p.png";
+  const std::string otherPort = other.url("/p.png");  // 127.0.0.1, another port
+  LoopbackServer server([&](const LoopbackRequest& r) {
+    if (r.path == "/one") return redirectTo(302, "/two");
+    if (r.path == "/two") return redirectTo(307, "/p.png");
+    if (r.path == "/loop") return redirectTo(302, "/loop");
+    if (r.path == "/away") return redirectTo(302, elsewhere);
+    if (r.path == "/port") return redirectTo(301, otherPort);
+    return LoopbackReply::ok(png, "image/png");
+  });
+  struct Case {
+    const char* path;
+    bool loads;
+    const char* error;
+  };
+  for (const Case& c : {Case{"/one", true, ""}, Case{"/loop", false, "more than 3 redirects"},
+                        Case{"/away", false, "to another host (localhost)"},
+                        Case{"/port", false, "to another port"}}) {
+    SCOPED_TRACE(c.path);
+    bool done = false;
+    std::shared_ptr<Picture> picture;
+    std::string error;
+    auto ticket = client.getPicture(server.url(c.path), [&](std::shared_ptr<Picture> p, std::string e) {
+      done = true;
+      picture = std::move(p);
+      error = std::move(e);
+    });
+    ASSERT_TRUE(pump([&] { return done; }));
+    EXPECT_EQ(picture != nullptr, c.loads) << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  EXPECT_TRUE(other.requests().empty());
+}
+
 TEST(HttpFormEncode, EncodesReservedCharactersAndKeepsOrder) {
   EXPECT_EQ(HttpClient::formEncode({{"b", "x y"}, {"a", "1/2?"}, {"method", "post"}}), "b=x+y&a=1%2F2%3F&method=post");
   EXPECT_EQ(HttpClient::formEncode({}), "");
