@@ -1,5 +1,9 @@
 #include "platform/json.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
 namespace platform {
 
 int jsonNestingDepth(std::string_view text, int limit) {
@@ -32,6 +36,47 @@ std::optional<Json> parseJson(std::string_view text, int maxDepth) {
   Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::nullopt;
   return value;
+}
+
+std::string withHugeNumbersAsNull(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool inString = false, escaped = false;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      out += c;
+      ++i;
+      continue;
+    }
+    if (c == '"') inString = true;
+    if (c != '-' && (c < '0' || c > '9')) {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) && text[end] != '\0') ++end;
+    const std::string number(text.substr(i, end - i));
+    const double value = std::strtod(number.c_str(), nullptr);
+    out += std::isinf(value) ? "null" : number;
+    i = end;
+  }
+  return out;
+}
+
+std::optional<Json> parseJsonKeyByKey(std::string_view text, int maxDepth) {
+  if (auto json = parseJson(text, maxDepth)) return json;
+  const std::string mended = withHugeNumbersAsNull(text);
+  if (mended == text) return std::nullopt;
+  return parseJson(mended, maxDepth);
 }
 
 std::string describeJson(const Json& value) {

@@ -31,6 +31,15 @@ int jsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth);
 // through here.
 std::optional<Json> parseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
 
+// parseJson for a text whose values are each checked on their own (a
+// configuration): a number beyond a double's range (1e400), which makes the
+// whole text invalid JSON, is read as null instead, so only its own key is refused.
+std::optional<Json> parseJsonKeyByKey(std::string_view text, int maxDepth = kMaxJsonDepth);
+
+// The text with every number beyond a double's range written as null; the
+// text as it is when it has none.
+std::string withHugeNumbersAsNull(std::string_view text);
+
 // A short description of a value for log lines ("an array of 3", "a number"),
 // never the value itself: an ignored value may be huge or nested.
 std::string describeJson(const Json& value);

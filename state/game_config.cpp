@@ -159,7 +159,8 @@ GameConfig GameConfigFromJson(const platform::Json& json, platform::Log& log) {
 }
 
 GameConfig GameConfigFromText(const std::string& text, const std::string& source, platform::Log& log) {
-  const auto json = platform::parseJson(text);
+  // Each key falls back on its own, so a number out of every range (1e400) costs its key only.
+  const auto json = platform::parseJsonKeyByKey(text);
   if (!json) {
     log.error("configuration " + source + " is not valid JSON; the built-in defaults are used");
     return GameConfig{};

@@ -106,6 +106,22 @@ TEST_F(GameConfigTest, OneBadKeyLeavesTheOthers) {
   EXPECT_TRUE(c.offerURL.empty());
   EXPECT_EQ(c.gameName, "Other");
   EXPECT_EQ(c.Zu_Amounts[4], 9);
+
+  // A number beyond every range is no valid JSON to the parser; it costs its
+  // own key only, and the same characters inside a text are left alone.
+  const GameConfig defaults;
+  for (const std::string& huge : {std::string("1e400"), std::string("-1e400"), "1" + std::string(400, '0')}) {
+    SCOPED_TRACE(huge);
+    log.clearRecent();
+    const GameConfig got =
+        read(R"({"Zu_Amounts": [1, 2, 3, 4, )" + huge + R"(], "gameName": "Other 1e400", "shareText": )" + huge + "}");
+    EXPECT_EQ(got.gameName, "Other 1e400");
+    EXPECT_EQ(got.Zu_Amounts, defaults.Zu_Amounts);
+    EXPECT_EQ(got.shareText, defaults.shareText);
+    EXPECT_TRUE(log.contains("Zu_Amounts must be")) << allLines(log);
+    EXPECT_TRUE(log.contains("shareText must be")) << allLines(log);
+    EXPECT_FALSE(log.contains("not valid JSON")) << allLines(log);
+  }
 }
 
 TEST_F(GameConfigTest, TokensNeverReachTheLog) {
