@@ -147,7 +147,6 @@ std::vector<ScoreEntry> LocalGamesService::readBoard(const std::filesystem::path
   const auto scores = json->find("scores");
   if (scores == json->end() || !scores->is_array()) return entries;
   for (const auto& s : *scores) {
-    if (entries.size() >= kMaxBoardEntries) break;
     if (!s.is_object()) continue;
     const auto id = s.find("playerId"), name = s.find("name"), score = s.find("score");
     if (id == s.end() || !id->is_string() || name == s.end() || !name->is_string() || score == s.end() ||
@@ -196,7 +195,9 @@ void LocalGamesService::loadScores(const std::string& board,
       done(false, {});
       return;
     }
-    done(true, readBoard(folder() / "leaderboards" / (board + ".json")));
+    auto entries = readBoard(folder() / "leaderboards" / (board + ".json"));
+    if (entries.size() > kMaxBoardEntries) entries.resize(kMaxBoardEntries);
+    done(true, std::move(entries));
   });
 }
 

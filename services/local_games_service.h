@@ -49,6 +49,7 @@ class LocalGamesService : public platform::TaskOwner {
   static constexpr double kReplySeconds = 0.2;
   static constexpr size_t kMaxSaveBytes = 1 << 20;
   static constexpr size_t kMaxBoardBytes = 4 << 20;
+  // The best rows the scores hand out; the board's file keeps every row.
   static constexpr size_t kMaxBoardEntries = 10000;
 
   // `cloudFolder` is asked when the folder is first needed.
@@ -86,6 +87,7 @@ class LocalGamesService : public platform::TaskOwner {
   void reply(std::function<void()> fn);
   bool loadOrMakeAccount();
   std::filesystem::path savePath(const std::string& name, const char* extension) const;
+  // Every well-formed row of the board, best first and ranked.
   std::vector<ScoreEntry> readBoard(const std::filesystem::path& file) const;
 
   platform::Log& log_;
