@@ -41,16 +41,16 @@ PlayOnTableScript::PlayOnTableScript(platform::Scene& scene)
   const char* deckNames[] = {"deck1", "deck2"};
   const char* deckLabels[] = {"1 Deck", "2 Decks"};
   for (int i = 0; i < 2; ++i) {
-    auto& b = ui::MakeButton(body, deckNames[i], deckLabels[i], ui::ButtonStyle::Blue, {170, 60});
-    b.setPosition({-380 + static_cast<float>(i) * 185, 170});
+    auto& b = ui::MakeButton(body, deckNames[i], deckLabels[i], ui::ButtonStyle::Blue, {150, 60});
+    b.setPosition({-357 + static_cast<float>(i) * 160, 170});
     b.setOnClick([this, i] { SelectDeck(i); });
     deckButtonsLine[static_cast<size_t>(i)] = &selectionLine(b);
   }
   const char* modeNames[] = {"tableMode0", "tableMode1", "tableMode2"};
   const char* modeLabels[] = {"Classic", "Challenging", "Pro"};
   for (int i = 0; i < kModes; ++i) {
-    auto& b = ui::MakeButton(body, modeNames[i], modeLabels[i], ui::ButtonStyle::Green, {166, 60});
-    b.setPosition({70 + static_cast<float>(i) * 176, 170});
+    auto& b = ui::MakeButton(body, modeNames[i], modeLabels[i], ui::ButtonStyle::Green, {165, 60});
+    b.setPosition({0 + static_cast<float>(i) * 175, 170});
     b.setOnClick([this, i] { SelectMode(i); });
     modeBUttonsLine[static_cast<size_t>(i)] = &selectionLine(b);
   }

@@ -55,11 +55,21 @@ PlayingScript::PlayingScript(platform::Scene& scene) : platform::Element(scene, 
 
   // The back key with nothing open asks to leave the table.
   setOnBack([this] { OnHeaderButtonClick("exit"); });
+  if (gs.host().setCloseGuard) gs.host().setCloseGuard([this] { return askBeforeClosing(); });
   GameStart();
 }
 
 PlayingScript::~PlayingScript() {
   if (Inst == this) Inst = nullptr;
+  if (GS::Inst && GS::Inst->host().setCloseGuard) GS::Inst->host().setCloseGuard({});
+}
+
+bool PlayingScript::askBeforeClosing() {
+  // A settled match loses nothing; a second close while the question is up means it.
+  const bool asking = AlertUI::Inst && !AlertUI::Inst->closing() && AlertUI::Inst->title->text() == "Exit Table";
+  if (phase_ == Phase::Finished || asking) return false;
+  OpenExitAlert(true);
+  return true;
 }
 
 void PlayingScript::buildTable() {
@@ -190,13 +200,20 @@ void PlayingScript::spawnCardBreak(const CARD& card, Vec2 world) {
   effect.setName("cardBreak");
 }
 
-void PlayingScript::OpenExitAlert() {
+void PlayingScript::OpenExitAlert(bool quitOnYes) {
   std::string message = "Do you want to leave this table !!";
   // Leaving settles nothing: while the match runs, say what it costs.
   if (phase_ != Phase::Finished) {
-    message += "\nYour boot of " + FormatGrouped(GS::Inst->_tableInfo.boot_amount) + " chips is lost.";
+    message += "\nYour boot of " + FormatGrouped(boot_) + " chips is lost.";
   }
   AlertUI& alert = ShowAlert(*PlayingPrefebParent, "Exit Table", message);
+  if (quitOnYes) {
+    alert.YesBtn->setOnClick([] {
+      GS& gs = *GS::Inst;
+      gs.PlaySFX(0);
+      if (gs.host().quit) gs.host().quit();
+    });
+  }
   alert.OkBtn->setActive(false);
   alert.YesBtn->setActive(true);
   alert.CancleBtn->setActive(true);

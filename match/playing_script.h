@@ -75,8 +75,10 @@ class PlayingScript : public platform::Element {
   // Shows every seat's chips as they stand now (after the boot and the payout).
   void RefreshSeatChips();
   void OnHeaderButtonClick(const std::string& str);
-  // The "Exit Table" alert (Yes: the lobby).
-  void OpenExitAlert();
+  // The "Exit Table" alert (Yes: the lobby; asked by closing the window, Yes quits).
+  void OpenExitAlert(bool quitOnYes = false);
+  // Closing the window while the match runs asks first, as leaving does; true: asked.
+  bool askBeforeClosing();
 
   Phase phase() const { return phase_; }
   int64_t boot() const { return boot_; }

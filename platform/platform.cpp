@@ -252,6 +252,8 @@ void Platform::handleEvent(const void* sdlEvent) {
   auto* sdl = dynamic_cast<SdlRenderer*>(renderer_.get());
   switch (e.type) {
     case SDL_QUIT:
+      requestClose();
+      return;
     case SDL_APP_TERMINATING:
       quit();
       return;
@@ -340,6 +342,11 @@ void Platform::resume() {
   paused_ = false;
   log_.info("resume");
   raise(kResume);
+}
+
+void Platform::requestClose() {
+  if (auto guard = closeGuard_; guard && guard()) return;
+  quit();
 }
 
 void Platform::quit() {

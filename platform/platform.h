@@ -132,6 +132,11 @@ class Platform {
   void resume();
   void quit();
   bool paused() const { return paused_; }
+  // Closing the window (its close button, SDL_QUIT) asks the guard first: when
+  // it returns true it took the close (it asked the player) and the game runs
+  // on; without one, or when it returns false, the game quits.
+  void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
+  void requestClose();
 
   // Work the first frame does not need: runs once that frame has been drawn
   // and presented, at the end of the frame (a headless run draws nothing: at
@@ -183,6 +188,7 @@ class Platform {
   int nextListener_ = 1;
   bool paused_ = false;
   bool quitRequested_ = false;
+  std::function<bool()> closeGuard_;
   bool quitRaised_ = false;
   bool noDisplay_ = false;
   double lastRealStep_ = -1;  // stepRealTime's clock at its last frame (-1: none yet)

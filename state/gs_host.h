@@ -37,4 +37,8 @@ struct GSHost {
   // Pixels per design unit of the screen now (downloaded pictures are fitted
   // to their box at this scale); none: 1.
   std::function<float()> pixelsPerUnit{};
+  // Who answers the window's close (a screen that asks first; empty: none), and quitting as the
+  // player would (saved).
+  std::function<void(std::function<bool()>)> setCloseGuard{};
+  std::function<void()> quit{};
 };

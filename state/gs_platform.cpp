@@ -18,6 +18,8 @@ GSHost GS::hostFor(platform::Platform& platform) {
       [&platform](const std::string& text, int duration) { platform.showToast(text, duration); },
       &platform.http(),
       [&platform] { return platform.renderer().viewport().scale; },
+      [&platform](std::function<bool()> guard) { platform.setCloseGuard(std::move(guard)); },
+      [&platform] { platform.quit(); },
   };
 }
 

@@ -283,6 +283,35 @@ TEST_F(MatchFlow, TheSettlementIsSavedAtOnce) {
   EXPECT_EQ(profile->userStatistic.totalGamePlay, plays);
 }
 
+// Closing the window mid-match asks what leaving asks (Yes quits, Cancel
+// plays on, a second close while asking quits); once settled it just quits.
+TEST_F(MatchFlow, ClosingTheWindowMidMatchAsksFirst) {
+  startMatch(4, Varient::Classic, 100);
+  plat().requestClose();
+  frame();
+  EXPECT_FALSE(plat().quitRequested());
+  ASSERT_NE(AlertUI::Inst, nullptr);
+  EXPECT_EQ(AlertUI::Inst->title->text(), "Exit Table");
+  EXPECT_EQ(AlertUI::Inst->msg->text(), "Do you want to leave this table !!\nYour boot of 100 chips is lost.");
+  run("tap cancel\nwait 1");
+  EXPECT_FALSE(plat().quitRequested());
+  EXPECT_EQ(screen(), "Playing");
+  plat().requestClose();
+  frame();
+  run("tap yes");
+  EXPECT_TRUE(plat().quitRequested()) << "Yes on the close's question quits";
+
+  startMatch(4, Varient::Classic, 100);
+  plat().requestClose();
+  plat().requestClose();
+  EXPECT_TRUE(plat().quitRequested()) << "closed again while asked";
+
+  startMatch(3, Varient::Classic, 100);
+  ASSERT_TRUE(playToEnd());
+  plat().requestClose();
+  EXPECT_TRUE(plat().quitRequested()) << "nothing to lose once settled";
+}
+
 TEST_F(MatchFlow, SideMenuSwitchesSoundAndVibrationAndLobbyAsksFirst) {
   startMatch(4, Varient::Classic, 100);
   const bool sound = gs().isSound;
