@@ -35,15 +35,16 @@ const std::string& StoreLayoutPrice(size_t i) {
 
 std::array<StorePackView, 5> StorePackViews() {
   std::array<StorePackView, 5> views;
-  const auto* purchases = InAppPurchase::Inst;
+  auto* purchases = InAppPurchase::Inst;
   for (size_t i = 0; i < views.size(); ++i) {
     auto& v = views[i];
     v.price = StoreLayoutPrice(i);
     if (!purchases) continue;
     v.actualChips = purchases->Zu_Amounts[i];
     if (const auto* price = purchases->localPrice(purchases->fennickquenzaSkuDetails[i + 1])) v.price = *price;
+    // Only an offer that can be checked and sold is shown.
     for (const auto& offer : GS::Inst->offerDetail)
-      if (offer.sku_index == static_cast<int32_t>(i + 1)) v.offer = &offer;
+      if (offer.sku_index == static_cast<int32_t>(i + 1) && purchases->offerOnSale(offer)) v.offer = &offer;
     v.chips = v.offer ? v.offer->chips : v.actualChips;
   }
   return views;
@@ -124,12 +125,6 @@ void ChipsStoreScript::CloseScreen() {
   PopupScreen::CloseScreen();
   const int32_t draw = GS::Inst->host().random.intRange(0, 100);
   if (draw > kOfferDrawAbove && Dashboard::Inst && !Dashboard::Inst->destroyed()) specialOfferDraw(*Dashboard::Inst);
-}
-
-std::optional<int64_t> ChipsStoreScript::chipsFor(const std::string& sku) const {
-  for (const auto* cell : _cellList)
-    if (cell->_skuName == sku) return cell->chips();
-  return std::nullopt;
 }
 
 platform::Json ChipsStoreScript::stateJson() const {

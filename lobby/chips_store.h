@@ -4,7 +4,8 @@
 // When it opens: every cell gets its pack's chips (Zu_Amounts) and, when the
 // store reported prices, its local price (else the layout's); each offer of
 // GS.offerDetail naming a cell's pack puts its badge and chips on the cell
-// (the last such offer wins). Then the common popup animation; until it ends
+// (the last such offer wins), when offers are on sale at all (a check address
+// is configured) and the offer's chips are within the cap. Then the common popup animation; until it ends
 // the list is held at its top. Prices and offers are read once, at opening.
 //
 // Closing (close button or the back key): the common closing animation, then
@@ -51,8 +52,6 @@ class ChipsStoreScript : public ui::PopupScreen {
   void onAnimCompleted() override;
   void CloseScreen() override;
 
-  // The chips the open store credits for a purchase of `sku`; nullopt when no cell sells it.
-  std::optional<int64_t> chipsFor(const std::string& sku) const;
   // {"prices", "amounts", "offers"} per cell, for the script state.
   platform::Json stateJson() const;
 

@@ -125,8 +125,7 @@ void RegisterPromotionTemplates(GS& gs, InAppPurchase* purchases) {
     popup.open();
     return popup;
   };
-  // Without a check address the offers are sold as listed (the purchase
-  // service's own default).
+  // Without a check address no offer is shown or sold.
   if (!purchases || gs.config().offerCheckURL.empty()) return;
   purchases->checkOffer = [](const std::string& offerId, std::function<void(OfferCheckResult)> done) {
     if (!PromotionService::Inst) return done(OfferCheckResult::Failed);
@@ -135,9 +134,5 @@ void RegisterPromotionTemplates(GS& gs, InAppPurchase* purchases) {
            : r == promotions::OfferCheck::Expired ? OfferCheckResult::Expired
                                                   : OfferCheckResult::Failed);
     });
-  };
-  purchases->screens.offerPopupChips = []() -> std::optional<int64_t> {
-    if (!OfferUI::Inst) return std::nullopt;
-    return OfferUI::Inst->_detail.chips;
   };
 }

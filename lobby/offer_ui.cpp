@@ -104,7 +104,7 @@ void OfferUI::OnOfferUIClick(const std::string& name) {
   }
 }
 
-void OfferUI::checkOfferURL() { RunOfferCheck(scene(), _detail.offer_id, _detail.sku_index); }
+void OfferUI::checkOfferURL() { RunOfferCheck(scene(), _detail); }
 
 void OfferUI::FadeOut() {
   if (fading_) return;
@@ -115,20 +115,26 @@ void OfferUI::FadeOut() {
   after(kFadeOutSeconds, [this] { destroy(); }, platform::TimeKind::Real, "close");
 }
 
-void RunOfferCheck(platform::Scene& scene, const std::string& offerId, int32_t pack) {
+void RunOfferCheck(platform::Scene& scene, const OfferDetail& offer) {
   auto hideWaiting = [] {
     if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(false);
   };
   auto* purchases = InAppPurchase::Inst;
-  if (!purchases || !purchases->checkOffer) {
+  if (!purchases || !purchases->offerOnSale(offer)) {
     hideWaiting();
     return;
   }
-  // The asker may be gone by the answer: only the scene and the pack are kept.
-  purchases->checkOffer(offerId, [&scene, pack, hideWaiting](OfferCheckResult r) {
+  // The asker may be gone by the answer: only the scene and the offer's terms are kept.
+  OfferDetail terms;
+  terms.chips = offer.chips;
+  terms.sku_id = offer.sku_id;
+  terms.offer_id = offer.offer_id;
+  terms.sku_index = offer.sku_index;
+  purchases->checkOffer(offer.offer_id, [&scene, terms, hideWaiting](OfferCheckResult r) {
     switch (r) {
       case OfferCheckResult::Valid:
-        if (InAppPurchase::Inst) InAppPurchase::Inst->PurchasePack(pack);
+        // The purchase credits the offer it was started for, whatever shows when it is paid.
+        if (InAppPurchase::Inst) InAppPurchase::Inst->PurchasePack(terms.sku_index, terms);
         break;
       case OfferCheckResult::Expired:
         hideWaiting();

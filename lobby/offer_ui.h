@@ -3,8 +3,8 @@
 // pictures (shown at once when they came before, downloaded with a spinner
 // otherwise), the offer's chips and the "buyOffer" button. Buying checks with
 // the promotions service that the offer still holds first (see
-// checkOfferURL); the popup stays open meanwhile, and a purchase that succeeds
-// while it is open credits the offer's chips. "close" (and the back key) fades
+// checkOfferURL); the popup stays open meanwhile, and the purchase it starts
+// credits the offer's chips. "close" (and the back key) fades
 // it out; it is gone 0.5 s of real time later. Sends "Offers" when it opens.
 #pragma once
 
@@ -41,10 +41,10 @@ class OfferUI : public ui::PopupScreen {
   bool fading_ = false;
 };
 
-// The offer check before buying offer `offerId` on pack `pack`, for the offer
-// popup and the chip store, through the purchase service's check: the waiting
-// indicator must be on already. Valid -> the pack's purchase starts (the
-// indicator stays up until it ends); expired -> the indicator goes and the
-// "Oooppss!" alert opens under the lobby (or the match screen); no answer (or
-// no check) -> the indicator goes, nothing else.
-void RunOfferCheck(platform::Scene& scene, const std::string& offerId, int32_t pack);
+// The offer check before buying `offer`, for the offer popup and the chip
+// store, through the purchase service's check: the waiting indicator must be
+// on already. Valid -> the purchase of the offer's pack starts for the offer's
+// chips (the indicator stays up until it ends); expired -> the indicator goes
+// and the "Oooppss!" alert opens under the lobby (or the match screen); no
+// answer (or no check, or an offer not on sale) -> the indicator goes, nothing else.
+void RunOfferCheck(platform::Scene& scene, const OfferDetail& offer);

@@ -128,8 +128,8 @@ void StoreCell::OnBuyBtnClick() {
     waitingOff();
     return;
   }
-  if (offerShown() && purchases->checkOffer) {
-    RunOfferCheck(scene(), _detail.offer_id, _skuIndex);
+  if (offerShown()) {
+    RunOfferCheck(scene(), _detail);
     return;
   }
   purchases->PurchasePack(_skuIndex);

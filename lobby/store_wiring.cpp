@@ -51,10 +51,6 @@ void WireChipStore(GS& gs, InAppPurchase& purchases, billing::LocalStore* localS
     if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(on);
   };
   screens.alert = [&gs](const std::string& title, const std::string& msg) { showPurchaseAlert(gs, title, msg); };
-  screens.storeCellChips = [](const std::string& sku) -> std::optional<int64_t> {
-    if (auto* store = openStore()) return store->chipsFor(sku);
-    return std::nullopt;
-  };
   screens.lobbyRefresh = [] {
     if (Dashboard::Inst && !Dashboard::Inst->destroyed()) Dashboard::Inst->SetDashBoardData();
   };

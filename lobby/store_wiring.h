@@ -1,6 +1,6 @@
 // The chip store's place among the screens: the store popup template
 // (GS.ChipsStorePrefeb), what the purchase service needs of the screens
-// (waiting indicator, alerts, the open store's cells, the lobby's refresh),
+// (waiting indicator, alerts, the lobby's refresh),
 // the local store's purchase sheet, and the script state of both.
 #pragma once
 

@@ -13,8 +13,9 @@ InAppPurchase* InAppPurchase::Inst = nullptr;
 namespace {
 
 constexpr int kPurchased = 0;
-// A ledger of this many tokens is a few kilobytes: a lifetime of purchases.
-constexpr size_t kMaxLedger = 10000;
+// Started purchases are few (one at a time, plus those paid later); a longer
+// stored list is not ours.
+constexpr size_t kMaxStarted = 256;
 
 }  // namespace
 
@@ -25,6 +26,7 @@ InAppPurchase::InAppPurchase(GS& gs, billing::BillingService& billing, KeySource
   fennickquenzaSkuDetails = {""};
   for (int k = 1; k <= kPacks; ++k) fennickquenzaSkuDetails.push_back("fennickquenzapack" + std::to_string(k));
   loadLedger();
+  loadStarted();
   const std::string& configured = gs.config().billingPublicKey;
   if (!configured.empty() && !billing::IsRsaPublicKey(configured))
     gs_.host().log.error("billing: billingPublicKey is not an RSA public key; every purchase will fail");
@@ -59,22 +61,85 @@ InAppPurchase::~InAppPurchase() {
 
 void InAppPurchase::loadLedger() {
   auto& prefs = gs_.host().prefs;
-  ledger_.clear();
+  ledger_ = {};
   if (!prefs.hasKey(kLedgerKey)) return;
-  const auto json = platform::parseJson(prefs.getString(kLedgerKey));
-  if (!json || !json->is_array()) {
+  if (!ledger_.read(prefs.getString(kLedgerKey))) {
     // Keep the text: it is what stands between a replayed purchase and a second grant.
-    gs_.host().log.error(std::string("billing: the stored ") + kLedgerKey + " is not a list; kept as " + kLedgerKey +
+    gs_.host().log.error(std::string("billing: the stored ") + kLedgerKey + " is not a ledger; kept as " + kLedgerKey +
                          ".damaged");
     prefs.setString(std::string(kLedgerKey) + ".damaged", prefs.getString(kLedgerKey));
-    return;
   }
-  for (const auto& token : *json)
-    if (token.is_string()) ledger_.push_back(token.get<std::string>());
 }
 
-bool InAppPurchase::granted(const std::string& token) const {
-  return std::find(ledger_.begin(), ledger_.end(), token) != ledger_.end();
+void InAppPurchase::storeLedger() { gs_.host().prefs.setString(kLedgerKey, platform::toText(ledger_.toJson())); }
+
+void InAppPurchase::adoptLedger(billing::GrantedLedger ledger) {
+  ledger_ = std::move(ledger);
+  storeLedger();
+}
+
+void InAppPurchase::loadStarted() {
+  auto& prefs = gs_.host().prefs;
+  started_.clear();
+  if (!prefs.hasKey(kStartedKey)) return;
+  const auto json = platform::parseJson(prefs.getString(kStartedKey));
+  if (!json || !json->is_array()) {
+    gs_.host().log.error(std::string("billing: the stored ") + kStartedKey + " is not a list; purchases paid later credit their pack's chips");
+    return;
+  }
+  for (const auto& entry : *json) {
+    Started s;
+    platform::getField(entry, "id", s.id);
+    platform::getField(entry, "pack", s.pack);
+    platform::getField(entry, "offer", s.offerId);
+    platform::getField(entry, "chips", s.chips);
+    platform::getField(entry, "time", s.startedMs);
+    if (s.id.empty() || s.pack < 1 || s.pack > kPacks || s.chips < 1 || s.chips > kMaxOfferChips) continue;
+    if (started_.size() < kMaxStarted) started_.push_back(std::move(s));
+  }
+}
+
+void InAppPurchase::storeStarted() {
+  platform::Json list = platform::Json::array();
+  for (const auto& s : started_)
+    list.push_back({{"id", s.id}, {"pack", s.pack}, {"offer", s.offerId}, {"chips", s.chips}, {"time", s.startedMs}});
+  gs_.host().prefs.setString(kStartedKey, platform::toText(list));
+}
+
+void InAppPurchase::dropStarted(const std::string& id) {
+  std::erase_if(started_, [&](const Started& s) { return s.id == id; });
+}
+
+bool InAppPurchase::granted(const std::string& token) const { return ledger_.holdsToken(token); }
+
+bool InAppPurchase::isGranted(const Verified& v) const {
+  if (ledger_.holdsToken(v.token)) return true;
+  // A summarised time counts as granted, unless this purchase is one the game still waits for.
+  return ledger_.holds(v.token, v.timeMs) && !startedFor(v);
+}
+
+const InAppPurchase::Started* InAppPurchase::startedFor(const Verified& v) const {
+  if (v.payload.empty()) return nullptr;
+  for (const auto& s : started_)
+    if (s.id == v.payload && fennickquenzaSkuDetails[static_cast<size_t>(s.pack)] == v.productId) return &s;
+  return nullptr;
+}
+
+int64_t InAppPurchase::chipsFor(const Verified& v) const {
+  if (const auto* s = startedFor(v)) return s->chips;
+  return Zu_Amounts[static_cast<size_t>(packIndex(v.productId) - 1)];
+}
+
+bool InAppPurchase::offerOnSale(const OfferDetail& offer) {
+  if (!checkOffer || offer.sku_index < 1 || offer.sku_index > kPacks) return false;
+  if (offer.chips >= 1 && offer.chips <= kMaxOfferChips) return true;
+  const std::string key = offer.offer_id + "/" + std::to_string(offer.chips);
+  if (std::find(refusedOffers_.begin(), refusedOffers_.end(), key) == refusedOffers_.end()) {
+    refusedOffers_.push_back(key);
+    gs_.host().log.error("billing: the offer " + offer.offer_id.substr(0, 64) + " of " + std::to_string(offer.chips) +
+                         " chips is refused: an offer gives 1 to " + std::to_string(kMaxOfferChips) + " chips");
+  }
+  return false;
 }
 
 int InAppPurchase::packIndex(const std::string& sku) const {
@@ -93,19 +158,54 @@ void InAppPurchase::waiting(bool on) {
   if (screens.waiting) screens.waiting(on);
 }
 
-void InAppPurchase::PurchasePack(int Packid) {
+void InAppPurchase::PurchasePack(int Packid) { start(Packid, nullptr); }
+
+void InAppPurchase::PurchasePack(int Packid, const OfferDetail& offer) { start(Packid, &offer); }
+
+void InAppPurchase::start(int pack, const OfferDetail* offer) {
   if (_processingPayment) {
     gs_.ShowToastMsg("Pending process is in running !", 2);
     return;
   }
-  if (Packid < 1 || Packid > kPacks) {
+  if (pack < 1 || pack > kPacks || (offer && (offer->sku_index != pack || !offerOnSale(*offer)))) {
     waiting(false);
+    return;
+  }
+  Started s;
+  s.id = billing::RandomHex(16);
+  s.pack = pack;
+  s.offerId = offer ? offer->offer_id : std::string();
+  s.chips = offer ? offer->chips : Zu_Amounts[static_cast<size_t>(pack - 1)];
+  s.startedMs = gs_.host().clock.now().serialSeconds() * 1000;
+  if (s.id.empty()) {
+    waiting(false);
+    gs_.ShowToastMsg("Your purchase was failed", 2);
+    return;
+  }
+  // What it credits is on disk before the store hears of it.
+  auto& prefs = gs_.host().prefs;
+  const bool hadStarted = prefs.hasKey(kStartedKey);
+  const std::string storedBefore = prefs.getString(kStartedKey);
+  started_.push_back(s);
+  storeStarted();
+  if (!prefs.save()) {
+    started_.pop_back();
+    if (hadStarted) {
+      prefs.setString(kStartedKey, storedBefore);
+    } else {
+      prefs.deleteKey(kStartedKey);
+    }
+    gs_.host().log.error("billing: the purchase of pack " + std::to_string(pack) + " could not be recorded; not started");
+    waiting(false);
+    gs_.ShowToastMsg("Your purchase was failed", 2);
     return;
   }
   waiting(true);
   _processingPayment = true;
-  buying_ = fennickquenzaSkuDetails[static_cast<size_t>(Packid)];
-  billing_.purchaseProduct(fennickquenzaSkuDetails[static_cast<size_t>(Packid)], "");
+  _purchaseAmount = s.chips;
+  buying_ = fennickquenzaSkuDetails[static_cast<size_t>(pack)];
+  buyingId_ = s.id;
+  billing_.purchaseProduct(buying_, s.id);
 }
 
 void InAppPurchase::_OnBillingSupported() {
@@ -123,17 +223,36 @@ void InAppPurchase::_MyQueryInventorySucceeded(const billing::Inventory& invento
     if (const auto it = inventory.details.find(sku); it != inventory.details.end())
       LocalizeSKU.push_back({sku, it->second.price});
   }
+  // Started purchases the store does not hold were never recorded there
+  // (cancelled, failed, or the game ended on the sheet): they are dropped.
+  std::vector<std::string> owned;
+  for (const auto& purchase : inventory.purchases) {
+    std::string why;
+    if (const auto v = verify(purchase, why)) owned.push_back(v->payload);
+  }
+  const size_t startedBefore = started_.size();
+  std::erase_if(started_, [&](const Started& s) {
+    return s.id != buyingId_ && std::find(owned.begin(), owned.end(), s.id) == owned.end();
+  });
+  if (started_.size() != startedBefore) {
+    storeStarted();
+    gs_.host().prefs.save();
+  }
   // Purchases paid for in an earlier run and never consumed, pack by pack.
   for (int k = 1; k <= kPacks; ++k) {
     for (const auto& purchase : inventory.purchases) {
       std::string why;
       const auto v = verify(purchase, why);
       if (!v) {
-        gs_.host().log.error("billing: an owned purchase was rejected: " + why);
+        if (k == 1) gs_.host().log.error("billing: an owned purchase was rejected: " + why);
         continue;
       }
-      if (packIndex(v->productId) != k || v->state != kPurchased) continue;
-      if (granted(v->token)) {
+      if (packIndex(v->productId) != k) continue;
+      if (v->state != kPurchased) {
+        gs_.host().log.info("billing: " + v->productId + " is still pending; its chips come when it is paid");
+        continue;
+      }
+      if (isGranted(*v)) {
         gs_.host().log.info("billing: " + v->productId + " was credited before; consuming it only");
         billing_.consumeProduct(purchase);
         continue;
@@ -166,6 +285,8 @@ std::optional<InAppPurchase::Verified> InAppPurchase::verify(const billing::Purc
     platform::getField(*json, "productId", v.productId);
     platform::getField(*json, "purchaseToken", v.token);
     platform::getField(*json, "purchaseState", v.state);
+    platform::getField(*json, "developerPayload", v.payload);
+    platform::getField(*json, "purchaseTime", v.timeMs);
   }
   if (v.token.empty() || v.state < 0) {
     why = "the signed purchase has no token or state";
@@ -178,39 +299,33 @@ std::optional<InAppPurchase::Verified> InAppPurchase::verify(const billing::Purc
   return v;
 }
 
-int64_t InAppPurchase::chosenChips(const std::string& sku) {
-  if (screens.offerPopupChips) {
-    if (const auto chips = screens.offerPopupChips()) _purchaseAmount = *chips;
-  }
-  if (screens.storeCellChips) {
-    if (const auto chips = screens.storeCellChips(sku)) _purchaseAmount = *chips;
-  }
-  if (_purchaseAmount <= 0) _purchaseAmount = Zu_Amounts[static_cast<size_t>(packIndex(sku) - 1)];
-  return _purchaseAmount;
-}
-
 bool InAppPurchase::grant(const Verified& purchase, int64_t chips) {
   auto& prefs = gs_.host().prefs;
   const auto ledgerBefore = ledger_;
-  const bool hadLedger = prefs.hasKey(kLedgerKey);
-  const std::string storedBefore = prefs.getString(kLedgerKey);
+  const auto startedBefore = started_;
+  const bool hadLedger = prefs.hasKey(kLedgerKey), hadStarted = prefs.hasKey(kStartedKey);
+  const std::string storedLedger = prefs.getString(kLedgerKey), storedStarted = prefs.getString(kStartedKey);
 
-  ledger_.push_back(purchase.token);
-  if (ledger_.size() > kMaxLedger) ledger_.erase(ledger_.begin());
-  platform::Json list = platform::Json::array();
-  for (const auto& t : ledger_) list.push_back(t);
-  prefs.setString(kLedgerKey, platform::toText(list));
-  // The chips and the token reach the disk in the same atomic write.
+  ledger_.add({purchase.token, purchase.timeMs, chips});
+  if (const auto* s = startedFor(purchase)) dropStarted(s->id);
+  storeLedger();
+  storeStarted();
+  // The chips, the token and the started purchase's end reach the disk in the same atomic write.
   if (gs_.wallet().change(chips, ChipReason::Purchase)) return true;
 
   // Not on disk (the wallet undid the chips): undo the token, and leave the
   // purchase owned at the store so a later start credits it.
   ledger_ = ledgerBefore;
-  if (hadLedger) {
-    prefs.setString(kLedgerKey, storedBefore);
-  } else {
-    prefs.deleteKey(kLedgerKey);
-  }
+  started_ = startedBefore;
+  auto restore = [&prefs](const char* key, bool had, const std::string& text) {
+    if (had) {
+      prefs.setString(key, text);
+    } else {
+      prefs.deleteKey(key);
+    }
+  };
+  restore(kLedgerKey, hadLedger, storedLedger);
+  restore(kStartedKey, hadStarted, storedStarted);
   gs_.host().log.error("billing: the credit of " + purchase.productId + " could not be saved; it stays owned at the store");
   return false;
 }
@@ -219,17 +334,13 @@ void InAppPurchase::settle(const billing::Purchase& purchase, bool fromInventory
   std::string why;
   const auto v = verify(purchase, why);
   if (!v) return;
-  const int k = packIndex(v->productId);
-  const int64_t chips = fromInventory ? Zu_Amounts[static_cast<size_t>(k - 1)] : chosenChips(v->productId);
-  _purchaseAmount = 0;
+  const int64_t chips = chipsFor(*v);
   const bool saved = grant(*v, chips);
   if (!fromInventory) {
     gs_.ShowToastMsg(saved ? "Your purchase was successfull." : "Your purchase was failed", 2);
     // A paid-later purchase may arrive while another one is being bought: that one goes on.
-    if (_processingPayment && buying_ == v->productId) {
-      waiting(false);
-      _processingPayment = false;
-    }
+    const bool mine = v->payload.empty() ? buying_ == v->productId : v->payload == buyingId_;
+    if (_processingPayment && mine) endBuying();
   }
   if (!saved) return;
   announce_[v->token] = chips;
@@ -240,11 +351,14 @@ void InAppPurchase::_OnPurchaseSucceded(const billing::Purchase& purchase) {
   std::string why;
   const auto v = verify(purchase, why);
   if (!v) {
+    // What was started stays recorded: the store holds the purchase, which
+    // may verify under the right key at a later start.
     gs_.host().log.error("billing: purchase rejected: " + why);
-    _OnPurchaseFailed(billing::kStoreError, why);
+    endBuying();
+    gs_.ShowToastMsg("Your purchase was failed", 2);
     return;
   }
-  if (granted(v->token)) {
+  if (isGranted(*v)) {
     // A replay, or a purchase credited before a crash: consume, never credit again.
     gs_.host().log.info("billing: " + v->productId + " was credited before; consuming it only");
     billing_.consumeProduct(purchase);
@@ -252,10 +366,7 @@ void InAppPurchase::_OnPurchaseSucceded(const billing::Purchase& purchase) {
   }
   if (v->state != kPurchased) {
     gs_.host().log.info("billing: " + v->productId + " is pending; its chips come when it is paid");
-    if (_processingPayment && buying_ == v->productId) {
-      waiting(false);
-      _processingPayment = false;
-    }
+    if (_processingPayment && buying_ == v->productId) endBuying();
     return;
   }
   settle(purchase, false);
@@ -263,9 +374,23 @@ void InAppPurchase::_OnPurchaseSucceded(const billing::Purchase& purchase) {
 
 void InAppPurchase::_OnPurchaseFailed(int errorCode, const std::string& error) {
   gs_.host().log.info("billing: purchase failed (" + std::to_string(errorCode) + "): " + error);
-  waiting(false);
+  const std::string id = _processingPayment ? buyingId_ : std::string();
+  endBuying();
   gs_.ShowToastMsg("Your purchase was failed", 2);
+  // The store did not record it: the started purchase ends here (the next
+  // inventory drops it, should this save fail).
+  if (std::any_of(started_.begin(), started_.end(), [&](const Started& s) { return s.id == id; })) {
+    dropStarted(id);
+    storeStarted();
+    gs_.host().prefs.save();
+  }
+}
+
+void InAppPurchase::endBuying() {
+  waiting(false);
   _processingPayment = false;
+  _purchaseAmount = 0;
+  buyingId_.clear();
 }
 
 void InAppPurchase::_OnConsumePurchaseSucceeded(const billing::Purchase& purchase) {

@@ -15,19 +15,32 @@
 // EVP_DigestVerify, SHA1withRSA), and the verified text must name a pack and a
 // token. Anything else is a failed purchase.
 //
+// What a purchase credits is fixed when it starts (PurchasePack): the pack's
+// Zu_Amounts value, or the chips of the offer it was bought from (an offer
+// sells only with a check address configured, and only between 1 and
+// kMaxOfferChips chips). That is stored in the started purchases
+// ("pendingPurchases") in one save before the store is asked, and the store
+// signs its id with the purchase (the developer payload), so whenever and
+// however the payment arrives (at once, paid later, after a quit or a kill,
+// at the next start) it credits what it was started for, never what the
+// screen shows then. A signed purchase no started purchase names (one started
+// by an earlier version) credits its pack's Zu_Amounts value.
+//
 // Credit (for a verified, purchased, not yet granted purchase):
-//   - the chips: the offer popup's chips when it is open; then the store
-//     cell of the pack when the store is open (its offer's chips when its badge
-//     shows, else the pack's chips); otherwise the pack's Zu_Amounts value;
-//   - the chips and the purchase token join the ledger of granted tokens and
-//     are saved in one atomic write of the stored settings, before the
-//     purchase is consumed, so a crash or a replay never grants twice: a token
-//     already in the ledger is only consumed again;
-//   - _purchaseAmount is cleared after each credit;
+//   - the chips, the purchase's entry in the ledger of granted purchases
+//     ("grantedPurchases", granted_ledger.h) and the removal of its started
+//     purchase reach the disk in one atomic write of the stored settings,
+//     before the purchase is consumed, so a crash or a replay never grants
+//     twice: a purchase the ledger holds is only consumed again; a save that
+//     fails undoes all three and the purchase stays owned at the store;
+//   - _purchaseAmount holds the chips of the purchase in progress, cleared
+//     after each credit;
 //   - a pending purchase (paid later) is not credited until the store reports
-//     it purchased;
+//     it purchased; the next start's inventory credits one paid meanwhile;
 //   - when the consumption succeeds: sound 2, the "Success" alert with the
 //     chips added, and the lobby's displays refreshed.
+// A started purchase the store never recorded (cancelled, failed, or the
+// game ended on the sheet) is dropped by the next inventory.
 #pragma once
 
 #include <array>
@@ -39,6 +52,8 @@
 #include <vector>
 
 #include "services/billing/billing_service.h"
+#include "services/billing/granted_ledger.h"
+#include "state/offer_records.h"
 
 class GS;
 
@@ -54,6 +69,9 @@ class InAppPurchase {
   static InAppPurchase* Inst;
   static constexpr int kPacks = 5;
   static constexpr const char* kLedgerKey = "grantedPurchases";
+  static constexpr const char* kStartedKey = "pendingPurchases";
+  // An offer gives at most what a pack may (as Zu_Amounts).
+  static constexpr int64_t kMaxOfferChips = 1'000'000'000'000;
 
   // Where the public key comes from (base64 DER): read at the first check.
   using KeySource = std::function<std::string()>;
@@ -66,6 +84,11 @@ class InAppPurchase {
   InAppPurchase& operator=(const InAppPurchase&) = delete;
 
   void PurchasePack(int Packid);
+  // Buys the pack of `offer` for the offer's chips (after its check).
+  void PurchasePack(int Packid, const OfferDetail& offer);
+  // Offers are shown and sold only with a check address, and within 1..kMaxOfferChips
+  // (an offer beyond that is refused with a log line, once per offer).
+  bool offerOnSale(const OfferDetail& offer);
 
   void _OnBillingSupported();
   void _OnBillingNotSupported(const std::string& error);
@@ -80,8 +103,23 @@ class InAppPurchase {
   int packIndex(const std::string& sku) const;
   // The local price of a pack's product id, when the store reported one.
   const std::string* localPrice(const std::string& sku) const;
+  // The ledger holds the token (credited, or summarised and not waited for).
   bool granted(const std::string& token) const;
-  size_t grantedCount() const { return ledger_.size(); }
+  int64_t grantedCount() const { return ledger_.size(); }
+  const billing::GrantedLedger& ledger() const { return ledger_; }
+  // The ledger as merged with a restored cloud record: set (and stored) by the restore's own save.
+  void adoptLedger(billing::GrantedLedger ledger);
+  void storeLedger();
+
+  // A purchase started and not credited yet: what it credits.
+  struct Started {
+    std::string id;  // the developer payload it was started with
+    int pack = 0;
+    std::string offerId;  // empty: the pack alone
+    int64_t chips = 0;
+    int64_t startedMs = 0;
+  };
+  const std::vector<Started>& started() const { return started_; }
 
   std::array<int64_t, kPacks> Zu_Amounts{};
   std::vector<LocalizedSkuDetail> LocalizeSKU;
@@ -95,39 +133,49 @@ class InAppPurchase {
     std::function<void(bool on)> waiting;  // the current screen's waiting indicator
     // An alert under the lobby's root, or the match screen's when the lobby is gone.
     std::function<void(const std::string& title, const std::string& msg)> alert;
-    // The open store's chips for the cell selling `sku`; nullopt when the store is closed or no cell sells it.
-    std::function<std::optional<int64_t>(const std::string& sku)> storeCellChips;
-    // The open special-offer popup's chips; nullopt when it is not open.
-    std::function<std::optional<int64_t>()> offerPopupChips;
     // Dashboard.SetDashBoardData() when the lobby exists.
     std::function<void()> lobbyRefresh;
   } screens;
 
   // The promotions service's check that an offer is still valid; `done` runs
-  // on the game loop. Empty: offers are bought without a check.
+  // on the game loop. Empty (no check address): no offer is shown or sold.
   std::function<void(const std::string& offerId, std::function<void(OfferCheckResult)> done)> checkOffer;
 
  private:
   struct Verified {
     std::string productId;
     std::string token;
+    std::string payload;
+    int64_t timeMs = -1;
     int state = 0;
   };
   std::optional<Verified> verify(const billing::Purchase& purchase, std::string& why);
   const std::string& publicKey();
-  int64_t chosenChips(const std::string& sku);
-  // Credits, records the token and saves; false when the save failed (nothing credited then).
+  bool isGranted(const Verified& v) const;
+  // The started purchase `v` was started as, when its pack matches.
+  const Started* startedFor(const Verified& v) const;
+  int64_t chipsFor(const Verified& v) const;
+  // Credits, records the token, drops its started purchase and saves; false
+  // when the save failed (nothing credited then).
   bool grant(const Verified& purchase, int64_t chips);
   void settle(const billing::Purchase& purchase, bool fromInventory);
+  void start(int pack, const OfferDetail* offer);
   void loadLedger();
+  void loadStarted();
+  void storeStarted();
+  void dropStarted(const std::string& id);
   void waiting(bool on);
+  void endBuying();
 
   GS& gs_;
   billing::BillingService& billing_;
   KeySource keySource_;
   std::optional<std::string> publicKey_;
-  std::vector<std::string> ledger_;
+  billing::GrantedLedger ledger_;
+  std::vector<Started> started_;
+  std::vector<std::string> refusedOffers_;  // logged once each
   std::string buying_;  // product id of the purchase in progress
+  std::string buyingId_;  // its started purchase
   // Chips granted in this run whose "Success" alert waits for the consumption, by token.
   std::map<std::string, int64_t> announce_;
 };

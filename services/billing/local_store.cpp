@@ -148,6 +148,7 @@ void LocalStore::loadCatalogue() {
 
 void LocalStore::loadInventory() {
   inventory_.clear();
+  charged_.clear();
   const auto path = folder_ / kInventoryFile;
   std::string why;
   const auto text = readSmall(path, &why);
@@ -156,11 +157,20 @@ void LocalStore::loadInventory() {
     return;
   }
   const auto json = platform::parseJson(*text);
-  if (!json || !json->is_array()) {
-    log_.error("local store: " + path.string() + " is not a JSON list; no owned purchases read");
+  // An earlier version wrote the owned purchases as a bare list.
+  const platform::Json* owned = json && json->is_array() ? &*json : nullptr;
+  if (json && json->is_object()) {
+    if (const auto it = json->find("owned"); it != json->end() && it->is_array()) owned = &*it;
+    if (const auto it = json->find("charged"); it != json->end() && it->is_object()) {
+      for (const auto& [sku, count] : it->items())
+        if (count.is_number_integer() && count.get<int64_t>() > 0) charged_[sku] = count.get<int64_t>();
+    }
+  }
+  if (!owned) {
+    log_.error("local store: " + path.string() + " is not the store's inventory; no owned purchases read");
     return;
   }
-  for (const auto& entry : *json) {
+  for (const auto& entry : *owned) {
     Purchase p;
     platform::getField(entry, "json", p.originalJson);
     platform::getField(entry, "signature", p.signature);
@@ -175,7 +185,35 @@ void LocalStore::loadInventory() {
 bool LocalStore::saveInventory() {
   platform::Json list = platform::Json::array();
   for (const auto& p : inventory_) list.push_back({{"json", p.originalJson}, {"signature", p.signature}});
-  return platform::writeFileAtomic(folder_ / kInventoryFile, platform::toText(list, 2) + "\n", &log_);
+  platform::Json charged = platform::Json::object();
+  for (const auto& [sku, count] : charged_) charged[sku] = count;
+  const platform::Json file = {{"owned", list}, {"charged", charged}};
+  return platform::writeFileAtomic(folder_ / kInventoryFile, platform::toText(file, 2) + "\n", &log_);
+}
+
+int64_t LocalStore::charged(const std::string& sku) const {
+  const auto it = charged_.find(sku);
+  return it == charged_.end() ? 0 : it->second;
+}
+
+void LocalStore::resumePending() {
+  // A store keeps taking the payment of a pending purchase while the game is
+  // not running: each is paid when its time is up, counted from when it was made.
+  const int64_t nowMs = clock_.now().serialSeconds() * 1000;
+  for (const auto& p : inventory_) {
+    const auto json = platform::parseJson(p.originalJson);
+    int state = kPurchased;
+    int64_t timeMs = nowMs;
+    if (json) {
+      platform::getField(*json, "purchaseState", state);
+      platform::getField(*json, "purchaseTime", timeMs);
+    }
+    if (state != kPending) continue;
+    const double left = std::clamp(behaviour_.pendingSeconds - static_cast<double>(nowMs - timeMs) / 1000.0, 0.0,
+                                   behaviour_.pendingSeconds);
+    const std::string token = p.purchaseToken;
+    after(left, [this, token] { completePending(token); }, platform::TimeKind::Real, "localStorePending");
+  }
 }
 
 void LocalStore::answer(std::function<void()> fn) {
@@ -209,6 +247,7 @@ void LocalStore::init(const BillingOptions&) {
     }
     initialised_ = true;
     if (listener_.billingSupported) listener_.billingSupported();
+    resumePending();
   });
 }
 
@@ -231,7 +270,7 @@ void LocalStore::queryInventory(const std::vector<std::string>& skus) {
   });
 }
 
-void LocalStore::purchaseProduct(const std::string& sku, const std::string&) {
+void LocalStore::purchaseProduct(const std::string& sku, const std::string& developerPayload) {
   auto fail = [this](int code, std::string why) {
     answer([this, code, why] {
       if (listener_.purchaseFailed) listener_.purchaseFailed(code, why);
@@ -244,15 +283,15 @@ void LocalStore::purchaseProduct(const std::string& sku, const std::string&) {
   if (sheetOpen_) return fail(kStoreError, "a purchase sheet is already open");
   sheetOpen_ = true;
   std::weak_ptr<LocalStore*> guard = self_;
-  presenter_(SheetRequest{sku, p->title, p->price, "Thola"}, [guard, sku](bool confirmed) {
-    if (auto self = guard.lock(); self && *self) (*self)->onSheetAnswer(sku, confirmed);
+  presenter_(SheetRequest{sku, p->title, p->price, "Thola"}, [guard, sku, developerPayload](bool confirmed) {
+    if (auto self = guard.lock(); self && *self) (*self)->onSheetAnswer(sku, developerPayload, confirmed);
   });
 }
 
-void LocalStore::onSheetAnswer(const std::string& sku, bool confirmed) {
+void LocalStore::onSheetAnswer(const std::string& sku, const std::string& payload, bool confirmed) {
   if (!sheetOpen_) return;  // answered twice
   sheetOpen_ = false;
-  answer([this, sku, confirmed] {
+  answer([this, sku, payload, confirmed] {
     if (!confirmed || behaviour_.fail.count("purchase")) {
       if (listener_.purchaseFailed)
         listener_.purchaseFailed(confirmed ? kStoreError : kUserCancelled,
@@ -263,15 +302,18 @@ void LocalStore::onSheetAnswer(const std::string& sku, bool confirmed) {
     const std::string token = RandomHex(24);
     const std::string orderId = "LOCAL." + RandomHex(8);
     const int64_t timeMs = clock_.now().serialSeconds() * 1000;
-    auto purchase = makePurchase(sku, pending ? kPending : kPurchased, token, orderId, timeMs);
+    auto purchase = makePurchase(sku, pending ? kPending : kPurchased, token, orderId, timeMs, payload);
     if (token.empty() || !purchase) {
       if (listener_.purchaseFailed) listener_.purchaseFailed(kStoreError, "the store could not sign the purchase");
       return;
     }
+    // Recorded and charged in one write.
     inventory_.push_back(*purchase);
+    ++charged_[sku];
     if (!saveInventory()) {
       // Not recorded, so not charged.
       inventory_.pop_back();
+      if (--charged_[sku] == 0) charged_.erase(sku);
       if (listener_.purchaseFailed) listener_.purchaseFailed(kStoreError, "the store could not record the purchase");
       return;
     }
@@ -284,10 +326,17 @@ void LocalStore::onSheetAnswer(const std::string& sku, bool confirmed) {
 }
 
 std::optional<Purchase> LocalStore::makePurchase(const std::string& sku, int state, const std::string& token,
-                                                 const std::string& orderId, int64_t timeMs) {
-  const platform::Json json = {{"orderId", orderId},     {"packageName", kPackageName}, {"productId", sku},
-                               {"purchaseTime", timeMs}, {"purchaseState", state},      {"purchaseToken", token},
-                               {"quantity", 1},          {"acknowledged", false}};
+                                                 const std::string& orderId, int64_t timeMs,
+                                                 const std::string& payload) {
+  const platform::Json json = {{"orderId", orderId},
+                               {"packageName", kPackageName},
+                               {"productId", sku},
+                               {"purchaseTime", timeMs},
+                               {"purchaseState", state},
+                               {"purchaseToken", token},
+                               {"developerPayload", payload},
+                               {"quantity", 1},
+                               {"acknowledged", false}};
   if (!ensureKeys()) return std::nullopt;
   Purchase p;
   p.originalJson = platform::toText(json);
@@ -303,13 +352,17 @@ void LocalStore::completePending(const std::string& token) {
   const auto it = std::find_if(inventory_.begin(), inventory_.end(), [&](const auto& p) { return p.purchaseToken == token; });
   if (it == inventory_.end()) return;
   const auto old = platform::parseJson(it->originalJson);
-  std::string orderId;
+  std::string orderId, payload;
   int64_t timeMs = 0;
+  int state = kPurchased;
   if (old) {
     platform::getField(*old, "orderId", orderId);
     platform::getField(*old, "purchaseTime", timeMs);
+    platform::getField(*old, "developerPayload", payload);
+    platform::getField(*old, "purchaseState", state);
   }
-  auto paid = makePurchase(it->productId, kPurchased, token, orderId, timeMs);
+  if (state != kPending) return;  // paid already
+  auto paid = makePurchase(it->productId, kPurchased, token, orderId, timeMs, payload);
   if (!paid) return;
   const Purchase before = *it;
   *it = *paid;

@@ -6,7 +6,13 @@
 //                     copies into the game's "billingPublicKey"
 //   catalogue.json    the products with their local prices, and how the store
 //                     behaves (written with the defaults when missing)
-//   inventory.json    purchases paid for and not consumed; survives restarts
+//   inventory.json    {"owned": purchases paid for (or pending) and not consumed,
+//                      "charged": {product id: purchases ever charged}}; survives
+//                     restarts (a bare list of owned purchases is still read)
+//
+// The developer payload a purchase is started with is signed with it
+// ("developerPayload"). A pending purchase is paid `pendingSeconds` after it
+// was made, also across restarts: the next set-up pays those whose time is up.
 //
 // A purchase shows the store's own purchase sheet (through the presenter the
 // app sets); the player confirms or cancels it. A confirmed purchase is signed
@@ -23,6 +29,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -94,6 +101,8 @@ class LocalStore : public BillingService, public platform::TaskOwner {
   // Purchases paid for (or pending) and not consumed.
   const std::vector<Purchase>& owned() const { return inventory_; }
   bool sheetOpen() const { return sheetOpen_; }
+  // How many purchases of `sku` the store ever charged (recorded in the same write as the purchase).
+  int64_t charged(const std::string& sku) const;
 
  private:
   void loadKeys();
@@ -105,10 +114,11 @@ class LocalStore : public BillingService, public platform::TaskOwner {
   void answer(std::function<void()> fn);
   const CatalogueProduct* product(const std::string& id) const;
   std::string storeSku(const std::string& sku) const;
-  void onSheetAnswer(const std::string& sku, bool confirmed);
+  void onSheetAnswer(const std::string& sku, const std::string& payload, bool confirmed);
   std::optional<Purchase> makePurchase(const std::string& sku, int state, const std::string& token,
-                                       const std::string& orderId, int64_t timeMs);
+                                       const std::string& orderId, int64_t timeMs, const std::string& payload);
   void completePending(const std::string& token);
+  void resumePending();
 
   std::filesystem::path folder_;
   platform::Log& log_;
@@ -118,6 +128,7 @@ class LocalStore : public BillingService, public platform::TaskOwner {
   std::vector<CatalogueProduct> catalogue_;
   StoreBehaviour behaviour_;
   std::vector<Purchase> inventory_;
+  std::map<std::string, int64_t> charged_;
   std::vector<std::pair<std::string, std::string>> skuMap_;  // (game id, store id) for Google Play
   BillingListener listener_;
   SheetPresenter presenter_;

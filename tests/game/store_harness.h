@@ -41,6 +41,10 @@ class StoreHarness : public GameHarness {
   }
 
   InAppPurchase& iap() { return app->purchases(); }
+  // Offers are on sale only with a check address: this one answers `result` at once.
+  void checkOffersAs(OfferCheckResult result) {
+    iap().checkOffer = [result](const std::string&, std::function<void(OfferCheckResult)> done) { done(result); };
+  }
   billing::LocalStore& store() { return app->localStore(); }
   int64_t chips() { return gs()._profileInfo.myInfo->chip; }
   // The chips as saved on disk.

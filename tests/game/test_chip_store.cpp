@@ -183,9 +183,10 @@ TEST_F(ChipStore, ACreditThatCannotBeSavedIsUndoneAndComesAtTheNextStart) {
   open();
   const int64_t before = chips();
   // The store's temporary file cannot be made: the save fails.
+  run(buyScript(2));
   const auto blocker = data.path() / "prefs.json.tmp";
   std::filesystem::create_directories(blocker);
-  run(buyScript(2) + "tap confirm\nuntil \"Your purchase was failed\" 2\nwait 1");
+  run("tap confirm\nuntil \"Your purchase was failed\" 2\nwait 1");
   EXPECT_EQ(chips(), before);
   EXPECT_EQ(iap().grantedCount(), 0u);
   EXPECT_EQ(store().owned().size(), 1u);  // paid for, not consumed
@@ -258,6 +259,7 @@ TEST_F(ChipStore, APendingPurchaseIsCreditedOnlyWhenPaid) {
 TEST_F(ChipStore, EachCreditUsesItsOwnAmount) {
   // An offer on pack 3 makes the open store's cell credit the offer's chips.
   open();
+  checkOffersAs(OfferCheckResult::Valid);
   OfferDetail offer;
   offer.chips = 777777;
   offer.sku_id = kPack3;
@@ -277,6 +279,7 @@ TEST_F(ChipStore, CellsShowLocalPricesChipsAndOffers) {
   open(R"({"products": [{"id": "fennickquenzapack1", "title": "A", "price": "1,09 €"},
                        {"id": "fennickquenzapack3", "title": "C", "price": "7,49 €"}],
            "delaySeconds": 0.1})");
+  checkOffersAs(OfferCheckResult::Valid);
   OfferDetail offer;
   offer.chips = 250000;
   offer.sku_index = 2;
@@ -312,6 +315,7 @@ TEST_F(ChipStore, CellsShowLocalPricesChipsAndOffers) {
 
 TEST_F(ChipStore, TheListOpensAtItsTop) {
   open();
+  checkOffersAs(OfferCheckResult::Valid);
   // Offers on every pack make the list taller than its view.
   for (int k = 1; k <= 5; ++k) {
     OfferDetail offer;
@@ -365,6 +369,7 @@ TEST_F(ChipStore, AnOfferIsCheckedBeforeBuying) {
 
 TEST_F(ChipStore, ClosingTheStoreInTheLobbyDrawsForASpecialOffer) {
   open();
+  checkOffersAs(OfferCheckResult::Valid);
   OfferDetail offer;
   offer.chips = 5;
   offer.sku_index = 1;
