@@ -9,7 +9,8 @@ namespace cloud {
 namespace {
 
 constexpr std::array<uint8_t, 4> kMagic = {'T', 'H', 'S', 'D'};
-constexpr uint16_t kFormat = 1;
+constexpr uint16_t kFormat = 2;
+constexpr uint16_t kFormatWithoutPurchases = 1;
 constexpr size_t kHeaderBytes = 4 + 2 + 4;
 
 class Writer {
@@ -103,6 +104,43 @@ bool readPayload(Reader& r, SAVEDATA& out) {
   return true;
 }
 
+// The purchases follow the payload's other fields.
+void writePurchases(Writer& w, const SAVEDATA& r) {
+  w.integer<uint8_t>(r.purchases ? 1 : 0);
+  if (!r.purchases) return;
+  const auto& entries = r.purchases->entries();
+  // The newest are the last: past the cap the oldest give way.
+  const size_t from = entries.size() > kMaxPurchases ? entries.size() - kMaxPurchases : 0;
+  w.integer<uint32_t>(static_cast<uint32_t>(entries.size() - from));
+  for (size_t i = from; i < entries.size(); ++i) {
+    w.text(entries[i].token);
+    w.integer(entries[i].timeMs);
+    w.integer(entries[i].chips);
+  }
+  w.integer(r.purchases->summarisedThrough());
+  w.integer(r.purchases->summarisedCount());
+}
+
+bool readPurchases(Reader& r, SAVEDATA& out) {
+  bool present = false;
+  if (!r.boolean(present)) return false;
+  if (!present) return true;
+  uint32_t count = 0;
+  if (!r.integer(count) || count > kMaxPurchases) return false;
+  billing::GrantedLedger ledger;
+  for (uint32_t i = 0; i < count; ++i) {
+    billing::GrantedPurchase p;
+    if (!(r.text(p.token) && r.integer(p.timeMs) && r.integer(p.chips))) return false;
+    if (p.token.empty() || p.timeMs < -1 || p.chips < 0) return false;
+    ledger.add(std::move(p));
+  }
+  int64_t through = 0, summarised = 0;
+  if (!(r.integer(through) && r.integer(summarised)) || summarised < 0) return false;
+  ledger.setSummary(through, summarised);
+  out.purchases = std::move(ledger);
+  return true;
+}
+
 // Values no play can produce: such a record is a mistake, not progress.
 // The cloud folder is trusted no more than the data folder.
 const char* implausible(const SAVEDATA& r) {
@@ -136,6 +174,7 @@ uint32_t crc32(std::span<const uint8_t> bytes) {
 std::vector<uint8_t> SerializeObject(const SAVEDATA& record) {
   Writer payload;
   writePayload(payload, record);
+  writePurchases(payload, record);
   Writer out;
   out.bytes.assign(kMagic.begin(), kMagic.end());
   out.integer(kFormat);
@@ -158,7 +197,7 @@ std::optional<SAVEDATA> DeserializeObject(std::span<const uint8_t> bytes, std::s
   uint32_t length = 0;
   header.integer(format);
   header.integer(length);
-  if (format != kFormat) return fail("unknown record format");
+  if (format != kFormat && format != kFormatWithoutPurchases) return fail("unknown record format");
   if (length != bytes.size() - kHeaderBytes - 4) return fail("wrong length");
   const auto payload = bytes.subspan(kHeaderBytes, length);
   Reader tail(bytes.subspan(kHeaderBytes + length));
@@ -167,7 +206,8 @@ std::optional<SAVEDATA> DeserializeObject(std::span<const uint8_t> bytes, std::s
   if (stored != crc32(payload)) return fail("checksum mismatch");
   SAVEDATA record;
   Reader r(payload);
-  if (!readPayload(r, record) || !r.atEnd()) return fail("damaged fields");
+  if (!readPayload(r, record) || (format == kFormat && !readPurchases(r, record)) || !r.atEnd())
+    return fail("damaged fields");
   if (const char* reason = implausible(record)) return fail(reason);
   return record;
 }

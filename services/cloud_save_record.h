@@ -1,9 +1,13 @@
 // SAVEDATA, the record kept in the games service's saved game: the player's
-// identity and statistics. Its bytes (SerializeObject) are:
-//   "THSD", format 1 (u16), payload length (u32), payload, CRC-32 of the payload (u32)
+// identity and statistics, and the purchases whose chips are in it. Its bytes
+// (SerializeObject) are:
+//   "THSD", format 2 (u16), payload length (u32), payload, CRC-32 of the payload (u32)
 // all little-endian; the payload lists the fields in declaration order
 // (integers fixed-size, booleans one byte, texts as u32 length + UTF-8 bytes,
-// the statistics behind a presence byte).
+// the statistics behind a presence byte), then the purchases: a presence
+// byte, u32 count, each purchase (token text, time ms i64, chips i64), the
+// summary's time (i64) and count (i64). Format 1 (today's records, without the
+// purchases) is still read: such a record holds none.
 //
 // DeserializeObject refuses anything that is not such a record whole: a wrong
 // magic, format or length, a checksum that does not match, bytes left over,
@@ -20,17 +24,22 @@
 #include <vector>
 
 #include "platform/datetime.h"
+#include "services/billing/granted_ledger.h"
 #include "state/player_records.h"
 
 struct SAVEDATA {
   PlayerDetail myInfo;                        // a new record holds a new PlayerDetail
   std::optional<UserStatistics> _statistics;  // a new record holds none
+  // The granted purchases whose chips are in myInfo.chip; none in a record of format 1.
+  std::optional<billing::GrantedLedger> purchases;
 };
 
 namespace cloud {
 
 constexpr size_t kMaxTextBytes = 4096;
 constexpr size_t kMaxBets = 1024;
+// The ledger keeps about GrantedLedger::kKept timed purchases, plus an earlier version's 10,000 untimed tokens.
+constexpr size_t kMaxPurchases = 16384;
 
 std::vector<uint8_t> SerializeObject(const SAVEDATA& record);
 // The record, or nullopt with the reason in `why`.

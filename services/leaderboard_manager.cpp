@@ -5,8 +5,11 @@
 #include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/json.h"
 #include "platform/prefs.h"
+#include "services/in_app_purchase.h"
 #include "state/gs.h"
+#include "state/saturating.h"
 
 LeaderboardManager* LeaderboardManager::Inst = nullptr;
 
@@ -71,6 +74,72 @@ void LeaderboardManager::WriteUpdatedScore() {
   });
 }
 
+billing::GrantedLedger LeaderboardManager::localLedger() const {
+  if (InAppPurchase::Inst) return InAppPurchase::Inst->ledger();
+  billing::GrantedLedger ledger;
+  ledger.read(gs_.host().prefs.getString(InAppPurchase::kLedgerKey));
+  return ledger;
+}
+
+int64_t LeaderboardManager::PurchasesMissingFrom(const billing::GrantedLedger& local,
+                                                 const std::optional<billing::GrantedLedger>& record) {
+  int64_t chips = 0;
+  for (const auto& p : local.entries()) {
+    // A record that carries no purchases (written before they were kept) holds none of them.
+    if (record && record->holds(p.token, p.timeMs)) continue;
+    addSaturating(chips, p.chips);
+  }
+  return chips;
+}
+
+bool LeaderboardManager::restore(const SAVEDATA& cloud) {
+  ProfileData& profile = gs_._profileInfo;
+  auto& prefs = gs_.host().prefs;
+  const PlayerDetail detailBefore = *profile.myInfo;
+  const UserStatistics statisticsBefore = profile.userStatistic;
+  const bool hadLedger = prefs.hasKey(InAppPurchase::kLedgerKey), hadFb = prefs.hasKey("FBLOGIN");
+  const std::string ledgerBefore = prefs.getString(InAppPurchase::kLedgerKey), fbBefore = prefs.getString("FBLOGIN");
+
+  // A restore never removes a purchase: the chips of every purchase credited
+  // here that the record does not hold are added to the record's, and the
+  // ledger keeps both sides' purchases.
+  const billing::GrantedLedger local = localLedger();
+  const int64_t kept = PurchasesMissingFrom(local, cloud.purchases);
+  billing::GrantedLedger merged = local;
+  if (cloud.purchases) merged.merge(*cloud.purchases);
+
+  // The record is shared by the seats: change it in place. The picture stays this device's.
+  *profile.myInfo = cloud.myInfo;
+  profile.myInfo->profileUrl = gs_.tempProfilePath;
+  int64_t highest = cloud.myInfo.chip;
+  addSaturating(highest, kept);
+  profile.myInfo->highChip = std::max(profile.myInfo->highChip, highest);
+  profile.userStatistic = *cloud._statistics;
+  if (profile.myInfo->isFBLogin) prefs.setString("FBLOGIN", "yes");
+  prefs.setString(InAppPurchase::kLedgerKey, platform::toText(merged.toJson()));
+  // The kept purchases' chips go through the wallet, whose one save carries all of it.
+  if (!gs_.wallet().change(kept, ChipReason::Purchase)) {
+    *profile.myInfo = detailBefore;
+    profile.userStatistic = statisticsBefore;
+    auto put = [&prefs](const char* key, bool had, const std::string& text) {
+      if (had) {
+        prefs.setString(key, text);
+      } else {
+        prefs.deleteKey(key);
+      }
+    };
+    put(InAppPurchase::kLedgerKey, hadLedger, ledgerBefore);
+    put("FBLOGIN", hadFb, fbBefore);
+    gs_.stageData();
+    gs_.host().log.error("games service: the restored game could not be saved; this device's game stays");
+    return false;
+  }
+  if (InAppPurchase::Inst) InAppPurchase::Inst->adoptLedger(std::move(merged));
+  restoredPurchaseChips_ = kept;
+  UpdateDetails();
+  return true;
+}
+
 void LeaderboardManager::synchronise(const games::SavedGame& opened, const std::vector<uint8_t>& bytes) {
   ProfileData& profile = gs_._profileInfo;
   games::SavedGame game = opened;
@@ -86,16 +155,9 @@ void LeaderboardManager::synchronise(const games::SavedGame& opened, const std::
   if (record) {
     savedCloudDetail = std::move(*record);
     const auto& cloudStats = savedCloudDetail._statistics;
-    if (cloudStats && profile.userStatistic.totalGamePlay < cloudStats->totalGamePlay) {
-      // The record is shared by the seats: change it in place. The picture stays this device's.
-      *profile.myInfo = savedCloudDetail.myInfo;
-      profile.myInfo->profileUrl = gs_.tempProfilePath;
-      profile.userStatistic = *cloudStats;
-      if (profile.myInfo->isFBLogin) {
-        gs_.host().prefs.setString("FBLOGIN", "yes");
-        gs_.host().prefs.save();
-      }
-      UpdateDetails();
+    if (cloudStats && profile.userStatistic.totalGamePlay < cloudStats->totalGamePlay && !restore(savedCloudDetail)) {
+      // Not restored, and the record in the cloud is not replaced either: the next synchronisation tries again.
+      return;
     }
   } else {
     gs_.host().log.info("games service: the saved game holds no record (" + why + ")");
@@ -103,6 +165,8 @@ void LeaderboardManager::synchronise(const games::SavedGame& opened, const std::
   }
   savedCloudDetail.myInfo = *profile.myInfo;
   savedCloudDetail._statistics = profile.userStatistic;
+  // The purchases whose chips this device's record holds go with it.
+  savedCloudDetail.purchases = localLedger();
   WriteSavedGame(game, cloud::SerializeObject(savedCloudDetail), {});
 }
 
@@ -119,7 +183,11 @@ void LeaderboardManager::keepAside(const std::vector<uint8_t>& bytes) {
 
 void LeaderboardManager::UpdateDetails() {
   if (gs_.onProfileChanged) gs_.onProfileChanged();
-  if (showAlert) showAlert("Success", "Congratulations!, Your previous game information restored.");
+  std::string message = "Congratulations!, Your previous game information restored.";
+  if (restoredPurchaseChips_ > 0)
+    message += " The " + GS::FormatNumber(restoredPurchaseChips_) + " chips you bought on this device are kept.";
+  restoredPurchaseChips_ = 0;
+  if (showAlert) showAlert("Success", message);
 }
 
 void LeaderboardManager::AuthenticateANDReport(int64_t score) {

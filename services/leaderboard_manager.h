@@ -13,7 +13,14 @@
 // Synchronisation (WriteUpdatedScore): open -> read -> restore when the local
 // totalGamePlay is below the cloud record's (identity and statistics only; the
 // picture, roster, level and quests stay local; then the lobby refreshes and
-// the "Success" alert shows) -> commit the local identity and statistics.
+// the "Success" alert shows) -> commit the local identity and statistics,
+// with the granted purchases whose chips they hold.
+// A restore never removes a purchase: the chips of every purchase this
+// device's ledger holds and the record does not are added to the record's,
+// the ledger keeps both sides' purchases, and all of it is saved at once (a
+// save that fails undoes the restore and writes nothing to the cloud); the
+// alert then also names the chips kept. A record of the earlier format holds
+// no purchases.
 // An open or read failure stops it. An empty saved game (a new account) is
 // simply written. A saved game that is not empty but cannot be read as a
 // record is never restored: its bytes are kept in the data folder as
@@ -23,6 +30,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,10 +75,19 @@ class LeaderboardManager {
 
   games::LocalGamesService& service() { return service_; }
 
+  // The chips of the purchases in `local` that `record` does not hold (all of them without a record ledger).
+  static int64_t PurchasesMissingFrom(const billing::GrantedLedger& local,
+                                      const std::optional<billing::GrantedLedger>& record);
+
  private:
   void onSignIn(bool success);
   void synchronise(const games::SavedGame& game, const std::vector<uint8_t>& bytes);
   void keepAside(const std::vector<uint8_t>& bytes);
+  // Takes `cloud` as the profile; false (nothing changed) when it could not be saved.
+  bool restore(const SAVEDATA& cloud);
+  billing::GrantedLedger localLedger() const;
+
+  int64_t restoredPurchaseChips_ = 0;
 
   games::LocalGamesService& service_;
   GS& gs_;

@@ -21,6 +21,9 @@ class StoreHarness : public GameHarness {
     return key;
   }
 
+  // The configuration each open() starts with.
+  GameConfig startConfig;
+
   std::filesystem::path storeFolder() { return data.path() / billing::LocalStore::kFolderName; }
 
   // Writes the key and, when given, the store's catalogue text, then starts in the lobby.
@@ -33,11 +36,19 @@ class StoreHarness : public GameHarness {
     Start how;
     how.offline = false;
     how.backend = backend;
+    how.config = startConfig;
     start(how);
     plat().network().assumeReachable(true);
     run("until-screen Dashboard 10");
     dropSignInPrompt();
     return *app;
+  }
+
+  // A fresh data folder, for the next case of a table.
+  void freshData() {
+    stop();
+    std::filesystem::remove_all(data.path());
+    std::filesystem::create_directories(data.path());
   }
 
   InAppPurchase& iap() { return app->purchases(); }

@@ -27,6 +27,7 @@ OfferDetail offerOn(int pack, int64_t chips, const std::string& id) {
 }
 
 TEST_F(PurchaseTerms, APendingPurchaseCreditsItsOwnPackWhateverPopupIsOpenWhenPaid) {
+  startConfig.offerCheckURL = "http://127.0.0.1:9/services/checkoffer";  // answered by checkOffersAs
   open();
   checkOffersAs(OfferCheckResult::Valid);
   gs().offerDetail.push_back(offerOn(3, 250000, "pack3-offer"));
@@ -67,9 +68,7 @@ TEST_F(PurchaseTerms, APendingPurchaseInterruptedByAQuitOrAKillIsCreditedOnceAtT
     open();
     run("wait 6");
     EXPECT_EQ(chips(), before + 333333);
-    stop();
-    std::filesystem::remove_all(data.path());
-    std::filesystem::create_directories(data.path());
+    freshData();
   }
 }
 
@@ -113,7 +112,7 @@ TEST_F(PurchaseTerms, AnOfferBeyondTheCapIsRefusedAndThePackSellsAtItsOwnAmount)
     // Asked directly, the purchase service refuses it too.
     iap().PurchasePack(1, offerOn(1, c.chips, "hostile"));
     EXPECT_EQ(state()["purchase"]["sheet"].get<bool>(), c.onSale) << c.chips;
-    stop();
+    freshData();
   }
 }
 

@@ -50,6 +50,16 @@ TEST(CloudSaveRecord, RoundTripsWithAndWithoutStatistics) {
   back = cloud::DeserializeObject(cloud::SerializeObject(fresh));
   ASSERT_TRUE(back);
   expectSame(fresh, *back);
+  EXPECT_FALSE(back->purchases);
+  // With the purchases whose chips it holds.
+  SAVEDATA bought = sample();
+  bought.purchases.emplace();
+  bought.purchases->add({"token-1", 1700000000000, 1000000});
+  bought.purchases->add({"old-token", -1, 0});
+  bought.purchases->setSummary(1600000000000, 3);
+  back = cloud::DeserializeObject(cloud::SerializeObject(bought));
+  ASSERT_TRUE(back && back->purchases);
+  EXPECT_EQ(back->purchases->toJson(), bought.purchases->toJson());
 }
 
 TEST(CloudSaveRecord, EveryDamageIsRefused) {
