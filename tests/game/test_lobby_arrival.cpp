@@ -61,6 +61,7 @@ TEST_F(ArrivalTest, APlayerWhoDeclinedIsNotAskedAgain) {
 TEST_F(ArrivalTest, ASureOfferIsShownAndAnEmptyListShowsNothing) {
   Start how;
   how.online = true;
+  how.config.offerCheckURL = "http://127.0.0.1:9/services/checkoffer";  // offers are on sale only with a check
   startInLobby(how);
   int opened = 0;
   gs().offerPrefeb = [&opened](platform::Element& parent) -> platform::Element& {
@@ -68,6 +69,10 @@ TEST_F(ArrivalTest, ASureOfferIsShownAndAnEmptyListShowsNothing) {
     return parent.add<platform::Element>("offerStandIn");
   };
   gs().offerDetail.resize(2);
+  for (auto& offer : gs().offerDetail) {
+    offer.sku_index = 1;
+    offer.chips = 25000;
+  }
   gs().offerDetail[0].prob = 0;
   gs().offerDetail[1].prob = 100;
   Dashboard::Inst->CheckSpecialOffer();
