@@ -241,6 +241,14 @@ platform::Json ScriptRunner::stateJson() {
                      {"picture", seat.pp ? seat.pp->name() : ""}});
   }
   state["seats"] = std::move(seats);
+  // The robots: the settings' level, the table's, and each seat's (seat 0 is the player).
+  platform::Json levels = platform::Json::array();
+  for (size_t seat = 0; seat < gs._playersUIInfo.size(); ++seat)
+    levels.push_back(seat == 0 ? std::string("Player") : std::string(RobotLevelName(gs._tableInfo.robots)));
+  state["robots"] = {{"setting", std::string(RobotLevelName(gs.robotLevel))},
+                     {"table", std::string(RobotLevelName(gs._tableInfo.robots))},
+                     {"seats", std::move(levels)}};
+  state["hints"] = gs.hints;
   state["openedUrls"] = ui::Skin::of(p.scene()).openedUrls();
   state["realTime"] = p.scheduler().realTime();
   for (auto& [name, field] : stateFields_) state[name] = field();

@@ -16,6 +16,14 @@ void RobotPlayers::setLevels(std::vector<RobotLevel> levels) {
   allClassic_ = std::all_of(levels_.begin(), levels_.end(), [](RobotLevel l) { return l == RobotLevel::Classic; });
 }
 
+void RobotPlayers::seatTable(int32_t seats, RobotLevel level, int32_t human) {
+  std::vector<RobotLevel> levels(static_cast<size_t>(std::max(0, seats)), level);
+  human_ = human;
+  setLevels(std::move(levels));
+  // The player's seat is nobody's robot: only the robot seats decide the table's kind.
+  allClassic_ = level == RobotLevel::Classic;
+}
+
 RobotLevel RobotPlayers::level(int32_t seat) const {
   return seat >= 0 && static_cast<size_t>(seat) < levels_.size() ? levels_[static_cast<size_t>(seat)]
                                                                   : RobotLevel::Classic;
@@ -24,7 +32,8 @@ RobotLevel RobotPlayers::level(int32_t seat) const {
 void RobotPlayers::startMatch(platform::Random& matchStream) {
   uint8_t classic = 0;
   for (size_t seat = 0; seat < levels_.size(); ++seat) {
-    if (levels_[seat] == RobotLevel::Classic) classic = static_cast<uint8_t>(classic | (1u << seat));
+    if (levels_[seat] == RobotLevel::Classic && static_cast<int32_t>(seat) != human_)
+      classic = static_cast<uint8_t>(classic | (1u << seat));
   }
   record_.reset(classic);
   if (!allClassic_) random_.reseed(matchStream.next());

@@ -31,6 +31,9 @@ class RobotPlayers {
   const std::vector<RobotLevel>& levels() const { return levels_; }
   void setLevels(std::vector<RobotLevel> levels);
   bool allClassic() const { return allClassic_; }
+  // A table whose robots all play at `level`, with a player of its own at `human`
+  // (the record never reads a player's throws as the Classic robot's).
+  void seatTable(int32_t seats, RobotLevel level, int32_t human);
 
   // At the deal: a fresh record and, for a table that is not all Classic, the
   // robots' generator seeded from the match's stream.
@@ -56,6 +59,7 @@ class RobotPlayers {
 
   std::vector<RobotLevel> levels_;
   bool allClassic_ = true;
+  int32_t human_ = -1;
   RobotMove classic_;
   ExpertRobot expert_;
   TableRecord record_;

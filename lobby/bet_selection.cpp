@@ -36,7 +36,7 @@ BetSelection::BetSelection(platform::Scene& scene) : PopupScreen(scene, "BetSele
   ui::MakePopupFrame(body, "Private Table", 400);
   ui::MakeCornerClose(body, "close").setOnClick([this](const std::string& n) { OnBetCreateBtnClick(n); });
 
-  auto& seatsCaption = ui::MakeLabel(body, "Players at the table", 24, pal::kGold, true);
+  auto& seatsCaption = ui::MakeLabel(body, "Players at the table, then the boot", 24, pal::kGold, true);
   seatsCaption.setPosition({0, 150});
   for (int i = 0; i < 4; ++i) {
     const int seats = playerArr[static_cast<size_t>(i)];
@@ -68,8 +68,23 @@ BetSelection::BetSelection(platform::Scene& scene) : PopupScreen(scene, "BetSele
     hint.setPosition({30, -18});
     b.setOnClick([this, i] { SelectMode(i); });
   }
-  auto& tip = ui::MakeLabel(body, "Choose a seat count to pick the boot", 19, pal::kMuted);
-  tip.setPosition({0, -190});
+  // The table's own robots, marked with the settings' level when the panel opens.
+  auto& robotsCaption = ui::MakeLabel(body, "Robots", 22, pal::kGold, true);
+  robotsCaption.setAlign(platform::TextAlign::Left);
+  robotsCaption.setSize({120, 30});
+  robotsCaption.setPosition({-330, -180});
+  for (int i = 0; i < kRobotLevelCount; ++i) {
+    const auto level = static_cast<RobotLevel>(i);
+    auto& b = ui::MakeButton(body, "robots" + std::string(RobotLevelName(level)), std::string(RobotLevelName(level)),
+                             ui::ButtonStyle::Blue, {150, 50});
+    b.setPosition({-100 + static_cast<float>(i) * 170, -180});
+    b.setOnClick([this, level] { SelectRobots(level); });
+    auto& line = b.add<platform::Image>("line", nullptr, pal::kGold);
+    line.setSize({120, 5});
+    line.setCornerRadius(2);
+    line.setPosition({0, -33});
+    robotLines_[static_cast<size_t>(i)] = &line;
+  }
 
   // The boot popup.
   BootSelectBG = &ui::MakeDimmer(*this);
@@ -119,14 +134,26 @@ void BetSelection::Init() {
   // The first mode, without the click sound: nobody pressed anything yet.
   GS::Inst->Mode = modeArr[0];
   markMode(0);
+  markRobots(GS::Inst->robotLevel);
   BootSelectBG->setActive(false);
   BootSelectPopup->setActive(false);
   setActive(false);
 }
 
+void BetSelection::markRobots(RobotLevel level) {
+  robots_ = level;
+  for (int i = 0; i < kRobotLevelCount; ++i) robotLines_[static_cast<size_t>(i)]->setActive(i == static_cast<int>(level));
+}
+
+void BetSelection::SelectRobots(RobotLevel level) {
+  GS::Inst->PlaySFX(0);
+  markRobots(level);
+}
+
 void BetSelection::Show(bool show) {
   cancel("fade");
   if (show) {
+    markRobots(GS::Inst->robotLevel);
     setActive(true);
     ValueUpdateAlpha(0);
   }
@@ -198,6 +225,7 @@ void BetSelection::OnBetCreateBtnClick(const std::string& str) {
     }
     if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(true);
     gs._tableInfo.boot_amount = boot;
+    gs._tableInfo.robots = robots_;
     LoadGameWithTableInfo(gs);
   } else if (str == "close") {
     if (onClose) onClose();

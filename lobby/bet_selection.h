@@ -1,5 +1,7 @@
 // The private-table panel of the lobby: seat buttons "seats3".."seats6", mode
-// buttons "Classic", "Challenging", "Pro" (the chosen one ticked), and the
+// buttons "Classic", "Challenging", "Pro" (the chosen one ticked), the table's
+// robots "robotsEasy", "robotsClassic", "robotsExpert" (marked with the
+// settings' level each time the panel shows), and the
 // boot popup with the slider "bootSlider" over the 14 boots, "play" and
 // "closeBet"; "close" hides the panel.
 //   Show(show): fades the panel in or out over 0.5 s; at the end it stays
@@ -15,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "cards/robot_level.h"
 #include "cards/varient.h"
 #include "platform/image_element.h"
 #include "platform/slider.h"
@@ -46,6 +49,9 @@ class BetSelection : public ui::PopupScreen {
   void CloseScreen(bool show);
   void onCompletedAnim(bool value);
   int64_t chosenBoot() const;
+  // The table's robots: "robotsEasy", "robotsClassic", "robotsExpert".
+  void SelectRobots(RobotLevel level);
+  RobotLevel chosenRobots() const { return robots_; }
 
   platform::Slider* betSlider = nullptr;
   platform::Text* bootVaueText = nullptr;
@@ -56,4 +62,7 @@ class BetSelection : public ui::PopupScreen {
 
  private:
   void markMode(int value);
+  void markRobots(RobotLevel level);
+  RobotLevel robots_ = RobotLevel::Classic;
+  std::array<platform::Image*, kRobotLevelCount> robotLines_{};
 };

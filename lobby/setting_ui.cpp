@@ -13,7 +13,7 @@ SettingUI* SettingUI::Inst = nullptr;
 
 namespace {
 
-constexpr Vec2 kBody{640, 470};
+constexpr Vec2 kBody{640, 660};
 
 }  // namespace
 
@@ -24,8 +24,8 @@ SettingUI::SettingUI(platform::Scene& scene) : PopupScreen(scene, "SettingUI", k
   ui::MakeCornerClose(body, "back").setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
 
   sounds = {ui::UiPicture(*this, "ui/toggle_on"), ui::UiPicture(*this, "ui/toggle_off")};
-  auto row = [&](const char* name, const char* caption, float y, platform::Image*& icon) -> platform::Image& {
-    auto& strip = ui::MakePanel(body, std::string(name) + "Row", {520, 92}, ui::PanelStyle::Dark);
+  auto strip = [&](const char* name, const char* caption, float y, platform::Image*& icon) -> platform::Element& {
+    auto& strip = ui::MakePanel(body, std::string(name) + "Row", {520, 86}, ui::PanelStyle::Dark);
     strip.setPosition({0, y});
     icon = &strip.add<platform::Image>("icon");
     icon->setSize({52, 52});
@@ -34,7 +34,10 @@ SettingUI::SettingUI(platform::Scene& scene) : PopupScreen(scene, "SettingUI", k
     label.setAlign(platform::TextAlign::Left);
     label.setSize({240, 36});
     label.setPosition({-50, 0});
-    auto& button = strip.add<platform::Button>(name);
+    return strip;
+  };
+  auto row = [&](const char* name, const char* caption, float y, platform::Image*& icon) -> platform::Image& {
+    auto& button = strip(name, caption, y, icon).add<platform::Button>(name);
     button.setSize({112, 56});
     button.setPosition({180, 0});
     button.setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
@@ -42,15 +45,23 @@ SettingUI::SettingUI(platform::Scene& scene) : PopupScreen(scene, "SettingUI", k
     knob.setSize({112, 56});
     return knob;
   };
-  soundOnOff = &row("sound", "Sound", 110, soundIcon_);
-  viabrateOnOff = &row("vibrate", "Vibration", 4, vibrateIcon_);
+  soundOnOff = &row("sound", "Sound", 190, soundIcon_);
+  viabrateOnOff = &row("vibrate", "Vibration", 96, vibrateIcon_);
+  // The robots of quick play and the public tables: each press moves to the next level.
+  platform::Image* robotsIcon = nullptr;
+  auto& robotsRow = strip("robots", "Robots", 2, robotsIcon);
+  robotsIcon->setPicture(ui::UiPicture(*this, "ui/icon_robot"));
+  robots = &ui::MakeButton(robotsRow, "robots", "", ui::ButtonStyle::Gold, {150, 56});
+  robots->setPosition({165, 0});
+  robots->setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
+  hintsOnOff = &row("hints", "Hints", -92, hintsIcon_);
 
   auto& help = ui::MakeButton(body, "help", "How to Play", ui::ButtonStyle::Blue, {250, 72});
-  help.setPosition({-135, -104});
+  help.setPosition({-135, -196});
   help.setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
   // The games-service sign-in the lobby's prompt points to ("Do it later from settings").
   signIn = &ui::MakeButton(body, "gsign", "Sign in", ui::ButtonStyle::Green, {250, 72});
-  signIn->setPosition({135, -104});
+  signIn->setPosition({135, -196});
   signIn->setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
   // The sign-in answers later: follow it while the popup is open.
   every(0.25, [this] { refreshSignIn(); }, platform::TimeKind::Real, "signInState");
@@ -73,6 +84,9 @@ void SettingUI::refresh() {
   viabrateOnOff->setPicture(sounds[gs.isVibrate ? 0 : 1]);
   soundIcon_->setPicture(ui::UiPicture(*this, gs.isSound ? "ui/icon_sound_on" : "ui/icon_sound_off"));
   vibrateIcon_->setPicture(ui::UiPicture(*this, gs.isVibrate ? "ui/icon_vibrate_on" : "ui/icon_vibrate_off"));
+  hintsOnOff->setPicture(sounds[gs.hints ? 0 : 1]);
+  hintsIcon_->setPicture(ui::UiPicture(*this, "ui/icon_hint"));
+  if (auto* label = ui::ButtonLabel(*robots)) label->setText(std::string(RobotLevelName(gs.robotLevel)));
 }
 
 void SettingUI::OnSettingBtnClick(const std::string& name) {
@@ -83,6 +97,12 @@ void SettingUI::OnSettingBtnClick(const std::string& name) {
     refresh();
   } else if (name == "vibrate") {
     gs.isVibrate = !gs.isVibrate;
+    refresh();
+  } else if (name == "hints") {
+    gs.hints = !gs.hints;
+    refresh();
+  } else if (name == "robots") {
+    gs.robotLevel = static_cast<RobotLevel>((static_cast<int32_t>(gs.robotLevel) + 1) % kRobotLevelCount);
     refresh();
   } else if (name == "help") {
     if (gs.RulesPrefeb) gs.RulesPrefeb(PopupParent(scene()));

@@ -1,4 +1,6 @@
-// The settings popup: sound and vibration switches, the rules pages ("help")
+// The settings popup: sound and vibration switches, the robots' level for quick
+// play and the public tables ("robots", each press the next of Easy, Classic,
+// Expert), the hints switch ("hints"), the rules pages ("help")
 // and the version. Every button plays the click first, with the sound
 // setting as it was before the press, so switching sound off still clicks and
 // switching it on again does not. "gsign" signs in to the games service
@@ -25,6 +27,8 @@ class SettingUI : public ui::PopupScreen {
 
   platform::Image* soundOnOff = nullptr;
   platform::Image* viabrateOnOff = nullptr;
+  platform::Image* hintsOnOff = nullptr;   // "hints": the match's hint button
+  platform::Button* robots = nullptr;      // "robots": Easy, Classic, Expert in turn
   std::array<ui::PictureRef, 2> sounds{};  // 0 on, 1 off
   platform::Text* version = nullptr;
   platform::Button* signIn = nullptr;  // "gsign": games-service sign-in
@@ -34,4 +38,5 @@ class SettingUI : public ui::PopupScreen {
   void refreshSignIn();
   platform::Image* soundIcon_ = nullptr;
   platform::Image* vibrateIcon_ = nullptr;
+  platform::Image* hintsIcon_ = nullptr;
 };

@@ -99,6 +99,7 @@ void PlayingScript::buildTable() {
   LoadPlayingData();
 
   engine_ = &tableLayer_->add<CardDistribution>(seats_, art_);
+  engine_->setRobotLevel(gs._tableInfo.robots);
   InitPlayer();
   engine_->onTholaBreak = [this](const CARD& card, Vec2 world) { spawnCardBreak(card, world); };
   engine_->isMyTurn = &isMyTurn;

@@ -43,6 +43,9 @@ std::filesystem::path GS::rosterPath() const {
 void GS::startUp() {
   isSound = prefs().getInt("sound", 1) == 1;
   isVibrate = prefs().getInt("vibrate", 1) == 1;
+  const int32_t robots = prefs().getInt("robots", static_cast<int32_t>(RobotLevel::Classic));
+  robotLevel = robots >= 0 && robots < kRobotLevelCount ? static_cast<RobotLevel>(robots) : RobotLevel::Classic;
+  hints = prefs().getInt("hints", 0) == 1;
   loadPictures();
   GameIconPath = (dataFolder_ / "icon.png").string();
   tempProfilePath = (dataFolder_ / "profilepic.png").string();

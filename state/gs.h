@@ -173,6 +173,10 @@ class GS : public platform::TaskOwner {
   ProfileData _profileInfo;
   bool isSound = true;
   bool isVibrate = true;
+  // The robots of quick play and the public tables (stored "robots": 0 Easy,
+  // 1 Classic, 2 Expert), and whether the match offers hints (stored "hints").
+  RobotLevel robotLevel = RobotLevel::Classic;
+  bool hints = false;
   int32_t deck = 0;
   int32_t numOfPlayer = 0;
   Varient Mode = Varient::Classic;

@@ -230,6 +230,8 @@ void GS::stageData() {
   store.setString("Quest", questDataToText(quests));
   store.setInt("vibrate", isVibrate ? 1 : 0);
   store.setInt("sound", isSound ? 1 : 0);
+  store.setInt("robots", static_cast<int32_t>(robotLevel));
+  store.setInt("hints", hints ? 1 : 0);
   store.setString("playerInfo", profileToText(_profileInfo));
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "cards/robot_level.h"
 #include "cards/varient.h"
 #include "state/player_records.h"
 
@@ -19,6 +20,7 @@ struct TableInfo {
   int32_t numOfPlayer = 0;      // seats, 3 to 6
   Varient Mode = Varient::Classic;
   int64_t boot_amount = 0;      // paid by every seat at the start of a match
+  RobotLevel robots = RobotLevel::Classic;  // how the table's robots play
 };
 
 struct TablePlayerUIInfo {

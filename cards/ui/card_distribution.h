@@ -32,6 +32,7 @@
 #include "cards/match_engine.h"
 #include "cards/match_state.h"
 #include "cards/robot_move.h"
+#include "cards/robot_players.h"
 #include "cards/ui/card_cell.h"
 #include "cards/ui/seat_view.h"
 #include "cards/ui/table_layout.h"
@@ -112,6 +113,10 @@ class CardDistribution : public platform::Element {
   rules::MatchState state;
   rules::MatchEngine engine{state};
   RobotMove _robomove;
+  // The table's robots at their level (Classic ones ask _robomove, as always),
+  // and the table's record that the Expert and the hints read.
+  rules::RobotPlayers robots;
+  void setRobotLevel(RobotLevel level) { robots.seatTable(seats_, level, 0); }
   int32_t _first = 0;
   int32_t totalcard_dist = 0;
   bool isThola() const { return state.isThola; }

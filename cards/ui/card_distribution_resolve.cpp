@@ -14,6 +14,7 @@ void CardDistribution::DestroyFourDeckCardWithAnimation(int32_t win_id) {
   if (RoundHistory::Inst) RoundHistory::Inst->addRoundCard(state._DeckCardlist);
   if (!state.isThola && CardHistory::Inst) CardHistory::Inst->removeCard(state._DeckCardlist);
   const auto resolved = engine.Next();
+  robots.onTrickResolved(state, engine.lastTrick());
   assert(resolved.size() == 1 && resolved.front().kind == Kind::TrickResolved && resolved.front().seat == win_id &&
          "the engine resolves the trick it announced");
   const bool pickedUp = resolved.front().pickedUp;

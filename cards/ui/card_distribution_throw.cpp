@@ -25,6 +25,7 @@ void CardDistribution::UserThrowCard(CardCell& cell, int32_t id) {
   assert(allowed && "the hand offered a card the rules do not allow");
   if (!allowed) return;
   _DeckCARDCELLlist.push_back(&cell);
+  robots.onThrow(state, id, card);
   showThrow(engine.Throw(id, card));
   platform::sizeTo(cell, match_layout::kTableCardSize, platform::over(0.25));
   playClip(throwClip_);
@@ -46,7 +47,7 @@ void CardDistribution::UserThrowCard(CardCell& cell, int32_t id) {
 }
 
 void CardDistribution::RobotThrowCard(int32_t id) {
-  CARD* card = _robomove.RobotChooseCard(state, id);
+  CARD* card = robots.level(id) == RobotLevel::Classic ? _robomove.RobotChooseCard(state, id) : robots.choose(state, id);
   assert(card && "the engine hands the turn only to a seat holding cards");
   if (!card) return;
 
@@ -68,6 +69,7 @@ void CardDistribution::RobotThrowCard(int32_t id) {
   platform::moveWorldTo(cell, slot.worldPosition(), fly);
 
   _DeckCARDCELLlist.push_back(&cell);
+  robots.onThrow(state, id, *card);
   showThrow(engine.Throw(id, *card));
   playClip(throwClip_);
 }

@@ -140,6 +140,20 @@ Glyph icon(const std::string& name) {
       g.fill(Path().roundRect(x, y, 30, 30, 8));
     }
     g.cut(Path().append(suitPath(kSpades), Affine::translate(29, 29) * Affine::scale(8)));
+  } else if (name == "robot") {
+    // A robot's head: antenna, square face, two eyes and a grille mouth.
+    g.stroke(Path().moveTo(c, 10).lineTo(c, 24), 5);
+    g.fill(Path().circle(c, 10, 6));
+    g.fill(Path().roundRect(18, 24, 60, 52, 12));
+    g.cut(Path().circle(36, 44, 7).circle(60, 44, 7));
+    g.cut(Path().roundRect(32, 60, 32, 7, 3));
+    g.fill(Path().roundRect(8, 38, 8, 22, 3).roundRect(80, 38, 8, 22, 3));
+  } else if (name == "hint") {
+    // A light bulb.
+    g.fill(Path().circle(c, 38, 26));
+    g.fill(Path().polygon({{34, 52}, {62, 52}, {58, 68}, {38, 68}}));
+    g.fill(Path().roundRect(36, 71, 24, 6, 3).roundRect(38, 80, 20, 6, 3));
+    g.cutStroke(Path().moveTo(40, 40).cubicTo(40, 30, 48, 26, 52, 30), 4);
   } else if (name == "plus") {
     g.stroke(Path().moveTo(c, 18).lineTo(c, 78), 14);
     g.stroke(Path().moveTo(18, c).lineTo(78, c), 14);
@@ -158,7 +172,7 @@ Canvas drawIcon(const std::string& name) {
 const char* const kIcons[] = {"settings", "sound_on", "sound_off", "vibrate_on", "vibrate_off", "share",
                               "star",     "exit",     "shop",      "history",    "cards",       "menu",
                               "back",     "close",    "info",      "help",       "trophy",      "chips",
-                              "coin",     "plus",     "games"};
+                              "coin",     "plus",     "games",     "robot",      "hint"};
 
 Canvas drawGameIcon(Context& ctx) {
   const int s = 512;
