@@ -249,17 +249,19 @@ void HiLoGameScript::onPlayNow() {
   if (!stake) return;
   GS& gs = *GS::Inst;
   betAmount = *stake;
-  auto& chips = gs._profileInfo.myInfo->chip;
-  if (chips < betAmount) {
+  if (gs._profileInfo.myInfo->chip < betAmount) {
     ShowAlert(PopupParent(scene()), "Alert", "You don't have enough chips");
+    return;
+  }
+  // The stake is taken (and saved) before the first card; a refused save starts nothing.
+  if (!gs.wallet().change(-betAmount, ChipReason::HiLo)) {
+    ShowAlert(PopupParent(scene()), "Alert", "Your chips could not be saved, Please try again later.");
     return;
   }
   resetGame();
   BetAmountText->setText(FormatGrouped(betAmount));
   WinAmountText->setText(FormatGrouped(hilo::Payout(betAmount, GS::HiLoRewardXChips)));
   AvailableCountText->setText(hilo::RemainingText(GS::HiLoRewardXChips, cardCount));
-  chips -= betAmount;
-  gs.SaveData();
   if (gs.onProfileChanged) gs.onProfileChanged();
   ButtonInteractable(true);
   stage_ = Stage::Call;
@@ -305,6 +307,7 @@ void HiLoGameScript::judge() {
     // closing the screen during it cannot lose them.
     GS& gs = *GS::Inst;
     pendingWin_ = hilo::Payout(betAmount, GS::HiLoRewardXChips);
+    // A win the disk refused is not paid (every stake is above zero, so 0 says so).
     if (!gs.wallet().change(pendingWin_, ChipReason::HiLo)) pendingWin_ = 0;
   }
   lightCalls(cardCount);
@@ -330,8 +333,12 @@ void HiLoGameScript::onCompletedAnim(bool isNext) {
     const int64_t win = pendingWin_;
     pendingWin_ = 0;
     if (gs.onProfileChanged) gs.onProfileChanged();
-    ShowAlert(PopupParent(scene()), "Congratulations",
-              "You won " + FormatGrouped(win) + " chips in Hi-Lo game");
+    if (win > 0) {
+      ShowAlert(PopupParent(scene()), "Congratulations",
+                "You won " + FormatGrouped(win) + " chips in Hi-Lo game");
+    } else {
+      ShowAlert(PopupParent(scene()), "Alert", "Your chips could not be saved, Please try again later.");
+    }
     resetGame();
     return;
   }

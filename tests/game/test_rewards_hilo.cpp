@@ -174,4 +174,27 @@ TEST_F(HiLoGame, ClosingAfterTwoRightCallsLosesTheStake) {
   EXPECT_EQ(chips(), 800);
 }
 
+TEST_F(HiLoGame, AStakeOrAWinTheDiskRefusesMovesNoChips) {
+  enterLobby(1000);
+  openHiLo();
+  narrowDeck();
+  const auto blocker = data.path() / "prefs.json.tmp";
+  std::filesystem::create_directories(blocker);  // every save fails now
+  stake("100");
+  EXPECT_EQ(hilo()["stage"], "bet");
+  EXPECT_EQ(chips(), 1000);
+  EXPECT_TRUE(textVisible("Your chips could not be saved, Please try again later."));
+  run("tap ok\nwait 0.6");
+  std::filesystem::remove_all(blocker);
+  stake("100");
+  EXPECT_EQ(chips(), 900);  // taken and saved
+  std::filesystem::create_directories(blocker);
+  for (int i = 0; i < 5; ++i) run("tap " + callFor(true) + "\nwait 1.6");
+  EXPECT_EQ(chips(), 900);
+  EXPECT_FALSE(textVisible("You won 500 chips in Hi-Lo game"));
+  EXPECT_TRUE(textVisible("Your chips could not be saved, Please try again later."));
+  std::filesystem::remove_all(blocker);
+  EXPECT_EQ(chipsAfterForcedKill(), 900);
+}
+
 }  // namespace
