@@ -1,15 +1,19 @@
 // Bombs: the game started on a data folder holding a hostile file, once per
 // case, each in a process of its own: pictures whose headers or chunks claim
 // huge sizes (every chunk type that carries a length), cut-off and empty
-// files, a JPEG under the PNG name, and stored texts nested 100,000 deep; and
-// a real 12-megapixel photo, which loads scaled down. For each: the game must
-// reach the lobby, log a line about the file, and stay under 64 MB of peak
-// memory (the process's maximum resident size).
+// files, a JPEG under the PNG name, a progressive JPEG of 220,000 scans (a
+// "scan bomb"), stored texts nested 100,000 deep, FIFOs and links to
+// /dev/zero in the place of the files the game reads; and a real 12-megapixel
+// photo, which loads scaled down. For each: the game must reach the lobby
+// within 20 s, log a line about the file, and stay under 64 MB of peak memory
+// (the process's maximum resident size). Each start's time is printed.
 // Usage: bench_bombs   (exit 1 when a case fails)
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,12 +32,14 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/screens.h"
+#include "tests/platform/jpeg_scan_bomb.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr double kLimitMb = 64;
+constexpr unsigned kLimitSeconds = 20;
 
 uint32_t crc32Of(const uint8_t* data, size_t size) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -125,6 +131,7 @@ void startOnce(const fs::path& data) {
 
 // The child: one start on the planted folder; exit 0 when the lobby showed.
 int child(const fs::path& data) {
+  ::alarm(kLimitSeconds);  // a start that blocks (on a FIFO, a bomb) ends here, as a failure
   GameApp app(BenchOptions(platform::PlatformOptions::Backend::Headless, data));
   auto& p = app.platform();
   for (int i = 0; i < 600 && p.screens().current() != "Dashboard"; ++i) p.step();
@@ -168,6 +175,27 @@ int main(int argc, char** argv) {
     picture("JPEG claiming 65500 x 65500 under the PNG name", jpeg, "holds a JPEG, not a PNG");
   }
   picture("12-megapixel JPEG photo (loads, scaled)", jpegPhoto(4000, 3000), "scaled down to fit 256");
+  picture("progressive JPEG of 220,000 scans (3.8 MB)", platform::testing::jpegScanBomb(2048, 220000),
+          "more than 100 scans");
+  for (const char* name : {"prefs.json", "profilepic.png", "thola.json"}) {
+    cases.push_back({std::string("FIFO as ") + name, [name](const fs::path& data) {
+                       fs::remove(data / name);
+                       ::mkfifo((data / name).c_str(), 0644);
+                     },
+                     std::string(name) == "thola.json" ? "not a regular file" : ""});
+    cases.push_back({std::string("/dev/zero as ") + name, [name](const fs::path& data) {
+                       fs::remove(data / name);
+                       fs::create_symlink("/dev/zero", data / name);
+                     },
+                     std::string(name) == "thola.json" ? "not a regular file" : ""});
+  }
+  cases.push_back({"/dev/zero as prefs.json.bak with a FIFO as prefs.json", [](const fs::path& data) {
+                     fs::remove(data / "prefs.json");
+                     fs::remove(data / "prefs.json.bak");
+                     ::mkfifo((data / "prefs.json").c_str(), 0644);
+                     fs::create_symlink("/dev/zero", data / "prefs.json.bak");
+                   },
+                   "the last good copy is damaged too"});
   for (const char* key : {"playerInfo", "Quest", "currentLevel", "CurrentLevelChips", "version", "LaunchDate", "rateDate"}) {
     cases.push_back({std::string(key) + " nested 100,000 deep",
                      [key](const fs::path& data) { setKey(data, key, "{\"a\":" + nested(100000) + "}"); }, ""});
@@ -180,7 +208,7 @@ int main(int argc, char** argv) {
 
   const fs::path root = fs::temp_directory_path() / ("thola-bench-bombs-" + std::to_string(::getpid()));
   int failures = 0;
-  std::printf("%-50s %8s  %s\n", "case", "peak MB", "result");
+  std::printf("%-55s %8s %8s  %s\n", "case", "peak MB", "seconds", "result");
   for (const auto& c : cases) {
     const fs::path data = root / "data";
     fs::remove_all(root);
@@ -189,6 +217,7 @@ int main(int argc, char** argv) {
     c.plant(data);
     const fs::path log = data / "thola.log";
     fs::remove(log);
+    const auto started = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::execl(argv[0], argv[0], "--child", data.c_str(), static_cast<char*>(nullptr));
@@ -198,12 +227,13 @@ int main(int argc, char** argv) {
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const auto text = platform::readFile(log).value_or("");
     const bool ranOn = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     const bool said = c.logged.empty() || text.find(c.logged) != std::string::npos;
     const bool ok = ranOn && said && peak < kLimitMb;
     failures += ok ? 0 : 1;
-    std::printf("%-50s %8.1f  %s%s%s\n", c.name.c_str(), peak, ok ? "ok" : "FAILED",
+    std::printf("%-55s %8.1f %8.2f  %s%s%s\n", c.name.c_str(), peak, seconds, ok ? "ok" : "FAILED",
                 ranOn ? "" : " (did not reach the lobby)", said ? "" : (" (no log line with \"" + c.logged + "\")").c_str());
   }
   fs::remove_all(root);

@@ -183,6 +183,18 @@ void jpegWarning(j_common_ptr info, int level) {
   if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) jpegFail(info);
 }
 
+// Every scan of a progressive JPEG is a pass over all the picture's blocks,
+// and nothing but the file's size bounds how many it holds: thousands of tiny
+// scans (a "scan bomb") cost minutes within every other cap. libjpeg calls
+// this monitor as it reads; past kMaxJpegScans scans the decode fails.
+void jpegProgress(j_common_ptr info) {
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number <= kMaxJpegScans) return;
+  auto* error = reinterpret_cast<JpegError*>(info->err);
+  std::snprintf(error->message, sizeof error->message, "more than %d scans", kMaxJpegScans);
+  std::longjmp(error->jump, 1);
+}
+
 // Decodes into `rgba`, which the caller has reserved; returns false with
 // error->message set on failure. With `fitSide` > 0 the decoder itself scales
 // by 1/2, 1/4 or 1/8 as far as the longer side stays at least `fitSide`, so a
@@ -201,6 +213,9 @@ bool decodeJpegInto(const JpegLibrary& jpeg, std::span<const uint8_t> bytes, Jpe
   }
   jpeg.jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof info);
   info.mem->max_memory_to_use = kMaxDecoderBytes;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = jpegProgress;
+  info.progress = &progress;
   jpeg.jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg.jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_RGB;

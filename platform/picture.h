@@ -146,6 +146,9 @@ constexpr int64_t kMaxPicturePixels = 2048 * 2048;
 // The decoders' own memory limits: libjpeg's working memory, and libpng's
 // largest ancillary chunk and how many of them it keeps.
 constexpr long kMaxDecoderBytes = 48L << 20;
+// A JPEG of more scans than this is refused as it is read: a progressive photo
+// has about ten, and each scan costs a pass over the whole picture.
+constexpr int kMaxJpegScans = 100;
 constexpr size_t kMaxPngChunkBytes = 1u << 20;
 constexpr uint32_t kMaxPngAncillaryChunks = 128;
 

@@ -9,6 +9,7 @@
 #include "platform/image_header.h"
 #include "platform/log.h"
 #include "platform/picture.h"
+#include "jpeg_scan_bomb.h"
 #include "test_picture_samples.h"
 
 namespace platform {
@@ -120,6 +121,32 @@ TEST(PictureBombs, ChunksOfEveryKindClaimingTooMuchNeverReachTheDecoder) {
       EXPECT_TRUE(log.contains("claims")) << type << " " << stated;
     }
   }
+}
+
+// A progressive JPEG of more scans than any photo holds is refused as it is
+// read (each scan is a pass over the whole picture: 3.8 MB of them froze the
+// game for 45 s); one of the scans a photo has decodes as before.
+TEST(PictureBombs, AJpegOfTooManyScansIsRefusedAsItIsRead) {
+  Log log;
+  log.setQuiet(true);
+  for (const int scans : {kMaxJpegScans - 1, kMaxJpegScans, 5000}) {
+    SCOPED_TRACE(scans);
+    const std::string bomb = testing::jpegScanBomb(256, scans);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(bomb.data()), bomb.size());
+    log.clearRecent();
+    const auto picture = decodeImage(bytes, "bomb", &log);
+    // The DC scan is one of them.
+    if (scans + 1 <= kMaxJpegScans) {
+      ASSERT_NE(picture, nullptr) << log.recent().back();
+      EXPECT_EQ(picture->width(), 256);
+      EXPECT_EQ(picture->pixel(100, 100).a, 255);
+    } else {
+      EXPECT_EQ(picture, nullptr);
+      EXPECT_TRUE(log.contains("more than " + std::to_string(kMaxJpegScans) + " scans"));
+    }
+  }
+  const auto photo = testing::makeJpeg(64, 48, 10, 200, 30, {.progressive = true});
+  EXPECT_NE(decodeImage(photo, "progressive photo", &log), nullptr);
 }
 
 TEST(PictureFitting, ALargePhotoIsScaledDownKeepingItsShapeAndColour) {
