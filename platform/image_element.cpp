@@ -106,9 +106,41 @@ void Image::draw(DrawContext& ctx) const {
     ctx.renderer.fillRoundRect(ctx.toPixels, rect, cornerRadius_, c);
   } else if (borders_.any() && fill_ == Fill::None) {
     drawSliced(ctx, rect, c);
+  } else if (cornerRadius_ > 0 && fill_ == Fill::None && rect.w > 0) {
+    ctx.renderer.drawPicture(ctx.toPixels, rounded(cornerRadius_ * pw / rect.w), rect, src, c);
   } else {
     ctx.renderer.drawPicture(ctx.toPixels, *picture_, rect, src, c);
   }
+}
+
+const Picture& Image::rounded(float radius) const {
+  const int w = picture_->width(), h = picture_->height();
+  radius = std::min({radius, w / 2.0f, h / 2.0f});
+  if (rounded_.picture && rounded_.from == picture_->id() && rounded_.generation == picture_->generation() &&
+      rounded_.radius == radius)
+    return *rounded_.picture;
+  const auto source = picture_->pixels();
+  std::vector<uint8_t> rgba(source.begin(), source.end());
+  // Each corner pixel keeps the share of it inside the quarter circle.
+  const auto cut = [&](int x, int y, float cx, float cy) {
+    const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+    const float inside = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+    uint8_t& alpha = rgba[(static_cast<size_t>(y) * w + x) * 4 + 3];
+    alpha = static_cast<uint8_t>(std::lround(alpha * inside));
+  };
+  const int corner = static_cast<int>(std::ceil(radius));
+  for (int y = 0; y < corner; ++y) {
+    for (int x = 0; x < corner; ++x) {
+      cut(x, y, radius, radius);
+      cut(w - 1 - x, y, w - radius, radius);
+      cut(x, h - 1 - y, radius, h - radius);
+      cut(w - 1 - x, h - 1 - y, w - radius, h - radius);
+    }
+  }
+  rounded_ = {std::make_shared<Picture>(picture_->name() + " (rounded)", w, h, std::move(rgba)), picture_->id(),
+              picture_->generation(), radius};
+  picture_->releasePixels();
+  return *rounded_.picture;
 }
 
 void Image::drawSliced(DrawContext& ctx, Rect rect, Color color) const {

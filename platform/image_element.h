@@ -7,6 +7,8 @@
 //   - 9-slice borders (picture pixels, drawn at one design unit per pixel)
 //     keep the corners unscaled while the middle stretches.
 //   - preserveAspect fits the picture inside the rect without distortion.
+//   - A corner radius rounds a picture's corners too (a copy of it with its
+//     corners see-through, made once per picture and radius).
 #pragma once
 
 #include <memory>
@@ -51,6 +53,8 @@ class Image : public Element {
  private:
   void drawSliced(DrawContext& ctx, Rect rect, Color color) const;
   void drawRadial(DrawContext& ctx, Rect rect, Color color) const;
+  // The picture with its corners cut round at `radius` of its own pixels.
+  const Picture& rounded(float radius) const;
 
   std::shared_ptr<const Picture> picture_;
   Color color_;
@@ -60,6 +64,12 @@ class Image : public Element {
   float fillAmount_ = 1;
   Borders borders_;
   bool preserveAspect_ = false;
+  struct Rounded {
+    std::shared_ptr<Picture> picture;
+    uint64_t from = 0, generation = 0;
+    float radius = 0;
+  };
+  mutable Rounded rounded_;
 };
 
 }  // namespace platform

@@ -81,13 +81,20 @@ Platform::Platform(PlatformOptions options)
   fonts_ = std::make_unique<Fonts>(log_, assetsDir_);
   scene_ = std::make_unique<Scene>(scheduler_, *fonts_, log_);
   switch (options_.backend) {
-    case PlatformOptions::Backend::Window:
-      renderer_ = SdlRenderer::create(SdlRenderer::Mode::Window, *fonts_, log_, "Thola", &noDisplay_,
-                                      dataDir_ / kWindowStateFile);
+    case PlatformOptions::Backend::Window: {
+      SdlRendererSetup setup;
+      setup.noDisplay = &noDisplay_;
+      setup.windowState = dataDir_ / kWindowStateFile;
+      renderer_ = SdlRenderer::create(SdlRenderer::Mode::Window, *fonts_, log_, setup);
       break;
-    case PlatformOptions::Backend::Offscreen:
-      renderer_ = SdlRenderer::create(SdlRenderer::Mode::Offscreen, *fonts_, log_);
+    }
+    case PlatformOptions::Backend::Offscreen: {
+      SdlRendererSetup setup;
+      setup.offscreenWidth = options_.offscreenWidth;
+      setup.offscreenHeight = options_.offscreenHeight;
+      renderer_ = SdlRenderer::create(SdlRenderer::Mode::Offscreen, *fonts_, log_, setup);
       break;
+    }
     case PlatformOptions::Backend::Headless:
       break;
   }

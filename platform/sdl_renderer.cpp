@@ -45,6 +45,23 @@ Frame frameOf(const Affine& t) {
   return f;
 }
 
+// An unturned local rect's edges snapped to whole pixels. Each edge is
+// mapped from its own local coordinate, so pieces that share an edge
+// (9-slices, a round rect's corners and flats, fills side by side) share its
+// pixel at every scale; mapping one edge and adding the mapped size could
+// round the two sides of one edge apart (at 381.49998 and 381.50002, say).
+struct PixelEdges {
+  int x0, y0, x1, y1;
+};
+
+PixelEdges edgesOf(const Frame& f, Rect local) {
+  const auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+  const float left = f.ox + local.x * f.sx, right = f.ox + (local.x + local.w) * f.sx;
+  const float low = local.y * f.sy, high = (local.y + local.h) * f.sy;
+  if (f.mirrored) return {px(left), px(f.oy + low), px(right), px(f.oy + high)};
+  return {px(left), px(f.oy - high), px(right), px(f.oy - low)};
+}
+
 // Where the only OpenGL is a software rasterizer, SDL's default renderer
 // costs far more memory and CPU than its software renderer on a plain window
 // surface. A machine without a GPU render node has no hardware GL, so it gets
@@ -106,12 +123,12 @@ void SdlRenderer::setWindowIcon(const std::filesystem::path& file) {
 
 SdlRenderer::SdlRenderer(Mode mode, Fonts& fonts, Log& log) : mode_(mode), fonts_(fonts), log_(log) {}
 
-std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& log,
-                                                 const std::string& title, bool* noDisplay,
-                                                 const std::filesystem::path& windowState) {
+std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& log, const Setup& setup) {
+  bool* noDisplay = setup.noDisplay;
   std::unique_ptr<SdlRenderer> r(new SdlRenderer(mode, fonts, log));
   if (mode == Mode::Offscreen) {
-    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, setup.offscreenWidth), std::max(1, setup.offscreenHeight),
+                                                 32, SDL_PIXELFORMAT_ARGB8888);
     if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
     if (!r->renderer_) {
       log.error(std::string("offscreen renderer: ") + SDL_GetError());
@@ -139,7 +156,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(Mode mode, Fonts& fonts, Log& l
       if (noDisplay) *noDisplay = true;
       return nullptr;
     }
-    r->placed_ = SdlWindow::open(title, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, windowState, log);
+    r->placed_ = SdlWindow::open(setup.title, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, setup.windowState, log);
     if (!r->placed_) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return nullptr;
@@ -422,15 +439,14 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
   dst.w = local.w * f.sx;
   dst.h = local.h * f.sy;
   dst.y = f.mirrored ? f.oy + local.y * f.sy : f.oy - (local.y + local.h) * f.sy;
+  const PixelEdges edges = edgesOf(f, local);
   SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
                std::max(1, static_cast<int>(std::lround(source.w))),
                std::max(1, static_cast<int>(std::lround(source.h)))};
   const Uint8 r = byte(color.r), g = byte(color.g), b = byte(color.b);
   if (f.angle == 0 && !f.mirrored) {
-    // Snap both edges to whole pixels: pieces that share an edge (9-slices,
-    // fills) then meet exactly instead of leaving a one-pixel seam.
-    const float x0 = std::round(dst.x), y0 = std::round(dst.y);
-    const SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+    const float x0 = static_cast<float>(edges.x0), y0 = static_cast<float>(edges.y0);
+    const SDL_FRect snapped{x0, y0, static_cast<float>(edges.x1 - edges.x0), static_cast<float>(edges.y1 - edges.y0)};
     if (snapped.w <= 0 || snapped.h <= 0) return;
     const int w = static_cast<int>(snapped.w), h = static_cast<int>(snapped.h);
     if (!derived_ || (src.w == w && src.h == h)) {
@@ -574,10 +590,13 @@ void SdlRenderer::fillRect(const Affine& toPixels, Rect local, Color color) {
   clearIfPending();
   const Frame f = frameOf(toPixels);
   if (f.angle == 0) {
-    SDL_FRect r{f.ox + local.x * f.sx, 0, local.w * f.sx, local.h * f.sy};
-    r.y = f.mirrored ? f.oy + local.y * f.sy : f.oy - (local.y + local.h) * f.sy;
+    // Snapped as copies snap (SDL would cut the corner and the size down
+    // each on its own): fills and pictures that share an edge meet.
+    const PixelEdges e = edgesOf(f, local);
+    const SDL_Rect r{e.x0, e.y0, e.x1 - e.x0, e.y1 - e.y0};
+    if (r.w <= 0 || r.h <= 0) return;
     SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
-    SDL_RenderFillRectF(renderer_, &r);
+    SDL_RenderFillRect(renderer_, &r);
     return;
   }
   const Vec2 a{local.x, local.y}, b{local.x + local.w, local.y};

@@ -1,7 +1,8 @@
 // The SDL_Renderer backend, in two modes:
 //   - Window: a resizable, high-DPI aware window; the design canvas is scaled
 //     and letterboxed to the drawable size (drawn at full pixel resolution).
-//   - Offscreen: SDL's software renderer on a 1280 x 720 surface; screenshot()
+//   - Offscreen: SDL's software renderer on a surface (1280 x 720 unless
+//     asked otherwise); screenshot()
 //     writes the last frame as PNG.
 // Both keep their frame when the renderer is SDL's software one (it draws
 // straight into the window surface or the offscreen surface), so a frame
@@ -44,6 +45,15 @@ class Log;
 class SdlDerivedTextures;
 class SdlWindow;
 
+// How a renderer is made: a window's title and kept state (a file; empty:
+// none kept), an offscreen surface's size.
+struct SdlRendererSetup {
+  std::string title = "Thola";
+  bool* noDisplay = nullptr;
+  std::filesystem::path windowState;
+  int offscreenWidth = 1280, offscreenHeight = 720;
+};
+
 class SdlRenderer final : public Renderer {
  public:
   enum class Mode { Window, Offscreen };
@@ -67,10 +77,8 @@ class SdlRenderer final : public Renderer {
   // made either: *noDisplay tells so.
   // A window opens where its state in `windowState` (a file; empty: none
   // kept) says, and writes it back when it closes (see SdlWindow).
-  static std::unique_ptr<SdlRenderer> create(Mode mode, Fonts& fonts, Log& log,
-                                             const std::string& title = "Thola",
-                                             bool* noDisplay = nullptr,
-                                             const std::filesystem::path& windowState = {});
+  using Setup = SdlRendererSetup;
+  static std::unique_ptr<SdlRenderer> create(Mode mode, Fonts& fonts, Log& log, const Setup& setup = {});
   ~SdlRenderer() override;
 
   Mode mode() const { return mode_; }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "../platform/offscreen_options.h"
 #include "../platform/test_temp_folder.h"
 #include "app/game_app.h"
 #include "app/script_runner.h"
@@ -62,6 +63,7 @@ class GameHarness : public ::testing::Test {
     options.assetsDir = THOLA_ASSETS_DIR;
     options.sound = false;
     options.quietLog = true;
+    platform::testing::useShotsSize(options);
     how.config.versionText = "1.0";
     app = std::make_unique<GameApp>(options, how.config);
     if (how.online) app->platform().network().assumeReachable(true);

@@ -27,6 +27,7 @@ class MatchLook : public MatchHarness {
     options.assetsDir = THOLA_ASSETS_DIR;
     options.sound = false;
     options.quietLog = true;
+    platform::testing::useShotsSize(options);
     app = std::make_unique<GameApp>(options);
     runner = std::make_unique<ScriptRunner>(*app, out, err);
     run("until-screen Dashboard 10");
@@ -57,6 +58,7 @@ TEST_F(MatchLook, Screenshots) {
   options.assetsDir = THOLA_ASSETS_DIR;
   options.sound = false;
   options.quietLog = true;
+  platform::testing::useShotsSize(options);
   app = std::make_unique<GameApp>(options);
   runner = std::make_unique<ScriptRunner>(*app, this->out, err);
   run("until-screen Dashboard 10");

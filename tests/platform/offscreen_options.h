@@ -2,6 +2,8 @@
 // assets, silent and quiet: what the rendering tests start from.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/platform.h"
@@ -16,6 +18,13 @@ inline PlatformOptions offscreenOptions(const std::filesystem::path& data) {
   o.sound = false;
   o.quietLog = true;
   return o;
+}
+
+// Screenshots for a person to look at, taken at another scale when
+// THOLA_SHOTS_SIZE names a frame size (such as 1920x1080).
+inline void useShotsSize(PlatformOptions& o) {
+  if (const char* size = std::getenv("THOLA_SHOTS_SIZE"))
+    std::sscanf(size, "%dx%d", &o.offscreenWidth, &o.offscreenHeight);
 }
 
 }  // namespace platform::testing

@@ -97,6 +97,22 @@ TEST_F(Offscreen, TextAndRoundedFillsDraw) {
   EXPECT_TRUE(near(frame->pixel(542, 522), kBlack)) << "the corner is round";
 }
 
+TEST_F(Offscreen, APictureWithACornerRadiusHasRoundCorners) {
+  auto art = std::make_shared<Picture>("icon", 64, 64);
+  art->fill({0, 0, 255, 255});
+  auto& icon = screen().add<Image>("icon", art);
+  icon.setSize({128, 128});  // pixels 576..704 both ways, drawn at twice its size
+  icon.setCornerRadius(28);
+  platform.step();
+  auto frame = shot();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(near(frame->pixel(640, 360), kBlue));
+  EXPECT_TRUE(near(frame->pixel(640, 297), kBlue) && near(frame->pixel(577, 360), kBlue)) << "the edges stay";
+  for (const auto& [x, y] : {std::pair{578, 298}, {701, 298}, {578, 421}, {701, 421}})
+    EXPECT_TRUE(near(frame->pixel(x, y), kBlack)) << "corner " << x << "," << y;
+  EXPECT_EQ(art->pixel(0, 0), (Rgba8{0, 0, 255, 255})) << "the picture itself is left as it was";
+}
+
 // Titles are centred by their glyphs, not by the line box (which keeps room
 // below the baseline): words with and without descenders land centred.
 TEST_F(Offscreen, TextCentredOnItsInkHasItsGlyphsMidBox) {
