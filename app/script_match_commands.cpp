@@ -10,11 +10,14 @@
 #include "cards/ui/card_cell.h"
 #include "match/match_driver.h"
 #include "match/playing_script.h"
+#include "platform/finger.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr double kPlayToEndLimit = 900;
+// The hand spreads over 0.4 s after a deal or a pick-up.
+constexpr double kSettleLimit = 2;
 
 std::string limitOf(ScriptRunner& r, const ScriptLine& line, double& limit) {
   if (line.words.size() > 1) return "takes at most a limit in seconds";
@@ -25,10 +28,16 @@ std::string limitOf(ScriptRunner& r, const ScriptLine& line, double& limit) {
 
 std::string playAny(ScriptRunner& r) {
   if (!match_driver::HumanMayThrow()) return "it is not the player's turn";
-  CardCell* cell = match_driver::FirstPlayable();
-  if (!cell) return "no card of the hand may be thrown";
+  if (!match_driver::FirstPlayable()) return "no card of the hand may be thrown";
   auto& p = r.platform();
-  match_driver::DoubleTapCard(p.input(), *cell, [&p] { p.step(ScriptRunner::kFrame); });
+  // As a player would, wait for the hand to settle when it still moves over the card.
+  CardCell* cell = nullptr;
+  if (!r.advanceUntil([&] { return (cell = match_driver::FirstPlayableInReach(p.input())) != nullptr; }, kSettleLimit))
+    return platform::whyUnreachable(*match_driver::FirstPlayable(),
+                                    platform::reachByFinger(p.input(), *match_driver::FirstPlayable()));
+  if (auto why = match_driver::DoubleTapCard(p.input(), *cell, [&p] { p.step(ScriptRunner::kFrame); });
+      !why.empty())
+    return why;
   p.step(ScriptRunner::kFrame);
   if (match_driver::HumanMayThrow() && match_driver::HandCard(cell->card().card_name))
     return "the double tap did not throw the card";
@@ -54,11 +63,8 @@ void RegisterMatchScriptCommands(ScriptRunner& runner) {
       CardCell* cell = match_driver::HandCard(line.words[0]);
       if (!cell) return "the hand holds no card \"" + line.words[0] + "\"";
       auto& p = r.platform();
-      if (swipe) {
-        match_driver::SwipeCard(p.input(), *cell);
-      } else {
-        match_driver::TapCard(p.input(), *cell);
-      }
+      const std::string why = swipe ? match_driver::SwipeCard(p.input(), *cell) : match_driver::TapCard(p.input(), *cell);
+      if (!why.empty()) return why;
       p.step(ScriptRunner::kFrame);
       return {};
     };

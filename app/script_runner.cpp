@@ -11,6 +11,7 @@
 #include "app/script_services.h"
 #include "app/script_rewards.h"
 #include "lobby/store_wiring.h"
+#include "platform/finger.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/prefs.h"
@@ -290,12 +291,45 @@ void ScriptRunner::addBuiltins() {
   addCommand("tap", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
     if (line.rest.empty()) return "needs an element name";
     auto& input = r.platform().input();
-    platform::Element* target = input.findTappable(line.rest);
-    if (!target) return "no visible, interactable element named \"" + line.rest + "\"";
-    input.tapElement(*target);
+    const std::vector<platform::Element*> named = input.tappables(line.rest);
+    if (named.empty()) return "no visible, interactable element named \"" + line.rest + "\"";
+    // The topmost of that name a finger reaches; when none, why the topmost cannot be.
+    platform::Element* target = nullptr;
+    for (size_t i = named.size(); i-- > 0 && !target;) {
+      if (platform::reachByFinger(input, *named[i]).kind == platform::FingerReach::Kind::Reached) target = named[i];
+    }
+    if (!target) return platform::whyUnreachable(*named.back(), platform::reachByFinger(input, *named.back()));
+    if (auto why = platform::fingerTap(input, *target); !why.empty()) return why;
     r.platform().step(kFrame);
     return {};
   });
+  const auto drag = [](bool vertical) {
+    return [vertical](ScriptRunner& r, const ScriptLine& line) -> std::string {
+      const size_t numbers = vertical ? 1 : 2;
+      if (line.words.size() != numbers + 1)
+        return vertical ? "needs an element name and a distance" : "needs an element name and two distances";
+      float d[2] = {0, 0};
+      for (size_t i = 0; i < numbers; ++i) {
+        const std::string& word = line.words[i + 1];
+        auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), d[i]);
+        if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(d[i]))
+          return r.badValue("bad distance \"" + word + "\"");
+      }
+      const platform::Vec2 delta = vertical ? platform::Vec2{0, d[0]} : platform::Vec2{d[0], d[1]};
+      platform::Element* target = nullptr;
+      for (auto* e : r.platform().scene().inDrawOrder()) {
+        if (e->name() == line.words[0] && e->visible()) target = e;
+      }
+      if (!target) return "no visible element named \"" + line.words[0] + "\"";
+      auto& p = r.platform();
+      if (auto why = platform::fingerDrag(p.input(), *target, delta, [&p] { p.step(kFrame); }); !why.empty())
+        return why;
+      p.step(kFrame);
+      return {};
+    };
+  };
+  addCommand("scroll", drag(true));
+  addCommand("drag", drag(false));
   addCommand("slide", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
     if (line.words.size() != 2) return "needs a slider name and a value";
     float v = 0;
@@ -309,6 +343,9 @@ void ScriptRunner::addBuiltins() {
       if (s && s->name() == line.words[0] && s->visible() && s->interactable()) slider = s;
     }
     if (!slider) return "no visible slider named \"" + line.words[0] + "\"";
+    if (const auto reach = platform::reachByFinger(r.platform().input(), *slider, true);
+        reach.kind != platform::FingerReach::Kind::Reached)
+      return platform::whyUnreachable(*slider, reach);
     if (v < std::min(slider->min(), slider->max()) || v > std::max(slider->min(), slider->max()))
       return r.badValue("value " + word + " is outside the slider's range " + formatSeconds(slider->min()) + " to " +
                         formatSeconds(slider->max()));

@@ -5,8 +5,15 @@
 //   wait S                advance S seconds of real time in 1/60 s frames
 //   until TEXT [S]        advance until a visible text contains TEXT (limit 30 s)
 //   until-screen NAME [S] advance until the screen NAME shows (limit 30 s)
-//   tap NAME              tap the topmost visible, interactable element NAME
-//   slide NAME VALUE      move the slider NAME to VALUE
+//   tap NAME              tap the element NAME as a finger would: at the middle
+//                         of its part that shows and takes a press; fails when
+//                         it is covered or outside the screen (of several of
+//                         that name, the topmost a finger reaches)
+//   scroll NAME DY        a finger drags inside NAME (a list) DY design units
+//                         up: a positive DY brings what lies below into view
+//   drag NAME DX DY       a finger drags from NAME's visible middle by DX, DY
+//                         (design units, y up)
+//   slide NAME VALUE      move the slider NAME to VALUE (it must not be covered)
 //   back                  the back key
 //   type TEXT             type into the focused text field
 //   expect-text TEXT      fail unless a visible text contains TEXT

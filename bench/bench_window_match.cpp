@@ -99,7 +99,7 @@ Figures playMatch(double limit) {
       }
       // The human's turn: the first playable card is tapped once a frame
       // (the first tap raises it, the second plays it).
-      if (CardCell* cell = match_driver::FirstPlayable()) p.input().tapElement(*cell);
+      if (CardCell* cell = match_driver::FirstPlayable()) (void)match_driver::TapCard(p.input(), *cell);
       f.finished = match_driver::Finished();
       f.wall = now;
       f.cpu = cpuSeconds() - cpu0;

@@ -8,6 +8,7 @@
 #include "match/player_rend.h"
 #include "match/playing_script.h"
 #include "match/winner_popup_script.h"
+#include "platform/finger.h"
 #include "platform/input.h"
 #include "platform/scheduler.h"
 #include "state/gs.h"
@@ -38,32 +39,35 @@ CardCell* FirstPlayable() {
   return nullptr;
 }
 
+CardCell* FirstPlayableInReach(const platform::Input& input) {
+  if (!HumanMayThrow()) return nullptr;
+  CardDistribution& engine = Screen()->engine();
+  for (CardCell* cell : engine.UserCards) {
+    if (rules::CanThrow(engine.state, 0, cell->card()) && cell->acceptsInput() &&
+        platform::reachByFinger(input, *cell).kind == platform::FingerReach::Kind::Reached)
+      return cell;
+  }
+  return nullptr;
+}
+
 CardCell* HandCard(std::string_view name) {
   PlayingScript* screen = Screen();
   return screen ? screen->engine().handCell(name) : nullptr;
 }
 
-void TapCard(platform::Input& input, CardCell& cell) { input.tapElement(cell); }
+std::string TapCard(platform::Input& input, CardCell& cell) { return platform::fingerTap(input, cell); }
 
-void SwipeCard(platform::Input& input, CardCell& cell) {
-  // The left strip of a card is the part its right-hand neighbour leaves showing.
-  const platform::Vec2 from = cell.localToWorld({-cell.size().x / 2 + 10, 0});
-  if (input.hitTest(from) == &cell) {
-    input.injectDrag(from, from + platform::Vec2{0, 140});
-  } else {
-    platform::PointerEvent event;
-    event.phase = platform::PointerEvent::Phase::Up;
-    event.pressPosition = from;
-    event.position = from + platform::Vec2{0, 140};
-    event.delta = {0, 140};
-    cell.onDragEnd(event);
-  }
+std::string SwipeCard(platform::Input& input, CardCell& cell) {
+  const platform::FingerReach reach = platform::reachByFinger(input, cell);
+  if (reach.kind != platform::FingerReach::Kind::Reached) return platform::whyUnreachable(cell, reach);
+  input.injectDrag(reach.at, reach.at + platform::Vec2{0, 140});
+  return {};
 }
 
-void DoubleTapCard(platform::Input& input, CardCell& cell, const std::function<void()>& step) {
-  input.tapElement(cell);
+std::string DoubleTapCard(platform::Input& input, CardCell& cell, const std::function<void()>& step) {
+  if (auto why = platform::fingerTap(input, cell); !why.empty()) return why;
   step();
-  input.tapElement(cell);
+  return platform::fingerTap(input, cell);
 }
 
 platform::Json StateJson(const platform::Scheduler& scheduler) {

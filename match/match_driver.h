@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/json.h"
@@ -26,15 +27,20 @@ bool HumanMayThrow();
 bool Finished();
 // The first card of the hand the follow rule allows (null when none or not the player's turn).
 CardCell* FirstPlayable();
+// The first of them a finger reaches now (null while the hand still moves
+// into place over a covered card, or when none may be thrown).
+CardCell* FirstPlayableInReach(const platform::Input& input);
 // The hand's view of the card named `name`, or null.
 CardCell* HandCard(std::string_view name);
 
-// One tap on the card (at its centre, whatever overlaps it).
-void TapCard(platform::Input& input, CardCell& cell);
-// A swipe that starts on the card's visible edge and goes up.
-void SwipeCard(platform::Input& input, CardCell& cell);
+// Each gesture lands where a finger would (the middle of the card's part that
+// shows); "" when it was made, otherwise why no finger could make it.
+// One tap on the card.
+std::string TapCard(platform::Input& input, CardCell& cell);
+// A swipe that starts on the card's visible part and goes up.
+std::string SwipeCard(platform::Input& input, CardCell& cell);
 // Two taps one frame apart; `step` runs one frame.
-void DoubleTapCard(platform::Input& input, CardCell& cell, const std::function<void()>& step);
+std::string DoubleTapCard(platform::Input& input, CardCell& cell, const std::function<void()>& step);
 
 // The match part of the script's `state`: seats (name, chips, cards), the
 // trick (card, seat), whose turn, isMyTurn, the pot, WinnerData as seats, the

@@ -13,9 +13,9 @@ namespace platform {
 namespace {
 
 // Topmost element (children above their parent, later siblings above earlier)
-// that accepts the pointer at `world`; `blocked` when a blocksInput element
-// came first.
-Element* hitWalk(Element& e, const Affine& parentWorld, Vec2 world, bool& blocked) {
+// that accepts the pointer at `world`; `blocker` is set when a blocksInput
+// element came first.
+Element* hitWalk(Element& e, const Affine& parentWorld, Vec2 world, const Element*& blocker) {
   if (!e.active() || e.destroyed()) return nullptr;
   const Affine t = parentWorld * e.localTransform();
   bool inside = false;
@@ -26,13 +26,13 @@ Element* hitWalk(Element& e, const Affine& parentWorld, Vec2 world, bool& blocke
   if (!e.clipsChildren() || inside) {
     const auto& kids = e.children();
     for (size_t i = kids.size(); i-- > 0;) {
-      Element* hit = hitWalk(*kids[i], t, world, blocked);
-      if (hit || blocked) return hit;
+      Element* hit = hitWalk(*kids[i], t, world, blocker);
+      if (hit || blocker) return hit;
     }
   }
   if (!inside) return nullptr;
   if (e.acceptsPointer()) return &e;
-  if (e.blocksInput()) blocked = true;
+  if (e.blocksInput()) blocker = &e;
   return nullptr;
 }
 
@@ -60,9 +60,11 @@ PointerEvent Input::makeEvent(PointerEvent::Phase phase, Vec2 world) const {
   return ev;
 }
 
-Element* Input::hitTest(Vec2 world) const {
-  bool blocked = false;
-  return hitWalk(scene_.root(), Affine{}, world, blocked);
+Element* Input::hitTest(Vec2 world, const Element** blocker) const {
+  const Element* blocking = nullptr;
+  Element* hit = hitWalk(scene_.root(), Affine{}, world, blocking);
+  if (blocker) *blocker = blocking;
+  return hit;
 }
 
 void Input::pointerDown(Vec2 world) {
@@ -173,19 +175,7 @@ void Input::injectDrag(Vec2 from, Vec2 to, int steps) {
   pointerUp(to);
 }
 
-void Input::tapElement(Element& element) {
-  const Vec2 at = element.worldPosition();
-  if (held_) pointerCancel();
-  pressAt_ = lastAt_ = at;
-  if (focus_ && focus_ != &element) focus_->unfocus();
-  element.onPointerDown(makeEvent(PointerEvent::Phase::Down, at));
-  const PointerEvent up = makeEvent(PointerEvent::Phase::Up, at);
-  element.onPointerUp(up);
-  ++taps_;
-  element.onTap(up);
-}
-
-Element* Input::findTappable(std::string_view name) const {
+std::vector<Element*> Input::tappables(std::string_view name) const {
   std::vector<Element*> found;
   collect(
       scene_.root(),
@@ -193,6 +183,11 @@ Element* Input::findTappable(std::string_view name) const {
         return e.name() == name && e.acceptsPointer() && e.interactable() && e.visible();
       },
       found);
+  return found;
+}
+
+Element* Input::findTappable(std::string_view name) const {
+  const std::vector<Element*> found = tappables(name);
   return found.empty() ? nullptr : found.back();
 }
 

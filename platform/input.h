@@ -67,12 +67,15 @@ class Input {
   void injectBack() { back(); }
   void injectText(std::string_view typed) { text(typed); }
   void injectWheel(Vec2 world, float dy) { wheel(world, dy); }
-  // Taps an element directly at its centre, whatever covers it.
-  void tapElement(Element& element);
+  // (A tap on a named element, as a finger would make it: platform/finger.h.)
 
-  // The topmost element a press at this point would reach (null: none or blocked).
-  Element* hitTest(Vec2 world) const;
-  // Topmost visible element of that name that accepts pointer input and is interactable.
+  // The topmost element a press at this point would reach (null: none or
+  // blocked; `blocker`, when given, is set to the blocksInput element).
+  Element* hitTest(Vec2 world, const Element** blocker = nullptr) const;
+  // Visible elements of that name that accept pointer input and are
+  // interactable, in drawing order (the last is on top).
+  std::vector<Element*> tappables(std::string_view name) const;
+  // The topmost of them.
   Element* findTappable(std::string_view name) const;
 
   void setFocus(TextInput* input);

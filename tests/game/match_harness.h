@@ -43,9 +43,12 @@ class MatchHarness : public GameHarness {
     for (int turns = 0; turns < 200; ++turns) {
       if (!untilMyTurn(limit)) return false;
       if (match_driver::Finished()) return true;
-      CardCell* cell = match_driver::FirstPlayable();
-      if (!cell) return false;
-      match_driver::DoubleTapCard(plat().input(), *cell, [this] { frame(); });
+      if (!match_driver::FirstPlayable()) return false;
+      // A player waits for the hand to settle over a covered card.
+      CardCell* cell = nullptr;
+      if (!until([&] { return (cell = match_driver::FirstPlayableInReach(plat().input())) != nullptr; }, 2))
+        return false;
+      if (!match_driver::DoubleTapCard(plat().input(), *cell, [this] { frame(); }).empty()) return false;
       frame();
     }
     return false;

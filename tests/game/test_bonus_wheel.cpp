@@ -1,6 +1,7 @@
 // The bonus wheel and the rewarded video through the lobby: the daily free
 // spin on a new calendar day, the video spin, the sector table, one collect
 // per press, and the daily quests reset at most once a day.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "game_harness.h"
@@ -104,6 +105,20 @@ TEST_F(BonusWheelTest, ANewDayOpensTheWheelAndTheFreeSpinPaysTheDailySectorItSto
   later.now = "2026-03-15 22:00:00";
   startInLobby(later);
   EXPECT_EQ(wheel()["open"], false);
+}
+
+TEST_F(BonusWheelTest, TheOpenWheelCoversTheLobbyFromAScriptsTapsAsFromAFinger) {
+  firstRunThenStartOn(kDay2);
+  ASSERT_EQ(wheel()["open"], true);
+  advance(1.0);
+  for (const char* name : {"playNow", "chipsStore"}) {
+    SCOPED_TRACE(name);
+    EXPECT_THAT(line(std::string("tap ") + name), ::testing::StartsWith("\"" + std::string(name) + "\" is covered by "));
+  }
+  advance(1.0);
+  EXPECT_EQ(screen(), "Dashboard") << "no match starts under the wheel";
+  EXPECT_EQ(state()["store"]["open"], false);
+  EXPECT_EQ(line("tap freeSpin"), "");
 }
 
 TEST_F(BonusWheelTest, AVideoSpinPlaysTheAdvertAndPaysFromTheVideoListWithoutTouchingTheDay) {

@@ -2,6 +2,8 @@
 // pack from the lobby, the purchase sheet's cancel, the pending-purchase
 // guard, replays, tampering, a kill between credit and consume, purchases
 // left unconsumed by an earlier run, paid-later purchases, and the cells.
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -250,8 +252,11 @@ TEST_F(ChipStore, APendingPurchaseIsCreditedOnlyWhenPaid) {
   run("until Congratulations 6");
   EXPECT_EQ(chips(), before + gs().config().Zu_Amounts[3]);
   EXPECT_TRUE(iap()._processingPayment);
-  run("tap ok\nwait 0.5\ntap confirm\nuntil \"chips added into\" 5");
-  EXPECT_EQ(chips(), before + gs().config().Zu_Amounts[3] + gs().config().Zu_Amounts[0]);
+  // The second purchase's sheet lies over the first one's alert: it is confirmed first.
+  run("tap confirm");
+  const int64_t both = before + gs().config().Zu_Amounts[3] + gs().config().Zu_Amounts[0];
+  runner->advanceUntil([&] { return chips() == both; }, 5);
+  EXPECT_EQ(chips(), both);
   EXPECT_FALSE(iap()._processingPayment);
   EXPECT_EQ(iap().grantedCount(), 2u);
 }
@@ -266,7 +271,7 @@ TEST_F(ChipStore, EachCreditUsesItsOwnAmount) {
   offer.sku_index = 3;
   offer.offer_id = "o-1";
   gs().offerDetail.push_back(offer);
-  run(buyScript(3) + "tap confirm\nuntil Congratulations 3\ntap ok\ntap close\nwait 0.7");
+  run(buyScript(3) + "tap confirm\nuntil Congratulations 3\ntap ok\nwait 0.4\ntap close\nwait 0.7");
   const int64_t afterOffer = chips();
   // With the store closed, pack 1 credits the pack's own chips, not the offer's.
   iap().PurchasePack(1);
@@ -392,6 +397,17 @@ TEST_F(ChipStore, ClosingTheStoreInTheLobbyDrawsForASpecialOffer) {
   EXPECT_EQ(draws(), inLobby);
 }
 
+TEST_F(ChipStore, AnOpenStoreCoversTheButtonThatOpenedIt) {
+  open();
+  run("tap chipsStore\nwait 0.6");
+  ASSERT_EQ(state()["store"]["open"], true);
+  EXPECT_THAT(line("tap chipsStore"), ::testing::StartsWith("\"chipsStore\" is covered by "));
+  run("wait 0.6");
+  int stores = 0;
+  for (auto* e : scene().inDrawOrder()) stores += dynamic_cast<ChipsStoreScript*>(e) != nullptr;
+  EXPECT_EQ(stores, 1) << "a second store stacked over the first";
+}
+
 TEST_F(ChipStore, AWrongPublicKeyFailsEveryPurchase) {
   std::filesystem::create_directories(storeFolder());
   platform::writeFileAtomic(storeFolder() / "store-key.pem", std::string_view(testKey()));
@@ -401,6 +417,7 @@ TEST_F(ChipStore, AWrongPublicKeyFailsEveryPurchase) {
   start(how);
   plat().network().assumeReachable(true);
   run("until-screen Dashboard 10");
+  dropSignInPrompt();
   const int64_t before = chips();
   run(buyScript(1) + "tap confirm\nuntil \"Your purchase was failed\" 2\nwait 1");
   EXPECT_EQ(chips(), before);

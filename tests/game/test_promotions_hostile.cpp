@@ -127,9 +127,9 @@ TEST_F(PromotionsHostile, APictureOverTheCapsIsAFailedDownloadAndTheSpinnerStays
   EXPECT_TRUE(OfferUI::Inst->_offerBannerImg->_rectLoader->active()) << "a failed download keeps the spinner";
   EXPECT_FALSE(OfferUI::Inst->_closeImg->isLoaded);
   EXPECT_TRUE(logged("20000 x 20000 is over"));
-  // Closing mid-download is safe too.
+  // Closing mid-download is safe too (the back key: the new popup is still growing in).
   gs().offerPrefeb(PopupParent(scene()));
-  run("tap close\nwait 0.6");
+  run("back\nwait 0.6");
   ASSERT_TRUE(httpIdle());
 }
 

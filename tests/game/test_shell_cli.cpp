@@ -122,7 +122,8 @@ TEST(Binary, AScriptRunsEndToEndAndSaves) {
   platform::testing::TempFolder dir;
   const auto data = dir / "data";
   const auto script = dir / "s.txt";
-  std::ofstream(script) << "until-screen Dashboard 10\nexpect-text Guest\ntap settings\nwait 0.6\ntap vibrate\n"
+  std::ofstream(script) << "until-screen Dashboard 10\nexpect-text Guest\nwait 0.6\ntap gcancel\nwait 0.5\ntap settings\nwait 0.6\n"
+                           "tap vibrate\n"
                            "state\nquit\nexpect-text never reached\n";
   auto r = thola("--headless --seed 9 --now \"2026-03-14 09:26:53\" --offline --data-dir " + data.string() +
                  " --script - < " + script.string());

@@ -37,6 +37,7 @@ TEST_F(ShellLook, Screenshots) {
   run("wait 0.5");
   shot("lobby_toast");
   run("wait 3");
+  run("tap gcancel\nwait 0.5");  // the first lobby's sign-in prompt, declined
   run("tap private\nwait 0.6");
   shot("private");
   run("tap seats4\nwait 0.6\nslide bootSlider 4");

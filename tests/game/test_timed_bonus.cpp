@@ -34,8 +34,7 @@ TEST(CountdownText, MinutesAndSecondsWithTwoDigitsEach) {
 }
 
 TEST_F(TimedBonusTest, TheButtonShowsNoCountdownWhileTheCollectedChipsFly) {
-  start();
-  run("until-screen Dashboard 10");
+  startInLobby();
   secondsUntilReady(61);
   run("tap bonus");  // within the ready second: the countdown's last tick comes after it
   for (int i = 0; i < 11; ++i) {
@@ -51,6 +50,7 @@ TEST_F(TimedBonusTest, FourCollectionsPayTheScheduleAndTheFifthCountdownIsOneMin
   start();
   EXPECT_EQ(timer().CollectTimer, "01:00");  // from the program's start
   run("until-screen Dashboard 10");
+  dropSignInPrompt();
   EXPECT_EQ(lobby()["bonusStep"], 0);
   EXPECT_EQ(lobby()["bonusReady"], false);
   const int64_t pays[] = {1000, 2000, 3500, 5000};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/button.h"
 #include "platform/element.h"
 #include "platform/fonts.h"
 #include "platform/log.h"
@@ -75,6 +76,20 @@ class SceneTest : public ::testing::Test {
   Fonts fonts{log, {}, false};
   RecordingRenderer renderer;
   Scene scene{scheduler, fonts, log};
+};
+
+// Buttons that note their clicks by name, on that scene.
+class ButtonSceneTest : public SceneTest {
+ protected:
+  Input& input() { return scene.input(); }
+  Button& button(Element& parent, const std::string& name, Vec2 at, Vec2 size = {100, 60}) {
+    auto& b = parent.add<Button>(name);
+    b.setPosition(at);
+    b.setSize(size);
+    b.setOnClick([this](const std::string& n) { clicks.push_back(n); });
+    return b;
+  }
+  std::vector<std::string> clicks;
 };
 
 }  // namespace platform::testing

@@ -15,20 +15,7 @@
 namespace platform {
 namespace {
 
-using testing::SceneTest;
-
-class InputTest : public SceneTest {
- protected:
-  Input& input() { return scene.input(); }
-  Button& button(Element& parent, const std::string& name, Vec2 at, Vec2 size = {100, 60}) {
-    auto& b = parent.add<Button>(name);
-    b.setPosition(at);
-    b.setSize(size);
-    b.setOnClick([this](const std::string& n) { clicks.push_back(n); });
-    return b;
-  }
-  std::vector<std::string> clicks;
-};
+using InputTest = testing::ButtonSceneTest;
 
 TEST_F(InputTest, HitTestFindsTheTopmostActiveUnblockedElement) {
   auto& under = button(screen(), "under", {0, 0}, {300, 300});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/button.h"
+#include "platform/finger.h"
 #include "platform/toasts.h"
 #include "scene_fixture.h"
 
@@ -59,7 +60,7 @@ TEST_F(Screens, LoadIsDeferredAndReplacesTheWholeScreen) {
   });
   auto& kept = scene.persistentLayer().add<LoggedScreen>("kept", events);
 
-  scene.input().tapElement(go);
+  ASSERT_EQ(fingerTap(scene.input(), go), "");
   frame();
   EXPECT_EQ(scene.screens().current(), "Dashboard");
   seconds(1);
