@@ -37,7 +37,11 @@ class CloudPurchases : public GameHarness {
   // Signs in from the settings (a device signed in before is signed in at start) and lets the sync finish.
   void signIn() {
     run("wait 1.5");
-    if (!state()["cloud"]["signedIn"].get<bool>()) run("tap settings\nwait 0.6\ntap gsign\nwait 1.5\ntap back\nwait 0.6");
+    if (!state()["cloud"]["signedIn"].get<bool>()) {
+      run("tap settings\nwait 0.6\ntap gsign\nwait 1.5");
+      // A restore's alert lies over the settings: they stay open under it, for the test to read it.
+      if (state()["alerts"].empty()) run("tap back\nwait 0.6");
+    }
     ASSERT_TRUE(state()["cloud"]["signedIn"]);
   }
   int64_t chips() { return gs()._profileInfo.myInfo->chip; }
