@@ -18,6 +18,28 @@ class QuestScreen : public RewardsHarness {
   }
 };
 
+TEST_F(QuestScreen, AClaimTheDiskRefusesPaysNothingAndStaysClaimable) {
+  startInLobby();
+  const int64_t before = chips();
+  gs().DailyQuests[0].AchievedValue = 30;
+  gs().SaveData();
+  const auto blocker = data.path() / "prefs.json.tmp";
+  std::filesystem::create_directories(blocker);  // every save fails now
+  openQuests();
+  run("tap claim0\nwait 4");
+  EXPECT_EQ(chips(), before);
+  EXPECT_FALSE(gs().DailyQuests[0].isCompleted);
+  std::filesystem::remove_all(blocker);
+  gs().SaveData();  // a later save stores no claim without its chips
+  stop();
+  startInLobby();
+  EXPECT_EQ(chips(), before);
+  EXPECT_FALSE(gs().DailyQuests[0].isCompleted);
+  openQuests();
+  run("tap claim0\nwait 4");
+  EXPECT_EQ(chips(), before + 2000);
+}
+
 TEST_F(QuestScreen, ACompletedDailyQuestIsOnTheBadgeAndIsClaimedOnce) {
   startInLobby();
   const int64_t before = chips();
