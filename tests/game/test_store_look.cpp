@@ -31,6 +31,7 @@ TEST_F(StoreLook, Screenshots) {
   shot("store_success");
   run("tap ok\nwait 0.5\ntap close\nwait 0.7");
 
+  checkOffersAs(OfferCheckResult::Valid);  // offers show only where they can be checked
   OfferDetail offer;
   offer.chips = 250000;
   offer.sku_index = 2;
