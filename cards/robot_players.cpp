@@ -30,6 +30,10 @@ RobotLevel RobotPlayers::level(int32_t seat) const {
 }
 
 void RobotPlayers::startMatch(platform::Random& matchStream) {
+  if (pending_.valid()) pending_.wait();
+  pending_ = {};
+  pendingKey_ = {};
+  doneKey_ = {};
   uint8_t classic = 0;
   for (size_t seat = 0; seat < levels_.size(); ++seat) {
     if (levels_[seat] == RobotLevel::Classic && static_cast<int32_t>(seat) != human_)
@@ -40,19 +44,60 @@ void RobotPlayers::startMatch(platform::Random& matchStream) {
 }
 
 void RobotPlayers::onThrow(const MatchState& before, int32_t seat, const CARD& card) {
-  if (!allClassic_) record_.onThrow(before, seat, card);
+  if (keepsRecord()) record_.onThrow(before, seat, card);
 }
 
 void RobotPlayers::onTrickResolved(const MatchState& resolved, const TrickOutcome& outcome) {
-  if (!allClassic_) record_.onTrickResolved(resolved, outcome);
+  if (keepsRecord()) record_.onTrickResolved(resolved, outcome);
+}
+
+platform::Random RobotPlayers::searchRandom(const SeatKnowledge& knowledge) const {
+  if (knowledge.seat != human_) return random_;
+  // The player's: from what the player knows, so the same position asks the same.
+  uint64_t seed = knowledge.own * 0x9e3779b97f4a7c15ULL;
+  seed ^= record_.gone + static_cast<uint64_t>(record_.throws) * 0xbf58476d1ce4e5b9ULL;
+  return platform::Random(seed);
+}
+
+void RobotPlayers::prepare(const MatchState& state, int32_t seat) {
+  if (!searches(seat) || state.hand(seat).empty()) return;
+  const Key key{seat, record_.throws};
+  if (key == doneKey_ || (key == pendingKey_ && pending_.valid())) return;
+  if (pending_.valid()) pending_.wait();
+  pendingKey_ = key;
+  const SeatKnowledge known = knowledge(state, seat);
+  pending_ = std::async(std::launch::async, [known, random = searchRandom(known), budget = expert_.budget()]() mutable {
+    ExpertRobot robot(budget);
+    Search search{robot.estimate(known, random), random};
+    search.random = random;
+    return search;
+  });
+}
+
+const Estimates& RobotPlayers::estimates(const MatchState& state, int32_t seat) {
+  const Key key{seat, record_.throws};
+  if (key == doneKey_) return done_.estimates;
+  if (key == pendingKey_ && pending_.valid()) {
+    done_ = pending_.get();
+  } else {
+    if (pending_.valid()) pending_.wait();
+    const SeatKnowledge known = knowledge(state, seat);
+    platform::Random random = searchRandom(known);
+    done_.estimates = expert_.estimate(known, random);
+    done_.random = random;
+  }
+  doneKey_ = key;
+  if (seat != human_) random_ = done_.random;
+  return done_.estimates;
 }
 
 CARD* RobotPlayers::choose(const MatchState& state, int32_t seat) {
   switch (level(seat)) {
     case RobotLevel::Easy: return chooseEasy(state, seat);
     case RobotLevel::Expert: {
-      const int32_t card = expert_.choose(knowledge(state, seat), random_);
-      return card < 0 ? nullptr : state.hand(seat).cardAt(card);
+      const Estimates& found = estimates(state, seat);
+      if (found.best < 0) return nullptr;
+      return state.hand(seat).cardAt(found.cards[static_cast<size_t>(found.best)].card);
     }
     case RobotLevel::Classic: break;
   }

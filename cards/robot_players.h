@@ -7,9 +7,19 @@
 // Easy and Expert draw from the robots' own generator, seeded at the deal by
 // one draw from the match's stream (only when a seat is not Classic), so a
 // replay of the match replays every robot's choice.
+//
+// The same search answers for the player's seat (the hint, the review), from
+// the player's own knowledge, with a generator seeded from what the player
+// knows, so it never moves the robots' draws or a Classic table's.
+//
+// A search may run on a worker thread while the table waits (prepare): it
+// reads only its own copy of the seat's knowledge and generator, and its
+// answer, taken at the throw, is the one the search in place would give.
 #pragma once
 
 #include <cstdint>
+#include <future>
+#include <optional>
 #include <vector>
 
 #include "cards/expert_robot.h"
@@ -44,6 +54,13 @@ class RobotPlayers {
 
   // The card `seat` throws now, at its level; null for an empty hand.
   CARD* choose(const MatchState& state, int32_t seat);
+
+  // Starts the search for `seat`'s coming throw on a worker: an Expert seat's,
+  // or the player's. Other seats need none.
+  void prepare(const MatchState& state, int32_t seat);
+  // The search's estimates for `seat` now: the prepared one (waiting for it
+  // if still running), else searched at once.
+  const Estimates& estimates(const MatchState& state, int32_t seat);
   // What `seat` knows now.
   SeatKnowledge knowledge(const MatchState& state, int32_t seat) const {
     return SeatKnowledge::Of(state, record_, seat);
@@ -55,7 +72,21 @@ class RobotPlayers {
   RobotMove& classic() { return classic_; }
 
  private:
+  struct Search {
+    Estimates estimates;
+    platform::Random random;  // the generator after the search
+  };
+  struct Key {
+    int32_t seat = -1;
+    int32_t throws = -1;
+    bool operator==(const Key&) const = default;
+  };
   CARD* chooseEasy(const MatchState& state, int32_t seat);
+  bool searches(int32_t seat) const { return seat == human_ || level(seat) == RobotLevel::Expert; }
+  // A table of Classic robots alone (the simulator's) needs no record; a player reads it for hints.
+  bool keepsRecord() const { return !allClassic_ || human_ >= 0; }
+  // The generator a search for `seat` starts from.
+  platform::Random searchRandom(const SeatKnowledge& knowledge) const;
 
   std::vector<RobotLevel> levels_;
   bool allClassic_ = true;
@@ -64,6 +95,10 @@ class RobotPlayers {
   ExpertRobot expert_;
   TableRecord record_;
   platform::Random random_;
+  Key pendingKey_;
+  std::future<Search> pending_;
+  Key doneKey_;
+  Search done_;
 };
 
 }  // namespace rules

@@ -117,6 +117,20 @@ platform::Json StateJson(const platform::Scheduler& scheduler) {
   out["roundHistory"] = {{"pages", pages}, {"page", history.currentPage() + 1}, {"open", history.isOpen()}};
   const auto lines = screen->cardHistory().lines();
   out["cardHistory"] = platform::Json(std::vector<std::string>(lines.begin(), lines.end()));
+  platform::Json review = platform::Json::array();
+  for (const rules::ReviewEntry& entry : engine.review.entries()) {
+    review.push_back({{"trick", entry.trick},
+                      {"played", std::string(rules::CardNames()[static_cast<size_t>(entry.played)])},
+                      {"expert", std::string(rules::CardNames()[static_cast<size_t>(entry.better)])},
+                      {"paidChange", entry.paidChange},
+                      {"chipsChange", entry.chipsChange},
+                      {"text", WinnerPopupScript::ReviewLine(entry)}});
+  }
+  out["review"] = std::move(review);
+  out["reviewShown"] = screen->winnerPopup().reviewShown();
+  if (engine.hintAvailable() && screen->hintButton() && screen->hintButton()->active()) {
+    out["hint"] = engine.hintCard() ? engine.hintCard()->card_name : "";
+  }
   if (screen->winnerPopup().active()) {
     platform::Json rows = platform::Json::array();
     for (int32_t r = 0; r < screen->winnerPopup().rowsShown(); ++r)

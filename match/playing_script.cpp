@@ -108,6 +108,23 @@ void PlayingScript::buildTable() {
     if (event.kind == rules::MatchEvent::Kind::MatchOver) DisplayWinner(true);
   });
 
+  // The hint beside the hand: on the player's turn only, when the settings' Hints is on.
+  if (gs.hints) {
+    // Just above the left end of the hand, clear of the player's seat.
+    hintButton_ = &match_ui::AddIconButton(*tableLayer_, art_, "hint", "gold", "hint", 72,
+                                           {match_layout::kHandAnchor.x - match_layout::kHandHalfWidth + 30,
+                                            match_layout::kHandAnchor.y + 112},
+                                           [this](const std::string&) {
+                                             GS::Inst->PlaySFX(0);
+                                             engine_->showHint();
+                                           });
+    hintButton_->setActive(false);
+    const auto follow = [this] { hintButton_->setActive(engine_->hintAvailable() && !popupOpen()); };
+    engine_->onTurnFlag = follow;
+    // A popup over the table hides it too.
+    every(0.05, follow, platform::TimeKind::Real, "hintButton");
+  }
+
   auto& banner = add<platform::Element>("GameTimerLabel");
   banner.setPosition(match_layout::kBanner);
   banner.setSize({460, 84});

@@ -26,6 +26,7 @@
 
 #include "cards/match_state.h"
 #include "cards/ui/match_art.h"
+#include "platform/button.h"
 #include "platform/element.h"
 #include "platform/image_element.h"
 #include "platform/text.h"
@@ -63,6 +64,8 @@ class PlayingScript : public platform::Element {
   std::vector<TablePlayerInfo>& PlayersData();
   std::vector<PlayerRend*> PlayerRendList;
   bool isMyTurn = false;
+  // The hint button (only when the settings' Hints is on).
+  platform::Button* hintButton() const { return hintButton_; }
   std::vector<int32_t> cardCounts;
   // Finishing order as seats; GS._playersUIInfo[seat] is the seated player.
   const std::vector<int32_t>& WinnerData() const;
@@ -112,6 +115,7 @@ class PlayingScript : public platform::Element {
   platform::Element* playerRendRef = nullptr;
 
  private:
+  platform::Button* hintButton_ = nullptr;
   void buildTable();
   void buildHeader();
   void collectBoot();

@@ -1,5 +1,7 @@
 #include "match/winner_popup_script.h"
 
+#include <cmath>
+
 #include "cards/trick_rules.h"
 #include "cards/ui/card_distribution.h"
 #include "cards/ui/match_art.h"
@@ -65,16 +67,25 @@ WinnerPopupScript::WinnerPopupScript(platform::Scene& scene, MatchArt& art)
     rows_[r] = &row;
     row.setActive(false);
   }
-  match_ui::AddPillButton(*box, art, "playAgain", "Play Again", "green", {230, 78}, {-140, -222},
+  match_ui::AddPillButton(*box, art, "playAgain", "Play Again", "green", {210, 78}, {-235, -222},
                           [this](const std::string&) { SelectGameOption(0); });
-  match_ui::AddPillButton(*box, art, "lobby", "Lobby", "blue", {230, 78}, {140, -222},
+  match_ui::AddPillButton(*box, art, "review", "Review", "gold", {190, 78}, {0, -222},
+                          [this](const std::string&) { ShowReview(true); });
+  match_ui::AddPillButton(*box, art, "lobby", "Lobby", "blue", {210, 78}, {235, -222},
                           [this](const std::string&) { SelectGameOption(1); });
-  setOnBack([this] { SelectGameOption(1); });
+  buildReview(art);
+  setOnBack([this] {
+    if (reviewPanel_->active()) {
+      ShowReview(false);
+    } else {
+      SelectGameOption(1);
+    }
+  });
   // Enter or Space plays again, but only when pressed once the popup is
   // shown: a key meant for the last throw must not choose for the player.
   // (Held keys do not repeat Enter or Space.)
   setOnKey([this](platform::Key key) {
-    if (!keysOpen_) return true;
+    if (!keysOpen_ || reviewPanel_->active()) return true;
     if (key == platform::Key::Enter || key == platform::Key::Space) SelectGameOption(0);
     return true;
   });
@@ -88,6 +99,67 @@ WinnerPopupScript::~WinnerPopupScript() {
 }
 
 void WinnerPopupScript::ChangeAlpha(float alpha) { _popUp->setOpacity(alpha); }
+
+namespace {
+
+// "9 of Diamonds", "Queen of Spades".
+std::string SpokenCard(int32_t index) {
+  static constexpr std::array<const char*, 4> kSuits = {"Diamonds", "Clubs", "Hearts", "Spades"};
+  static constexpr std::array<const char*, 4> kFaces = {"Jack", "Queen", "King", "Ace"};
+  const int32_t value = index % 13 + rules::kLowestValue;
+  const std::string face = value >= 11 ? kFaces[static_cast<size_t>(value - 11)] : std::to_string(value);
+  return face + " of " + kSuits[static_cast<size_t>(index / 13)];
+}
+
+}  // namespace
+
+std::string WinnerPopupScript::ReviewLine(const rules::ReviewEntry& entry) {
+  const auto percent = static_cast<int>(std::lround(entry.paidChange * 100));
+  return "Trick " + std::to_string(entry.trick) + ":  you " + SpokenCard(entry.played) + ",  Expert " +
+         SpokenCard(entry.better) + ":  " + (percent > 0 ? "+" : "") + std::to_string(percent) + "%";
+}
+
+void WinnerPopupScript::buildReview(MatchArt& art) {
+  reviewPanel_ = &_popUp->add<platform::Element>("reviewPanel");
+  reviewPanel_->setSize(platform::Scene::kCanvasSize);
+  match_ui::AddDimmer(*reviewPanel_, "reviewDimmer");
+  auto& frame = match_ui::AddPanel(*reviewPanel_, art, "popup_frame", 44, {900, 520}, {0, -4}, "reviewBox");
+  auto& ribbon = match_ui::AddPanel(frame, art, "popup_title", 28, {320, 70}, {0, 256}, "reviewTitle");
+  match_ui::AddLabel(ribbon, "Review", 30, match_ui::kCream, {280, 50}, {0, match_ui::kRibbonFaceCentre}, true,
+                     "reviewTitleText")
+      .setCentreOnInk(true);
+  match_ui::AddLabel(frame, "Your throws where the Expert would have thrown another card, with the change in your chance of being paid",
+                     17, match_ui::kGold, {820, 26}, {0, 196}, false, "reviewCaption");
+  for (size_t i = 0; i < reviewLines_.size(); ++i) {
+    auto& line = match_ui::AddLabel(frame, "", 22, match_ui::kCream, {760, 30},
+                                    {0, 150 - static_cast<float>(i) * 46}, false, "reviewLine" + std::to_string(i));
+    line.setAlign(platform::TextAlign::Left);
+    line.setEllipsis(true);
+    reviewLines_[i] = &line;
+  }
+  match_ui::AddPillButton(frame, art, "closeReview", "Close", "blue", {200, 70}, {0, -204},
+                          [this](const std::string&) { ShowReview(false); });
+  reviewPanel_->setActive(false);
+}
+
+void WinnerPopupScript::ShowReview(bool show) {
+  GS::Inst->PlaySFX(0);
+  if (!show) {
+    reviewPanel_->setActive(false);
+    return;
+  }
+  const auto& entries = PlayingScript::Inst->engine().review.entries();
+  for (size_t i = 0; i < reviewLines_.size(); ++i) {
+    std::string text;
+    if (entries.empty() && i == 0) text = "No mistakes: the Expert would have thrown every card you threw.";
+    if (i < entries.size()) text = ReviewLine(entries[i]);
+    if (i + 1 == reviewLines_.size() && entries.size() > reviewLines_.size())
+      text = "... and " + std::to_string(entries.size() - reviewLines_.size() + 1) + " more";
+    reviewLines_[i]->setText(text);
+  }
+  reviewPanel_->setActive(true);
+  reviewPanel_->bringToFront();
+}
 
 void WinnerPopupScript::speedUp() {
   after(

@@ -13,13 +13,15 @@
 // real time (0.5 s of real time after it appears), so the last card flights
 // finish quickly. Leaving during that second still puts the time scale back.
 // Keys: Enter or Space plays again once the popup has opened (a key pressed
-// before that does nothing); Escape returns to the lobby.
+// before that does nothing); Escape returns to the lobby. "review" opens the
+// match review over the popup; Escape closes it first.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "cards/match_review.h"
 #include "platform/button.h"
 #include "platform/element.h"
 #include "platform/image_element.h"
@@ -42,6 +44,11 @@ class WinnerPopupScript : public platform::Element {
   void LoadPlay();
   void LoadDashboard();
   void ChangeAlpha(float alpha);
+  // "review": the player's throws the Expert would have made otherwise, worst first
+  // ("No mistakes" when none); "closeReview" and the back key close it.
+  void ShowReview(bool show);
+  bool reviewShown() const { return reviewPanel_ && reviewPanel_->active(); }
+  static std::string ReviewLine(const rules::ReviewEntry& entry);
 
   // Rows shown (0..3) and their texts, for tests and the script's state.
   int32_t rowsShown() const { return rowsShown_; }
@@ -58,6 +65,9 @@ class WinnerPopupScript : public platform::Element {
 
  private:
   void settleHuman(int64_t payout);
+  void buildReview(MatchArt& art);
+  platform::Element* reviewPanel_ = nullptr;
+  std::array<platform::Text*, 7> reviewLines_{};
   void speedUp();
 
   std::array<platform::Element*, 3> rows_{};

@@ -32,6 +32,7 @@
 #include "cards/match_engine.h"
 #include "cards/match_state.h"
 #include "cards/robot_move.h"
+#include "cards/match_review.h"
 #include "cards/robot_players.h"
 #include "cards/ui/card_cell.h"
 #include "cards/ui/seat_view.h"
@@ -117,6 +118,17 @@ class CardDistribution : public platform::Element {
   // and the table's record that the Expert and the hints read.
   rules::RobotPlayers robots;
   void setRobotLevel(RobotLevel level) { robots.seatTable(seats_, level, 0); }
+  // The player's throws the Expert would have made otherwise, from the
+  // player's own knowledge (searched while the player thinks).
+  rules::MatchReview review;
+  // On the player's turn (never during the deal): the card the Expert would
+  // throw from the player's knowledge; null otherwise.
+  CARD* hintCard();
+  bool hintAvailable() const {
+    return !dealing_ && myTurn() && engine.phase() == rules::MatchEngine::Phase::AwaitingThrow && engine.turn() == 0;
+  }
+  // Raises that card in the hand, as the player's own tap would.
+  bool showHint();
   int32_t _first = 0;
   int32_t totalcard_dist = 0;
   bool isThola() const { return state.isThola; }
@@ -137,6 +149,8 @@ class CardDistribution : public platform::Element {
   // The match screen's PlayingScript.isMyTurn, set and cleared here.
   bool* isMyTurn = nullptr;
   bool myTurn() const { return isMyTurn && *isMyTurn; }
+  // Told each time the player's turn flag is set or cleared (the hint button follows it).
+  std::function<void()> onTurnFlag;
   // True while a popup covers the table: the keyboard leaves the hand alone.
   std::function<bool()> tableCovered;
   platform::Element* DeckcardParent = nullptr;

@@ -25,6 +25,9 @@ void CardDistribution::UserThrowCard(CardCell& cell, int32_t id) {
   assert(allowed && "the hand offered a card the rules do not allow");
   if (!allowed) return;
   _DeckCARDCELLlist.push_back(&cell);
+  // Judged before the throw, on what the player knew.
+  if (auto entry = rules::Judge(robots.estimates(state, id), state.indexOf(card), tricksResolved_ + 1))
+    review.add(*entry);
   robots.onThrow(state, id, card);
   showThrow(engine.Throw(id, card));
   platform::sizeTo(cell, match_layout::kTableCardSize, platform::over(0.25));
@@ -44,6 +47,7 @@ void CardDistribution::UserThrowCard(CardCell& cell, int32_t id) {
   SetPosition();
   UpdateUserCards(true);
   if (isMyTurn) *isMyTurn = false;
+  if (onTurnFlag) onTurnFlag();
 }
 
 void CardDistribution::RobotThrowCard(int32_t id) {
@@ -107,22 +111,41 @@ platform::Sequence CardDistribution::turnLoop(std::optional<rules::MatchEvent> d
   const int32_t turn = event.seat;
   if (event.kind == Kind::MatchOver && event.end != rules::MatchEnd::EmptyHandAsked) co_return;
   setTurnGlow(turn);
+  // The search for this throw runs while the table waits (or the player thinks).
+  if (event.kind == Kind::Turn) robots.prepare(state, turn);
   if (event.kind == Kind::Turn && turn == 0) {
     GS& gs = *GS::Inst;
     if (gs.isVibrate) gs.host().audio.vibrate(200);
     gs.PlaySFX(1);
     if (isMyTurn) *isMyTurn = true;
+    if (onTurnFlag) onTurnFlag();
     UpdateUserCards(false);
     co_return;
   }
   co_await platform::waitGame(random().range(0.2f, 0.4f));
   if (isMyTurn) *isMyTurn = false;
+  if (onTurnFlag) onTurnFlag();
   // A seat asked with nothing to throw: the match ends where its card would have left.
   if (event.kind == Kind::MatchOver) {
     notify(event);
     co_return;
   }
   RobotThrowCard(turn);
+}
+
+CARD* CardDistribution::hintCard() {
+  if (!hintAvailable()) return nullptr;
+  const rules::Estimates& found = robots.estimates(state, 0);
+  if (found.best < 0) return nullptr;
+  return state.hand(0).cardAt(found.cards[static_cast<size_t>(found.best)].card);
+}
+
+bool CardDistribution::showHint() {
+  CARD* card = hintCard();
+  CardCell* cell = card ? handCell(card->card_name) : nullptr;
+  if (!cell) return false;
+  if (!cell->isUp) CardMove(*card);
+  return true;
 }
 
 void CardDistribution::ShowAndDestroyBrokePrefeb(int32_t index) {

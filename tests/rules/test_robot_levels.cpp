@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/expert_robot.h"
+#include "cards/match_review.h"
 #include "cards/playout_policy.h"
 #include "cards/robot_players.h"
 #include "cards/seat_knowledge.h"
@@ -179,6 +180,39 @@ TEST(ExpertRobot, ItsOwnPlayoutChoice) {
     ASSERT_NE(card, nullptr) << c.name;
     EXPECT_EQ(card->card_name, c.expected) << c.name;
   }
+}
+
+TEST(MatchReview, JudgesAThrowAgainstTheExpertsCard) {
+  MatchState state;
+  const auto index = [&](const char* name) { return state.indexOf(state.card(name)); };
+  rules::Estimates estimates;
+  // Candidates S-4 (standing for S-4..S-6), S-9 and F-2; the Expert's best is S-9.
+  const std::vector<std::pair<const char*, double>> cards = {{"S-4", 0.30}, {"S-9", 0.55}, {"F-2", 0.40}};
+  for (const auto& [name, paid] : cards) {
+    estimates.cards[static_cast<size_t>(estimates.count++)] = {index(name), paid * 2 - 1, paid, 40};
+  }
+  estimates.best = 1;
+  EXPECT_FALSE(rules::Judge(estimates, index("S-9"), 3)) << "the Expert's own card";
+  EXPECT_FALSE(rules::Judge(estimates, index("S-10"), 3)) << "a card no different from it";
+  const auto low = rules::Judge(estimates, index("S-6"), 3);
+  ASSERT_TRUE(low);
+  EXPECT_EQ(low->played, index("S-6"));
+  EXPECT_EQ(low->better, index("S-9"));
+  EXPECT_NEAR(low->paidChange, -0.25, 1e-12);
+  const auto club = rules::Judge(estimates, index("F-2"), 5);
+  ASSERT_TRUE(club);
+  rules::Estimates forced;
+  forced.cards[0].card = index("S-4");
+  forced.count = 1;
+  forced.best = 0;
+  EXPECT_FALSE(rules::Judge(forced, index("S-4"), 1)) << "no choice, no mistake";
+
+  rules::MatchReview review;
+  review.add(*club);
+  review.add(*low);
+  ASSERT_EQ(review.entries().size(), 2u);
+  EXPECT_EQ(review.entries()[0].trick, 3) << "worst first";
+  EXPECT_EQ(review.entries()[1].trick, 5);
 }
 
 // The other seats' unseen cards, shuffled among them suit by suit: every
