@@ -4,7 +4,6 @@
 #include "lobby/picture_picker.h"
 #include "lobby/profile_script.h"
 #include "platform/file_chooser.h"
-#include "platform/files.h"
 #include "platform/platform.h"
 #include "screens/alert_ui.h"
 #include "screens/templates.h"
@@ -17,10 +16,11 @@ GameServices::GameServices(platform::Platform& platform, GS& gs)
     : analyticsService_(std::make_unique<analytics::LocalAnalytics>(platform.scheduler(), platform.log(),
                                                                     platform.clock(), platform.dataDir())),
       analytics_(std::make_unique<AnalyticsInit>(*analyticsService_, gs)) {
-  // The per-user folder is only looked up (and made) when the cloud is first used.
+  // Without --cloud-dir the cloud folder is the data folder's own: a fresh
+  // data folder starts fresh, and the per-user folder keeps the per-user one.
   auto cloudFolder = [&platform]() -> std::filesystem::path {
     if (!platform.options().cloudDir.empty()) return platform.options().cloudDir;
-    return platform::dataDir(std::nullopt, &platform.log()) / "cloud";
+    return platform.dataDir() / "cloud";
   };
   gamesService_ = std::make_unique<games::LocalGamesService>(platform.scheduler(), platform.log(), cloudFolder);
   leaderboard_ = std::make_unique<LeaderboardManager>(*gamesService_, gs, gs.config().leaderBoardID);

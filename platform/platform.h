@@ -56,7 +56,7 @@ struct PlatformOptions {
   bool quietLog = false;  // no log lines on standard error (tests)
   // The offscreen backend's frame (another size draws the canvas at another scale).
   int offscreenWidth = 1280, offscreenHeight = 720;
-  std::filesystem::path cloudDir;  // the games service's cloud folder; empty: <per-user folder>/cloud
+  std::filesystem::path cloudDir;  // the games service's cloud folder; empty: <data folder>/cloud
 };
 
 struct FrameStats {

@@ -42,6 +42,8 @@ class GameHarness : public ::testing::Test {
     std::filesystem::path cloudDir{};
     // The data folder; empty: the harness's own.
     std::filesystem::path dataDir{};
+    // No cloud folder given at all: the game picks its own, as with no --cloud-dir.
+    bool gameChoosesCloud = false;
     GameConfig config{};
     // A fresh data folder's first lobby asks to sign in to the games service;
     // unless a test asks for that prompt, startInLobby takes it away unanswered.
@@ -58,7 +60,7 @@ class GameHarness : public ::testing::Test {
     options.seed = how.seed;
     options.now = how.now;
     options.offline = how.offline && !how.online;
-    options.cloudDir = how.cloudDir.empty() ? options.dataDir / "cloud" : how.cloudDir;
+    if (!how.gameChoosesCloud) options.cloudDir = how.cloudDir.empty() ? options.dataDir / "cloud" : how.cloudDir;
     options.assumeOnline = how.online;
     options.assetsDir = THOLA_ASSETS_DIR;
     options.sound = false;

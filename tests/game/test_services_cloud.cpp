@@ -101,6 +101,29 @@ TEST_F(GameCloud, AProfileSavedFromOneDeviceIsRestoredOnTheOther) {
   EXPECT_FALSE(LeaderboardUI::Inst);
 }
 
+TEST_F(GameCloud, EachDataFolderGivenHasItsOwnCloudFolderByDefault) {
+  // The per-user folder of this run, away from the machine's.
+  platform::testing::TempFolder home;
+  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  const auto startOwn = [this](const std::filesystem::path& dataDir) {
+    startInLobby({.online = true, .dataDir = dataDir, .gameChoosesCloud = true});
+  };
+  startOwn(deviceA());
+  setProfile("Ada", 85000, 40);
+  signInFromSettings();
+  run("quit");
+  EXPECT_TRUE(std::filesystem::exists(deviceA() / "cloud" / "saves" / "QuenzaFennick.bin"));
+
+  // A fresh data folder starts fresh: nothing of the other folder's game comes back.
+  startOwn(deviceB());
+  signInFromSettings();
+  EXPECT_EQ(gs()._profileInfo.myInfo->chip, 100000);
+  EXPECT_EQ(gs()._profileInfo.myInfo->username, "Guest");
+  EXPECT_FALSE(alertShows("Success", "Congratulations!, Your previous game information restored."));
+  EXPECT_TRUE(std::filesystem::exists(deviceB() / "cloud" / "saves" / "QuenzaFennick.bin"));
+  unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(GameCloud, EqualCountsKeepTheLocalRecordAndWriteItOverTheCloud) {
   startDevice(deviceA());
   setProfile("Ada", 500000, 7);
