@@ -11,7 +11,6 @@
 #include "lobby/more_game_ui.h"
 #include "lobby/shell_screens.h"
 #include "lobby/store_wiring.h"
-#include "platform/desktop.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "progression/level_manager.h"
@@ -92,9 +91,16 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   adverts_ = makeAdverts(p, gs_->config());
 
   auto& skin = ui::Skin::of(p.scene());
-  // A desktop has a browser: window runs hand addresses to it (SDL_OpenURL);
-  // headless and offscreen runs (tests) only record them.
-  if (window) skin.setUrlOpener([&p](const std::string& url) { platform::OpenUrlOnDesktop(url, p.log()); });
+  // A desktop opens addresses with its own opener: window runs hand them to it
+  // and say when nothing could open one; headless and offscreen runs (tests)
+  // only record them.
+  if (window) {
+    opener_ = std::make_unique<platform::DesktopOpener>(p.scheduler(), p.log(), [this](const std::string& url) {
+      gs_->ShowToastMsg(url.starts_with("file:") ? "Nothing on this computer can open this folder."
+                                                 : "Nothing on this computer can open this page.", 2);
+    });
+    skin.setUrlOpener([this](const std::string& url) { opener_->open(url); });
+  }
 
   RegisterTemplates(*gs_);
   RegisterRewardTemplates(*gs_, *levels_, p.scene());
@@ -144,6 +150,7 @@ GameApp::~GameApp() {
   purchases_.reset();
   localStore_.reset();
   adverts_.reset();
+  opener_.reset();
   timer_.reset();
   services_.reset();
   quests_.reset();

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/options.h"
+#include "platform/desktop.h"
 #include "platform/platform.h"
 #include "state/game_config.h"
 
@@ -79,4 +80,5 @@ class GameApp {
   std::unique_ptr<billing::LocalStore> localStore_;
   std::unique_ptr<InAppPurchase> purchases_;
   std::unique_ptr<FacebookadsManager> adverts_;
+  std::unique_ptr<platform::DesktopOpener> opener_;
 };

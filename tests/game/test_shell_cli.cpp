@@ -188,4 +188,24 @@ TEST_F(ScriptTest, PauseSavesAndAForcedKillKeepsIt) {
   EXPECT_EQ(gs()._profileInfo.myInfo->chip, 4321);
 }
 
+// In a window, an address the desktop's opener cannot open (no handler
+// installed: xdg-open exits 3, complaining on its standard error) gets a
+// toast, and the opener's complaint never reaches the game's output.
+TEST(WindowRun, AnAddressNothingCanOpenIsToldByAToastAndTheOpenersMessagesStayOut) {
+  platform::testing::TempFolder folder;
+  const auto fake = folder.path() / "bin";
+  std::filesystem::create_directories(fake);
+  std::ofstream(fake / "xdg-open") << "#!/bin/sh\necho \"xdg-open: no method available for opening $1\" >&2\nexit 3\n";
+  std::filesystem::permissions(fake / "xdg-open", std::filesystem::perms::owner_all);
+  std::ofstream(folder.path() / "s.txt") << "until-screen Dashboard 10\nwait 0.8\ntap gcancel\nwait 0.5\n"
+                                            "tap moregame\nuntil \"Nothing on this computer can open this page.\" 5\nquit\n";
+  const std::string path = fake.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  const testbin::Run r = thola("--window --offline --data-dir " + (folder.path() / "data").string() + " --cloud-dir " +
+                          (folder.path() / "cloud").string() + " --script " + (folder.path() / "s.txt").string(),
+                      "PATH=" + path + " SDL_VIDEODRIVER=dummy");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("the desktop could not open"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("no method available"), std::string::npos) << r.out;
+}
+
 }  // namespace
