@@ -82,6 +82,9 @@ Platform::Platform(PlatformOptions options)
   scene_ = std::make_unique<Scene>(scheduler_, *fonts_, log_);
   switch (options_.backend) {
     case PlatformOptions::Backend::Window: {
+      // The window's close comes as its close event alone (requestClose may ask
+      // first); SDL_QUIT is then left for the system's quit (a signal, a logout).
+      SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
       SdlRendererSetup setup;
       setup.noDisplay = &noDisplay_;
       setup.windowState = dataDir_ / kWindowStateFile;
@@ -259,8 +262,6 @@ void Platform::handleEvent(const void* sdlEvent) {
   auto* sdl = dynamic_cast<SdlRenderer*>(renderer_.get());
   switch (e.type) {
     case SDL_QUIT:
-      requestClose();
-      return;
     case SDL_APP_TERMINATING:
       quit();
       return;
@@ -299,7 +300,7 @@ void Platform::handleEvent(const void* sdlEvent) {
           scene_->markDirty();
           break;
         case SDL_WINDOWEVENT_CLOSE:
-          quit();
+          requestClose();
           break;
         default:
           break;

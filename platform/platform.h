@@ -16,7 +16,8 @@
 //
 // Lifecycle: the window minimised or hidden and SDL_APP_WILLENTERBACKGROUND
 // raise the pause listeners (the game saves there); the window coming back
-// raises resume; closing the window or SDL_QUIT raises quit.
+// raises resume; closing the window asks the close guard first (requestClose),
+// SDL_QUIT (the system's quit) raises quit.
 #pragma once
 
 #include <cstdint>
@@ -134,7 +135,7 @@ class Platform {
   void resume();
   void quit();
   bool paused() const { return paused_; }
-  // Closing the window (its close button, SDL_QUIT) asks the guard first: when
+  // Closing the window (its close button or the window manager's close) asks the guard first: when
   // it returns true it took the close (it asked the player) and the game runs
   // on; without one, or when it returns false, the game quits.
   void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
