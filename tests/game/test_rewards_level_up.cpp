@@ -51,6 +51,28 @@ TEST_F(LevelUpScreen, CollectCreditsTheCompletedLevelsBonusOnce) {
   EXPECT_EQ(gs().CurrentLevelChips, 100);
 }
 
+TEST_F(LevelUpScreen, ACollectTheDiskRefusesKeepsTheBonusOwed) {
+  startInLobby();
+  completeLevelOne();
+  gs().SaveData();
+  app->levels().displayLevelUpScreen();
+  run("wait 0.6");
+  const int64_t before = chips();
+  const auto blocker = data.path() / "prefs.json.tmp";
+  std::filesystem::create_directories(blocker);  // every save fails now
+  run("tap collect\nwait 1");
+  EXPECT_EQ(chips(), before);
+  EXPECT_FALSE(popupOpen("LevelUpPopup"));
+  EXPECT_EQ(gs().pendingLevelUp, 1);
+  std::filesystem::remove_all(blocker);
+  stop();
+  startInLobby();
+  run("wait 1");
+  ASSERT_TRUE(popupOpen("LevelUpPopup"));  // offered again
+  run("tap collect\nwait 4");
+  EXPECT_EQ(chips(), before + 1000);
+}
+
 TEST_F(LevelUpScreen, NothingPendingShowsNothing) {
   startInLobby();
   app->levels().displayLevelUpScreen();
