@@ -225,10 +225,12 @@ void InAppPurchase::_MyQueryInventorySucceeded(const billing::Inventory& invento
   }
   // Started purchases the store does not hold were never recorded there
   // (cancelled, failed, or the game ended on the sheet): they are dropped.
+  // Read unverified: keeping one too many is safe, dropping one that may verify later is not.
   std::vector<std::string> owned;
   for (const auto& purchase : inventory.purchases) {
-    std::string why;
-    if (const auto v = verify(purchase, why)) owned.push_back(v->payload);
+    std::string payload;
+    if (const auto json = platform::parseJson(purchase.originalJson)) platform::getField(*json, "developerPayload", payload);
+    owned.push_back(payload);
   }
   const size_t startedBefore = started_.size();
   std::erase_if(started_, [&](const Started& s) {

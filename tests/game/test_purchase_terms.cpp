@@ -6,6 +6,7 @@
 
 #include "lobby/dashboard.h"
 #include "lobby/offer_ui.h"
+#include "services/billing/rsa_signature.h"
 #include "store_harness.h"
 
 namespace {
@@ -89,6 +90,26 @@ TEST_F(PurchaseTerms, AnOfferRecoveredAfterAKillKeepsItsBonus) {
   run("until Congratulations 5");
   EXPECT_EQ(chips(), before + 250000);
   EXPECT_TRUE(store().owned().empty());
+}
+
+// Paid under a key the game does not take (so owned, never credited), then
+// started again twice: the offer's terms wait until the purchase verifies.
+TEST_F(PurchaseTerms, AnOfferThatVerifiesOnlyAtALaterStartStillCreditsItsBonus) {
+  startConfig.billingPublicKey = *billing::PublicKeyBase64(*billing::GenerateRsaKeyPem());
+  open();
+  checkOffersAs(OfferCheckResult::Valid);
+  gs().offerDetail.push_back(offerOn(1, 12345, "later"));
+  const int64_t before = chips();
+  run(buyScript(1) + "tap confirm\nuntil \"Your purchase was failed\" 2\nwait 1");
+  ASSERT_EQ(store().owned().size(), 1u);
+  open();  // the same key again: the inventory cannot verify it either
+  run("wait 1");
+  ASSERT_EQ(chips(), before);
+  startConfig.billingPublicKey.clear();  // the store's own key
+  open();
+  run("until Congratulations 3");
+  EXPECT_EQ(chips(), before + 12345);
+  EXPECT_TRUE(iap().started().empty());
 }
 
 TEST_F(PurchaseTerms, AnOfferBeyondTheCapIsRefusedAndThePackSellsAtItsOwnAmount) {
