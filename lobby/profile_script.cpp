@@ -54,7 +54,8 @@ void cutToCircle(platform::Picture& picture) {
 
 }  // namespace
 
-std::shared_ptr<platform::Picture> LoadProfilePicture(const std::filesystem::path& path, int side, std::string* why) {
+std::shared_ptr<platform::Picture> LoadProfilePicture(const std::filesystem::path& path, int side, std::string* why,
+                                                      platform::Log* log) {
   auto fail = [why](std::string reason) -> std::shared_ptr<platform::Picture> {
     if (why) *why = std::move(reason);
     return nullptr;
@@ -72,7 +73,7 @@ std::shared_ptr<platform::Picture> LoadProfilePicture(const std::filesystem::pat
   const auto content = file.readAll(platform::kMaxPictureFileBytes);
   if (!content) return fail("cannot be read");
   const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(content->data()), content->size());
-  auto decoded = platform::decodeImage(data, "profile_pic");
+  auto decoded = platform::decodeImage(data, "profile_pic", log);
   if (!decoded) return fail("damaged picture");
   // The centre square, then down to the profile size.
   const int w = decoded->width(), h = decoded->height(), s = std::min(w, h);
@@ -307,10 +308,29 @@ void ProfileScript::OnImagePath(const std::optional<std::filesystem::path>& path
   GS& gs = *GS::Inst;
   if (!path) return;  // cancelled or refused: nothing changes
   scene().log().info("Image path: " + path->string());
-  std::string why;
-  auto picture = LoadProfilePicture(*path, maxSize, &why);
+  platform::HttpClient* http = gs.host().http;
+  if (!http) {
+    std::string why;
+    usePicture(*path, LoadProfilePicture(*path, maxSize, &why), why);
+    return;
+  }
+  // Decoded off the game loop: a hostile file costs a decoder thread its caps' worth, never a frame.
+  auto why = std::make_shared<std::string>();
+  const size_t bytes = static_cast<size_t>(maxSize) * static_cast<size_t>(maxSize) * 4;
+  // The log takes lines from any thread.
+  decode_ = http->decodePicture([file = *path, maxSize, why, log = &scene().log()] {
+                                  return LoadProfilePicture(file, maxSize, why.get(), log);
+                                },
+                                bytes, [this, file = *path, why](std::shared_ptr<platform::Picture> picture, std::string refused) {
+                                  usePicture(file, std::move(picture), why->empty() ? refused : *why);
+                                });
+}
+
+void ProfileScript::usePicture(const std::filesystem::path& path, std::shared_ptr<platform::Picture> picture,
+                               const std::string& why) {
+  GS& gs = *GS::Inst;
   if (!picture) {
-    scene().log().warn("Couldn't load texture from " + path->string() + " (" + why + ")");
+    scene().log().warn("Couldn't load texture from " + path.string() + " (" + why + ")");
     gs.ShowToastMsg("That picture cannot be used: " + why + ".", 2);
     return;
   }

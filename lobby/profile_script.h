@@ -12,8 +12,9 @@
 //   "store"     the lobby's "chipsStore" button: the store opens over the lobby
 //   "close"     the common closing animation, then the popup is destroyed
 // A chosen picture (camera or gallery, OnImagePath) is read only when its
-// header is a PNG or JPEG within the picture caps; it is cropped to the centre
-// square, scaled to 128 pixels, and becomes GS.profile_pic, the lobby's and the
+// header is a PNG or JPEG within the picture caps; it is decoded off the game
+// loop (by the HTTP client's decoders), cropped to the centre square, scaled
+// to 128 pixels, and then becomes GS.profile_pic, the lobby's and the
 // seat's picture, written atomically as profilepic.png. Anything else leaves
 // the picture as it was ("Couldn't load texture from PATH" in the log, and a
 // toast). The profile record itself is saved by the global save.
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/http_client.h"
 #include "platform/image_element.h"
 #include "platform/text.h"
 #include "platform/text_input.h"
@@ -60,14 +62,17 @@ class ProfileScript : public ui::PopupScreen {
   void buildChooser();
   void showChooser(bool show);
   void showEditor(bool show);
+  void usePicture(const std::filesystem::path& path, std::shared_ptr<platform::Picture> picture,
+                  const std::string& why);
 
   platform::Element* editButton_ = nullptr;
   platform::Element* saveButton_ = nullptr;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  platform::HttpClient::Ticket decode_;  // the picked picture being decoded; dropped with the popup
 };
 
 // A picture file made fit for the profile: PNG or JPEG by its header, within
 // the decode caps and `maxFileBytes`, cropped to the centre square and scaled
-// to `side`. Null (with the reason in `why`) otherwise.
+// to `side`. Null (with the reason in `why`, and the decoder's in `log`) otherwise.
 std::shared_ptr<platform::Picture> LoadProfilePicture(const std::filesystem::path& path, int side,
-                                                      std::string* why = nullptr);
+                                                      std::string* why = nullptr, platform::Log* log = nullptr);

@@ -101,6 +101,17 @@ std::shared_ptr<Picture> fitInBox(std::shared_ptr<Picture> picture, int w, int h
   return scaledToFit(picture, side);
 }
 
+// The pixel bytes a decoded picture of `width` x `height` holds once fitted to its box.
+size_t heldBytes(int width, int height, const PictureLimits& fit) {
+  double w = width, h = height;
+  if (fit.fitWidth > 0 && fit.fitHeight > 0) {
+    const double k = std::min({1.0, fit.fitWidth / w, fit.fitHeight / h});
+    w = std::ceil(w * k);
+    h = std::ceil(h * k);
+  }
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
 Verdict judgePicture(std::string_view bytes, const PictureLimits& limits, std::string& why) {
   if (bytes.size() < 2) return Verdict::Undecided;
   {
@@ -196,11 +207,6 @@ struct HttpClient::Transfer {
   }
 };
 
-struct HttpClient::Decode {
-  uint64_t id = 0;
-  std::future<std::shared_ptr<Picture>> result;
-  PictureDone done;
-};
 
 HttpClient::Ticket& HttpClient::Ticket::operator=(Ticket&& other) noexcept {
   if (this != &other) {
@@ -224,8 +230,8 @@ HttpClient::HttpClient(Log& log, const Network& network, std::string curlLibrary
 
 HttpClient::~HttpClient() {
   transfers_.clear();  // before the multi handle; easy handles clean up on their own
-  decodes_.clear();    // waits for running decodes (each is bounded by the caps)
   if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
+  // Then decoders_ drops its queue and waits only for the decodes running.
 }
 
 bool HttpClient::curlReady() {
@@ -346,26 +352,39 @@ HttpClient::Ticket HttpClient::getPicture(std::string url, PictureDone done, Pic
     }
     std::string why;
     std::istringstream whole{response.body};
-    if (judgePicture(response.body, *limitsCopy, why) != Verdict::Accept || !readImageHeader(whole)) {
+    const auto header = readImageHeader(whole);
+    if (judgePicture(response.body, *limitsCopy, why) != Verdict::Accept || !header) {
       if (why.empty()) why = "not a whole picture";
       (*shared)(nullptr, why);
       return;
     }
-    auto decode = std::make_unique<Decode>();
-    decode->id = id;
-    decode->done = std::move(*shared);
+    const PictureLimits fit = *limitsCopy;
     // The log takes lines from any thread.
-    decode->result = std::async(std::launch::async, [bytes = std::move(response.body), name, log = &log_,
-                                                     fit = *limitsCopy] {
+    startDecode(id, [bytes = std::move(response.body), name, log = &log_, fit] {
       const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
       return fitInBox(decodeImage(std::span<const uint8_t>(data, bytes.size()), name, log), fit.fitWidth,
                       fit.fitHeight);
-    });
-    live_.insert(id);
-    decodes_.push_back(std::move(decode));
+    }, heldBytes(header->width, header->height, fit), std::move(*shared));
   });
   if (auto it = transfers_.find(id); it != transfers_.end()) it->second->picture = limitsCopy.get();
   return ticket;
+}
+
+void HttpClient::startDecode(uint64_t id, PictureDecoders::Job job, size_t bytes, PictureDone done) {
+  live_.insert(id);
+  if (decoders_.submit(id, std::move(job), bytes)) {
+    decodeDone_.emplace(id, std::move(done));
+    return;
+  }
+  const std::string why = "over the memory budget for pictures (" + std::to_string(decoders_.budget() >> 20) + " MB)";
+  log_.warn("http: a picture of " + std::to_string(bytes) + " bytes not decoded: " + why);
+  ready_.emplace_back(id, [done = std::move(done), why] { done(nullptr, why); });
+}
+
+HttpClient::Ticket HttpClient::decodePicture(PictureDecoders::Job job, size_t bytes, PictureDone done) {
+  const uint64_t id = nextId_++;
+  startDecode(id, std::move(job), bytes, std::move(done));
+  return Ticket(this, id);
 }
 
 void HttpClient::cancel(uint64_t id) {
@@ -374,12 +393,13 @@ void HttpClient::cancel(uint64_t id) {
     curl_->multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
     transfers_.erase(it);
   }
-  // A running decode cannot be stopped; collectDecodes drops its result.
+  // A queued decode never starts; a running one's result is dropped when it comes.
+  if (decodeDone_.erase(id)) decoders_.cancel(id);
 }
 
 bool HttpClient::pending(uint64_t id) const { return live_.count(id) > 0; }
 
-size_t HttpClient::inFlight() const { return transfers_.size() + decodes_.size() + ready_.size(); }
+size_t HttpClient::inFlight() const { return transfers_.size() + decodeDone_.size() + ready_.size(); }
 
 bool HttpClient::redirect(Transfer& t, int curlCode) {
   const long status = t.status();
@@ -430,29 +450,19 @@ void HttpClient::finish(Transfer& t, int curlCode) {
 }
 
 void HttpClient::collectDecodes() {
-  for (auto it = decodes_.begin(); it != decodes_.end();) {
-    Decode& d = **it;
-    if (d.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-      ++it;
-      continue;
-    }
-    std::shared_ptr<Picture> picture;
-    try {
-      picture = d.result.get();
-    } catch (const std::exception&) {
-      picture = nullptr;
-    }
-    if (live_.count(d.id)) {
-      std::string why = picture ? "" : "the picture could not be decoded";
-      ready_.emplace_back(d.id, [done = std::move(d.done), picture, why]() mutable { done(picture, why); });
-    }
-    it = decodes_.erase(it);
+  for (auto& finished : decoders_.takeFinished()) {
+    const auto it = decodeDone_.find(finished.id);
+    if (it == decodeDone_.end()) continue;  // cancelled meanwhile
+    std::string why = finished.picture ? "" : "the picture could not be decoded";
+    ready_.emplace_back(finished.id, [done = std::move(it->second), picture = std::move(finished.picture), why]() mutable {
+      done(std::move(picture), why);
+    });
+    decodeDone_.erase(it);
   }
 }
 
 void HttpClient::update(int waitMs) {
-  if (waitMs > 0 && transfers_.empty() && !decodes_.empty())
-    decodes_.front()->result.wait_for(std::chrono::milliseconds(waitMs));
+  if (waitMs > 0 && transfers_.empty() && !decodeDone_.empty()) decoders_.waitForFinished(waitMs);
   collectDecodes();
   auto* multi = static_cast<CURLM*>(multi_);
   if (multi && !transfers_.empty()) {

@@ -17,13 +17,14 @@
 // Pictures (getPicture) are checked from their first bytes: a PNG or JPEG
 // whose stated size is over the caps is dropped before the rest of it
 // arrives, anything else is a failed download. A picture that passes is
-// decoded on a worker thread; the result is handed over in a later update().
+// queued for the client's decoders (platform/picture_decoders.h: two worker
+// threads, a budget for the decoded pictures held); the result is handed over
+// in a later update(). Dropping the client drops every queued decode.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -31,6 +32,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/picture_decoders.h"
 
 namespace platform {
 
@@ -113,6 +116,11 @@ class HttpClient {
                                 Done done, HttpLimits limits = {});
   [[nodiscard]] Ticket getPicture(std::string url, PictureDone done, PictureLimits limits = {},
                                   HttpLimits http = {});
+  // Runs a decode of the caller's own (a picture the player picked) on the
+  // same decoders, under the same budget (`bytes`: what its picture holds);
+  // `done` runs in a later update(), with no picture when it is refused.
+  [[nodiscard]] Ticket decodePicture(PictureDecoders::Job job, size_t bytes, PictureDone done);
+  PictureDecoders& decoders() { return decoders_; }
 
   // One frame's worth of work; waits at most `waitMs` for network activity
   // while transfers are in flight (0 in a window: never blocks a frame).
@@ -125,7 +133,6 @@ class HttpClient {
 
  private:
   struct Transfer;
-  struct Decode;
   void cancel(uint64_t id);
   bool pending(uint64_t id) const;
   void startQueued();
@@ -134,6 +141,7 @@ class HttpClient {
   // it; false (the refusal noted for finish) otherwise.
   bool redirect(Transfer& transfer, int curlCode);
   void collectDecodes();
+  void startDecode(uint64_t id, PictureDecoders::Job job, size_t bytes, PictureDone done);
   bool curlReady();
 
   Log& log_;
@@ -144,7 +152,9 @@ class HttpClient {
   void* multi_ = nullptr;     // CURLM*
   uint64_t nextId_ = 1;
   std::map<uint64_t, std::unique_ptr<Transfer>> transfers_;
-  std::vector<std::unique_ptr<Decode>> decodes_;
+  PictureDecoders decoders_;
+  // The callbacks of the decodes queued or running, by id.
+  std::map<uint64_t, PictureDone> decodeDone_;
   // Ids whose callback is still owed (cancel removes them).
   std::set<uint64_t> live_;
   // Finished results waiting for their callbacks (filled and drained in update).

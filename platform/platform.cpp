@@ -139,7 +139,9 @@ void Platform::frame(double dt, double dateDt) {
   const auto start = std::chrono::steady_clock::now();
   if (options_.backend == PlatformOptions::Backend::Window) pumpEvents();
   // A real-time loop never waits on the network; a virtual-clock run gives
-  // each frame a moment of it, so replies arrive within a few frames.
+  // each frame a moment of it, so replies arrive within a few frames, and
+  // waits for the pictures being decoded, so a run replays the same way.
+  if (!realTimeLoop()) http_.decoders().waitForAll();
   http_.update(realTimeLoop() ? 0 : 1);
   clock_.advance(dateDt);
   advanceInOrder(dt);

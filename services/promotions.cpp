@@ -12,6 +12,20 @@ namespace {
 // Offer pictures fill a popup; game icons a cell. Anything bigger is refused.
 const platform::PictureLimits kPictureLimits{2048, 2048, 4 * 1024 * 1024};
 
+// One reply names at most this many entries, each with its pictures (an offer
+// two, a game one): a 256 KB list could otherwise name hundreds of 2048 x 2048
+// downloads at once. The rest are dropped with a log line.
+constexpr size_t kMaxOffersPerReply = 16;
+constexpr size_t kMaxGamesPerReply = 32;
+
+template <class List>
+void keepFirst(List& list, size_t cap, const char* what, platform::Log& log) {
+  if (list.size() <= cap) return;
+  log.warn(std::string(what) + ": the reply names " + std::to_string(list.size()) + "; only the first " +
+           std::to_string(cap) + " are kept");
+  list.resize(cap);
+}
+
 }  // namespace
 
 PromotionService::PromotionService(GS& gs, platform::HttpClient& http, platform::Log& log)
@@ -42,6 +56,7 @@ void PromotionService::RequestMoreGames() {
           log_.warn("more games: the reply is not a list of games; the list stays as it was");
           return;
         }
+        keepFirst(*games, kMaxGamesPerReply, "more games", log_);
         gs_._moreGames = std::move(*games);
         log_.info("more games: " + std::to_string(gs_._moreGames.size()) + " entries");
       },
@@ -60,6 +75,7 @@ void PromotionService::RequestOffers() {
           log_.warn("offers: the reply is not an offer list; the offers stay as they were");
           return;
         }
+        keepFirst(*offers, kMaxOffersPerReply, "offers", log_);
         for (auto& offer : *offers) {
           gs_.offerDetail.push_back(std::move(offer));
           offerImageSet(gs_.offerDetail.size() - 1);

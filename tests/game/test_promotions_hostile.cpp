@@ -133,4 +133,44 @@ TEST_F(PromotionsHostile, APictureOverTheCapsIsAFailedDownloadAndTheSpinnerStays
   ASSERT_TRUE(httpIdle());
 }
 
+// An offer list naming 100 offers (200 pictures) starts the pictures of the
+// first 16 only; they are decoded by the client's two decoder threads, not a
+// thread each; more games keep their first 32.
+TEST_F(PromotionsHostile, OneReplyNamesAtMostItsCapOfPicturesAndTwoThreadsDecodeThem) {
+  const std::string png = [] {
+    platform::Picture p("p", 16, 16);
+    p.fill({10, 200, 30, 255});
+    const auto bytes = platform::encodePng(p);
+    return std::string(bytes.begin(), bytes.end());
+  }();
+  std::string offers = R"({"error":false,"data":[)";
+  std::string games = "[";
+  std::atomic<int> pictures{0};
+  LoopbackServer many([&](const LoopbackRequest& r) {
+    if (r.path == "/services/offer") return LoopbackReply::ok(offers);
+    if (r.path == "/getPromotion") return LoopbackReply::ok(games);
+    ++pictures;
+    return LoopbackReply::ok(png, "image/png");
+  });
+  for (int i = 0; i < 100; ++i) {
+    const std::string n = std::to_string(i);
+    offers += std::string(i ? "," : "") + R"({"chips":"5000","coins":"0","background_image":")" + many.url("/b" + n) +
+              R"(.png","close_button":")" + many.url("/c" + n) + R"(.png","package_id":"fennickquenzapack2","offer_id":"o)" + n +
+              R"(","expirydate":"2027-01-01","prob":"100"})";
+    games += std::string(i ? "," : "") + R"({"name":"G)" + n + R"(","icon":"","link":"l"})";
+  }
+  offers += "]}";
+  games += "]";
+  startInLobby(online(many.url("")));
+  ASSERT_TRUE(httpIdle());
+  run("wait 1");
+  ASSERT_TRUE(httpIdle());
+  EXPECT_EQ(gs().offerDetail.size(), 16u);
+  EXPECT_EQ(gs()._moreGames.size(), 32u);
+  EXPECT_TRUE(logged("offers: the reply names 100; only the first 16 are kept"));
+  EXPECT_LE(pictures.load(), 32);
+  EXPECT_NE(gs().offerDetail[15]._closeTex, nullptr);
+  EXPECT_LE(plat().http().decoders().threadsStarted(), platform::kDecoderThreads);
+}
+
 }  // namespace

@@ -1,7 +1,11 @@
 // The profile popup in the running game: the name editor, a picture from the
 // gallery (the in-game picker answered by `choose-file` or a tap), the camera's
 // failure path, and pictures that must be refused.
+#include <sys/stat.h>
+
+#include "../platform/jpeg_scan_bomb.h"
 #include "../platform/test_temp_folder.h"
+#include "../platform/watchdog.h"
 #include "game_harness.h"
 #include "lobby/dashboard.h"
 #include "lobby/picture_picker.h"
@@ -163,13 +167,18 @@ TEST_F(GameProfile, PicturesThatMustBeRefusedLeaveEverythingAsItWas) {
   const unsigned char bomb[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                                 0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0, 0, 0, 0, 0};
   ASSERT_TRUE(platform::writeFileAtomic(pictures / "bomb.png", std::span<const uint8_t>(bomb, sizeof bomb)));
-  for (const char* name : {"notes.png", "bomb.png", "missing.png"}) {
+  // A progressive JPEG of 20,000 scans (a "scan bomb"), and a FIFO where a picture should be.
+  ASSERT_TRUE(platform::writeFileAtomic(pictures / "scans.jpg", platform::testing::jpegScanBomb(512, 20000)));
+  ASSERT_EQ(::mkfifo((pictures / "fifo.png").c_str(), 0644), 0);
+  const platform::testing::Watchdog watchdog("picking a FIFO or a scan bomb as the profile picture");
+  for (const char* name : {"notes.png", "bomb.png", "missing.png", "scans.jpg", "fifo.png"}) {
     run("tap picEdit\ntap gallery");
     run(std::string("choose-file ") + (pictures / name).string() + "\nwait 0.6");
     EXPECT_EQ(gs().profile_pic, before) << name;
     EXPECT_EQ(platform::readFile(gs().tempProfilePath), bytesBefore) << name;
     EXPECT_TRUE(logged("Couldn't load texture from " + (pictures / name).string())) << name;
   }
+  EXPECT_TRUE(logged("more than 100 scans"));
 }
 
 }  // namespace
