@@ -225,8 +225,22 @@ void PrintText(std::ostream& out, const SimOptions& options, const rules::SimSta
 }  // namespace
 
 int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunSimCommand(
+      args, out, err,
+      [](const rules::SimRun& run, int32_t threads, const rules::TraceLineSink& trace) {
+        return rules::PlayMatchesOnThreads(run, threads, trace);
+      },
+      true);
+}
+
+int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const SimPlayer& play,
+                  bool traceAllowed) {
   SimOptions options;
   if (!ParseOptions(args, options, err)) return 2;
+  if (!traceAllowed && !options.tracePath.empty()) {
+    err << "thola sim: --trace is not available here\n";
+    return 2;
+  }
 
   std::ofstream traceFile;
   if (!options.tracePath.empty()) {
@@ -242,7 +256,7 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
   const rules::SimRun run{options.seats, *options.mode, options.seed, options.matches, options.levels,
                              options.budget};
   const auto start = std::chrono::steady_clock::now();
-  const rules::SimStats stats = rules::PlayMatchesOnThreads(run, options.threads, trace);
+  const rules::SimStats stats = play(run, options.threads, trace);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   const double seconds = std::max(elapsed.count(), 1e-9);
 

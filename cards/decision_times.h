@@ -29,6 +29,18 @@ class DecisionTimes {
     worst_ = std::max(worst_, other.worst_);
   }
   int64_t count() const { return count_; }
+  // The histogram's steps (empty before the first decision), for adding up elsewhere.
+  const std::vector<int64_t>& steps() const { return steps_; }
+  static DecisionTimes FromParts(std::vector<int64_t> steps, int64_t count, double worst) {
+    DecisionTimes times;
+    if (count > 0) {
+      steps.resize(kSteps, 0);
+      times.steps_ = std::move(steps);
+    }
+    times.count_ = count;
+    times.worst_ = worst;
+    return times;
+  }
   double worst() const { return worst_; }
   // The time below which `share` of the decisions fell (the step's upper edge); 0 with none.
   double quantile(double share) const {

@@ -63,6 +63,15 @@ void PlayRound(const SimRun& run, int64_t begin, int64_t end, int32_t threads, s
 
 int32_t AvailableThreads() { return std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency())); }
 
+SimStats PlayMatchRange(const SimRun& run, int64_t begin, int64_t end, int32_t threads) {
+  threads = std::max(1, threads);
+  std::vector<SimStats> stats(static_cast<size_t>(threads));
+  if (end > begin) PlayRound(run, begin, end, threads, stats, nullptr);
+  SimStats total;
+  for (const auto& part : stats) total.add(part);
+  return total;
+}
+
 SimStats PlayMatchesOnThreads(const SimRun& run, int32_t threads, const TraceLineSink& trace, int64_t traceRound) {
   // A round of traced matches keeps every thread busy, and few enough lines that they stay small.
   traceRound = std::max<int64_t>(1, traceRound);

@@ -42,4 +42,8 @@ int32_t AvailableThreads();
 SimStats PlayMatchesOnThreads(const SimRun& run, int32_t threads, const TraceLineSink& trace = {},
                               int64_t traceRound = 4096);
 
+// Plays matches begin .. end - 1 of the run only (one process's share of a
+// run split between processes), untraced.
+SimStats PlayMatchRange(const SimRun& run, int64_t begin, int64_t end, int32_t threads);
+
 }  // namespace rules
