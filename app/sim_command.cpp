@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: thola sim --seats N --mode Classic|Challenging|Pro --matches M [--seed S] [--threads N] [--json] "
-    "[--trace FILE] [--robots LEVEL,LEVEL,...] [--expert-playouts N]";
+    "[--trace FILE] [--robots LEVEL,LEVEL,...] [--expert-playouts N] [--expert-loser-penalty BOOTS]";
 
 // Far above any machine's cores; guards against a typo starting a million threads.
 constexpr int32_t kMaxThreads = 1024;
@@ -68,7 +69,8 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std
       continue;
     }
     if (arg != "--seats" && arg != "--mode" && arg != "--matches" && arg != "--seed" && arg != "--threads" &&
-        arg != "--trace" && arg != "--robots" && arg != "--expert-playouts") {
+        arg != "--trace" && arg != "--robots" && arg != "--expert-playouts" &&
+        arg != "--expert-loser-penalty") {
       err << "thola sim: unknown option '" << arg << "'\n" << kUsage << "\n";
       return false;
     }
@@ -121,6 +123,15 @@ bool ParseOptions(const std::vector<std::string>& args, SimOptions& options, std
       }
       options.budget.playouts = *playouts;
       options.budget.minDeals = std::min(options.budget.minDeals, *playouts);
+    } else if (arg == "--expert-loser-penalty") {
+      char* end = nullptr;
+      const std::string text(value);
+      const double penalty = std::strtod(text.c_str(), &end);
+      if (text.empty() || end != text.c_str() + text.size() || !(penalty >= 0 && penalty <= 1000)) {
+        err << "thola sim: --expert-loser-penalty must be a number of boots from 0 to 1000, not '" << value << "'\n";
+        return false;
+      }
+      options.budget.loserPenalty = penalty;
     } else if (arg == "--robots") {
       const auto levels = ParseLevels(value);
       if (!levels) {

@@ -45,6 +45,8 @@ TEST(SimCommand, BadOrMissingValuesAreRefused) {
       {"--seats", "3", "--mode", "Classic", "--matches", "5", "--robots", "expert,classic,genius"},
       {"--seats", "3", "--mode", "Classic", "--matches", "5", "--robots", "expert,,classic"},
       {"--seats", "3", "--mode", "Classic", "--matches", "5", "--expert-playouts", "0"},
+      {"--seats", "3", "--mode", "Classic", "--matches", "5", "--expert-loser-penalty", "nan"},
+      {"--seats", "3", "--mode", "Classic", "--matches", "5", "--expert-loser-penalty", "-1"},
   };
   for (const auto& args : cases) {
     std::string out, err;
