@@ -1,7 +1,7 @@
 // Start-up cost of the card faces and portraits: the assets' "Cards/" and
 // "Avatar/" folders loaded eagerly (every picture decoded at once, as start-up
 // used to) against lazily (headers only), then the cost of decoding one face
-// on first access. Prints milliseconds (median of the rounds) and bytes.
+// on first access. Prints milliseconds (min / median / max of the rounds) and bytes.
 // Usage: bench_picture_load [rounds] [assets folder]
 #include <malloc.h>
 
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/log.h"
@@ -48,9 +49,12 @@ Sample loadBoth(const fs::path& assets, bool decodeNow, platform::Log& log) {
   return s;
 }
 
-double median(std::vector<double> values) {
+// "min / median / max" of the rounds, in milliseconds.
+std::string spread(std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f / %.2f / %.2f", values.front(), values[values.size() / 2], values.back());
+  return text;
 }
 
 }  // namespace
@@ -80,10 +84,10 @@ int main(int argc, char** argv) {
     firstAccessMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   std::printf("assets: %s, %d rounds, %zu pictures\n", assets.c_str(), rounds, eager.pictures);
-  std::printf("eager load: %8.2f ms  pixels %9zu bytes  heap %9ld bytes\n", median(eagerMs), eager.pixelBytes,
-              eager.heapBytes);
-  std::printf("lazy load:  %8.2f ms  pixels %9zu bytes  heap %9ld bytes\n", median(lazyMs), lazy.pixelBytes,
+  std::printf("eager load: %s ms  pixels %9zu bytes  heap %9ld bytes\n", spread(eagerMs).c_str(),
+              eager.pixelBytes, eager.heapBytes);
+  std::printf("lazy load:  %s ms  pixels %9zu bytes  heap %9ld bytes\n", spread(lazyMs).c_str(), lazy.pixelBytes,
               lazy.heapBytes);
-  std::printf("first access of one card face: %.2f ms\n", median(firstAccessMs));
+  std::printf("first access of one card face: %s ms\n", spread(firstAccessMs).c_str());
   return lazy.pictures == eager.pictures ? 0 : 1;
 }
