@@ -250,6 +250,7 @@ platform::Json ScriptRunner::stateJson() {
                      {"table", std::string(RobotLevelName(gs._tableInfo.robots))},
                      {"seats", std::move(levels)}};
   state["hints"] = gs.hints;
+  state["speed"] = std::string(MatchSpeedName(gs.matchSpeed));
   state["openedUrls"] = ui::Skin::of(p.scene()).openedUrls();
   state["realTime"] = p.scheduler().realTime();
   for (auto& [name, field] : stateFields_) state[name] = field();

@@ -5,7 +5,8 @@
 // costs (getrusage, % of one core), the worst frame (its update and draw),
 // and the same figures for a bare SDL2 window on the software renderer that
 // clears and presents 60 times a second: the floor of any 60 fps window here.
-// `seconds` (default: the whole match) stops the measure early.
+// `seconds` (default: the whole match, 0 too) stops the measure early;
+// `speed` (normal, fast or instant; default normal) is the settings' card speed.
 #include <SDL.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -55,7 +56,7 @@ struct Figures {
 // the table stood still, and the next frame starts a new motion).
 constexpr double kMotionGap = 0.1;
 
-Figures playMatch(double limit) {
+Figures playMatch(double limit, MatchSpeed speed) {
   const auto data = std::filesystem::temp_directory_path() / ("thola-bench-window-match-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   auto options = BenchOptions(platform::PlatformOptions::Backend::Window, data);
@@ -73,6 +74,7 @@ Figures playMatch(double limit) {
       if (!started) {
         if (p.screens().current() == "Dashboard") {
           GS& gs = app.gs();
+          gs.matchSpeed = speed;
           SitAtSixSeatClassic(gs);
           started = true;
           t0 = Clock::now();
@@ -147,15 +149,19 @@ double percent(double part, double whole) { return whole > 0 ? 100.0 * part / wh
 
 int main(int argc, char** argv) {
   const double limit = argc > 1 ? std::atof(argv[1]) : 0;
+  const std::string speedName = argc > 2 ? argv[2] : "normal";
+  const MatchSpeed speed = speedName == "fast" ? MatchSpeed::Fast : speedName == "instant" ? MatchSpeed::Instant
+                                                                                            : MatchSpeed::Normal;
   const char* display = std::getenv("DISPLAY");
-  const Figures match = playMatch(limit);
+  const Figures match = playMatch(limit, speed);
   const Figures floor = bareWindow(5);
   const double fps = match.movingSeconds > 0 ? static_cast<double>(match.movingFrames) / match.movingSeconds : 0;
   const double acrossStill =
       match.acrossStillSeconds > 0 ? static_cast<double>(match.acrossStillFrames) / match.acrossStillSeconds : 0;
   const double cpu = percent(match.cpu, match.wall);
   const double floorCpu = percent(floor.cpu, floor.wall);
-  std::printf("window on DISPLAY=%s, six seats, %s after %.1f s\n", display ? display : "(none)",
+  std::printf("window on DISPLAY=%s, six seats, speed %s, %s after %.1f s\n", display ? display : "(none)",
+              std::string(MatchSpeedName(speed)).c_str(),
               match.finished ? "match finished" : "match NOT finished", match.wall);
   std::printf("match: %.1f frames a second while the table moves (aim 60) | %.2f %% of a core (aim < 10) | worst frame %.1f ms\n",
               fps, cpu, match.worstMs);

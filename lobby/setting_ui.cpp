@@ -14,6 +14,11 @@ SettingUI* SettingUI::Inst = nullptr;
 namespace {
 
 constexpr Vec2 kBody{640, 660};
+// The rows, top to bottom, one step apart.
+constexpr float kFirstRowY = 226;
+constexpr float kRowStep = 76;
+constexpr float kRowHeight = 68;
+constexpr float rowY(int32_t row) { return kFirstRowY - kRowStep * static_cast<float>(row); }
 
 }  // namespace
 
@@ -25,10 +30,10 @@ SettingUI::SettingUI(platform::Scene& scene) : PopupScreen(scene, "SettingUI", k
 
   sounds = {ui::UiPicture(*this, "ui/toggle_on"), ui::UiPicture(*this, "ui/toggle_off")};
   auto strip = [&](const char* name, const char* caption, float y, platform::Image*& icon) -> platform::Element& {
-    auto& strip = ui::MakePanel(body, std::string(name) + "Row", {520, 86}, ui::PanelStyle::Dark);
+    auto& strip = ui::MakePanel(body, std::string(name) + "Row", {520, kRowHeight}, ui::PanelStyle::Dark);
     strip.setPosition({0, y});
     icon = &strip.add<platform::Image>("icon");
-    icon->setSize({52, 52});
+    icon->setSize({46, 46});
     icon->setPosition({-210, 0});
     auto& label = ui::MakeLabel(strip, caption, 28, pal::kCream, true);
     label.setAlign(platform::TextAlign::Left);
@@ -38,30 +43,37 @@ SettingUI::SettingUI(platform::Scene& scene) : PopupScreen(scene, "SettingUI", k
   };
   auto row = [&](const char* name, const char* caption, float y, platform::Image*& icon) -> platform::Image& {
     auto& button = strip(name, caption, y, icon).add<platform::Button>(name);
-    button.setSize({112, 56});
-    button.setPosition({180, 0});
+    button.setSize({104, 52});
+    button.setPosition({184, 0});
     button.setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
     auto& knob = button.add<platform::Image>("switch");
-    knob.setSize({112, 56});
+    knob.setSize({104, 52});
     return knob;
   };
-  soundOnOff = &row("sound", "Sound", 190, soundIcon_);
-  viabrateOnOff = &row("vibrate", "Vibration", 96, vibrateIcon_);
+  // A row whose gold button names the choice; each press moves to the next.
+  auto choice = [&](const char* name, const char* caption, float y, const char* iconName) -> platform::Button& {
+    platform::Image* icon = nullptr;
+    auto& strip_ = strip(name, caption, y, icon);
+    icon->setPicture(ui::UiPicture(*this, iconName));
+    auto& button = ui::MakeButton(strip_, name, "", ui::ButtonStyle::Gold, {150, 52});
+    button.setPosition({165, 0});
+    button.setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
+    return button;
+  };
+  soundOnOff = &row("sound", "Sound", rowY(0), soundIcon_);
+  viabrateOnOff = &row("vibrate", "Vibration", rowY(1), vibrateIcon_);
   // The robots of quick play and the public tables: each press moves to the next level.
-  platform::Image* robotsIcon = nullptr;
-  auto& robotsRow = strip("robots", "Robots", 2, robotsIcon);
-  robotsIcon->setPicture(ui::UiPicture(*this, "ui/icon_robot"));
-  robots = &ui::MakeButton(robotsRow, "robots", "", ui::ButtonStyle::Gold, {150, 56});
-  robots->setPosition({165, 0});
-  robots->setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
-  hintsOnOff = &row("hints", "Hints", -92, hintsIcon_);
+  robots = &choice("robots", "Robots", rowY(2), "ui/icon_robot");
+  hintsOnOff = &row("hints", "Hints", rowY(3), hintsIcon_);
+  // How fast the cards fly: Normal, Fast, Instant in turn.
+  speed = &choice("speed", "Card speed", rowY(4), "ui/icon_speed");
 
   auto& help = ui::MakeButton(body, "help", "How to Play", ui::ButtonStyle::Blue, {250, 72});
-  help.setPosition({-135, -196});
+  help.setPosition({-135, -222});
   help.setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
   // The games-service sign-in the lobby's prompt points to ("Do it later from settings").
   signIn = &ui::MakeButton(body, "gsign", "Sign in", ui::ButtonStyle::Green, {250, 72});
-  signIn->setPosition({135, -196});
+  signIn->setPosition({135, -222});
   signIn->setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
   // The sign-in answers later: follow it while the popup is open.
   every(0.25, [this] { refreshSignIn(); }, platform::TimeKind::Real, "signInState");
@@ -69,7 +81,7 @@ SettingUI::SettingUI(platform::Scene& scene) : PopupScreen(scene, "SettingUI", k
 
   version = &ui::MakeLabel(body, "Version: " + GS::Inst->config().versionText, 20, pal::kMuted);
   version->setName("version");
-  version->setPosition({0, -kBody.y / 2 + 40});
+  version->setPosition({0, -kBody.y / 2 + 32});
   setOnBack([this] { OnSettingBtnClick("back"); });
   refresh();
 }
@@ -87,6 +99,7 @@ void SettingUI::refresh() {
   hintsOnOff->setPicture(sounds[gs.hints ? 0 : 1]);
   hintsIcon_->setPicture(ui::UiPicture(*this, "ui/icon_hint"));
   if (auto* label = ui::ButtonLabel(*robots)) label->setText(std::string(RobotLevelName(gs.robotLevel)));
+  if (auto* label = ui::ButtonLabel(*speed)) label->setText(std::string(MatchSpeedName(gs.matchSpeed)));
 }
 
 void SettingUI::OnSettingBtnClick(const std::string& name) {
@@ -103,6 +116,9 @@ void SettingUI::OnSettingBtnClick(const std::string& name) {
     refresh();
   } else if (name == "robots") {
     gs.robotLevel = static_cast<RobotLevel>((static_cast<int32_t>(gs.robotLevel) + 1) % kRobotLevelCount);
+    refresh();
+  } else if (name == "speed") {
+    gs.matchSpeed = static_cast<MatchSpeed>((static_cast<int32_t>(gs.matchSpeed) + 1) % kMatchSpeedCount);
     refresh();
   } else if (name == "help") {
     if (gs.RulesPrefeb) gs.RulesPrefeb(PopupParent(scene()));

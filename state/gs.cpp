@@ -46,6 +46,7 @@ void GS::startUp() {
   const int32_t robots = prefs().getInt("robots", static_cast<int32_t>(RobotLevel::Classic));
   robotLevel = robots >= 0 && robots < kRobotLevelCount ? static_cast<RobotLevel>(robots) : RobotLevel::Classic;
   hints = prefs().getInt("hints", 0) == 1;
+  matchSpeed = MatchSpeedFromStored(prefs().getInt("speed", 0));
   loadPictures();
   GameIconPath = (dataFolder_ / "icon.png").string();
   tempProfilePath = (dataFolder_ / "profilepic.png").string();

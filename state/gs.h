@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "cards/match_speed.h"
 #include "cards/shuffle.h"
 #include "cards/varient.h"
 #include "platform/audio.h"
@@ -177,6 +178,8 @@ class GS : public platform::TaskOwner {
   // 1 Classic, 2 Expert), and whether the match offers hints (stored "hints").
   RobotLevel robotLevel = RobotLevel::Classic;
   bool hints = false;
+  // How fast the table plays its cards (stored "speed": 0 Normal, 1 Fast, 2 Instant).
+  MatchSpeed matchSpeed = MatchSpeed::Normal;
   int32_t deck = 0;
   int32_t numOfPlayer = 0;
   Varient Mode = Varient::Classic;

@@ -232,6 +232,7 @@ void GS::stageData() {
   store.setInt("sound", isSound ? 1 : 0);
   store.setInt("robots", static_cast<int32_t>(robotLevel));
   store.setInt("hints", hints ? 1 : 0);
+  store.setInt("speed", static_cast<int32_t>(matchSpeed));
   store.setString("playerInfo", profileToText(_profileInfo));
 }
 

@@ -91,6 +91,8 @@ CardCell& CardDistribution::makeCard(platform::Element& parent) {
   return cell;
 }
 
+const MatchPace& CardDistribution::pace() const { return PaceFor(GS::Inst ? GS::Inst->matchSpeed : MatchSpeed::Normal); }
+
 platform::Random& CardDistribution::random() const {
   assert(GS::Inst && "the match runs with GS");
   return GS::Inst->host().random;

@@ -7,7 +7,8 @@
 // match screen hands it the seats (SeatView), the player's turn flag and the
 // art, and hears the engine's events through onEvent.
 //
-// Timings (game time unless said otherwise):
+// Timings at the Normal speed (cards/ui/match_pace.h holds every speed's;
+// game time unless said otherwise):
 //   deal: one card every 0.08 s, seven per seat starting at the "K-14" holder,
 //     each flying 0.2 s; 0.2 s after the last the hand is laid out, 0.5 s
 //     later the first throw (the human's "K-14" is thrown for them).
@@ -35,6 +36,7 @@
 #include "cards/match_review.h"
 #include "cards/robot_players.h"
 #include "cards/ui/card_cell.h"
+#include "cards/ui/match_pace.h"
 #include "cards/ui/seat_view.h"
 #include "cards/ui/table_layout.h"
 #include "platform/audio.h"
@@ -63,19 +65,15 @@ struct ChangeParentData {
 class CardDistribution : public platform::Element {
  public:
   static CardDistribution* Inst;
-  static constexpr double kDealStepSeconds = 0.08;
-  static constexpr double kDealFlightSeconds = 0.2;
-  static constexpr double kThrowSeconds = 0.5;
-  static constexpr double kTurnDelaySeconds = 0.07;
-  static constexpr double kResolveFlightSeconds = 0.3;
-  static constexpr double kClearSeconds = 0.5;
-  static constexpr double kBadgeRealSeconds = 2.5;
-  static constexpr double kBadgeGrowSeconds = 0.5;
+  static constexpr double kThrowSeconds = kNormalPace.throwFlight;
   static constexpr int32_t kDealtPerSeat = 7;
 
   // `seats` fixes the slot layout; `art` must outlive the engine.
   CardDistribution(platform::Scene& scene, int32_t seats, MatchArt& art);
   ~CardDistribution() override;
+
+  // The pace of the settings' speed, read at each step (a change applies at the next one).
+  const MatchPace& pace() const;
 
   // ---- the deal
   void CardassignToPlayer();

@@ -58,29 +58,35 @@ void CardDistribution::CardassignToPlayer() {
 
 void CardDistribution::CardDistributToPlayer() {
   const int32_t n = seats_;
+  const MatchPace& at = pace();
   if (totalcard_dist >= n * kDealtPerSeat) {
     deckCardRef->setScale(0);
-    after(0.2, [this] { setUserDealCard(); }, platform::TimeKind::Game, "setUserDealCard");
+    after(at.handLaidOut, [this] { setUserDealCard(); }, platform::TimeKind::Game, "setUserDealCard");
     return;
   }
   platform::Element* target = _first == 0 ? userCardRef[0] : backCardRef[static_cast<size_t>(_first)];
   CardCell& cell = makeCard(*AllUserCardParent[0]);
   cell.setWorldPosition(deckCardRef->worldPosition());
   cell.setRotation(target->rotation());
-  platform::moveWorldTo(cell, target->worldPosition(), platform::over(kDealFlightSeconds));
-  platform::rotateTo(cell, 180, platform::over(kDealFlightSeconds));
+  platform::moveWorldTo(cell, target->worldPosition(), platform::over(at.dealFlight));
+  platform::rotateTo(cell, 180, platform::over(at.dealFlight));
   if (_first != 0) {
-    platform::fadeTo(cell, 0, platform::over(kDealFlightSeconds));
-    platform::scaleTo(cell, {0.5f, 0.5f}, platform::over(kDealFlightSeconds));
-    cell.after(kDealFlightSeconds, [&cell] { cell.destroy(); });
+    platform::fadeTo(cell, 0, platform::over(at.dealFlight));
+    platform::scaleTo(cell, {0.5f, 0.5f}, platform::over(at.dealFlight));
+    cell.after(at.dealFlight, [&cell] { cell.destroy(); });
   } else {
-    platform::sizeTo(cell, match_layout::kHandCardSize, platform::over(kDealFlightSeconds));
+    platform::sizeTo(cell, match_layout::kHandCardSize, platform::over(at.dealFlight));
     userTempCard.push_back(&cell);
   }
   totalcard_dist += 1;
   _first = _first + 1 >= n ? 0 : _first + 1;
-  after(kDealStepSeconds, [this] { CardDistributToPlayer(); }, platform::TimeKind::Game, "CardDistributToPlayer");
   if (_first % 2 == 0) playClip(dealClip_);
+  // Without a step between cards the whole deal lands in this frame.
+  if (at.dealStep <= 0) {
+    CardDistributToPlayer();
+    return;
+  }
+  after(at.dealStep, [this] { CardDistributToPlayer(); }, platform::TimeKind::Game, "CardDistributToPlayer");
 }
 
 void CardDistribution::setUserDealCard() {
@@ -96,7 +102,7 @@ void CardDistribution::setUserDealCard() {
   for (int32_t seat = 0; seat < seats_; ++seat) UpdateCardCount(seat);
   dealing_ = false;
   SetPosition();
-  after(0.5, [this] { StartFirstTurn(); }, platform::TimeKind::Game, "StartFirstTurn");
+  after(pace().firstThrow, [this] { StartFirstTurn(); }, platform::TimeKind::Game, "StartFirstTurn");
 }
 
 void CardDistribution::SetPosition() {
@@ -114,7 +120,7 @@ void CardDistribution::SetPosition() {
     cell.bringToFront();
     // A raised card stays raised while the hand closes up round it.
     const float y = cell.isUp && !cell.isCardThrown ? match_layout::kRaiseHeight : 0;
-    platform::moveTo(cell, {spacing * (static_cast<float>(i) - centre), y}, platform::over(0.4));
+    platform::moveTo(cell, {spacing * (static_cast<float>(i) - centre), y}, platform::over(pace().handSpread));
   }
 }
 
@@ -138,5 +144,5 @@ void CardDistribution::onFlipAnimation(CardCell& cell) {
   cell.setPicture(cell.card().card_sprite);
   const float z = cell.rotation();
   cell.setRotation3({0, 90, z});
-  platform::rotate3To(cell, {0, 0, z}, platform::over(0.2));
+  platform::rotate3To(cell, {0, 0, z}, platform::over(pace().flip));
 }

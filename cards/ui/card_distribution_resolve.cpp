@@ -26,10 +26,10 @@ void CardDistribution::DestroyFourDeckCardWithAnimation(int32_t win_id) {
   notify(resolved.front());
   const platform::Vec2 to = target->worldPosition();
   for (CardCell* cell : _DeckCARDCELLlist) {
-    platform::moveWorldTo(*cell, to, platform::over(kResolveFlightSeconds));
-    if (win_id != 0) platform::scaleTo(*cell, {0.5f, 0.5f}, platform::over(kResolveFlightSeconds, platform::Ease::InExpo));
+    platform::moveWorldTo(*cell, to, platform::over(pace().resolveFlight));
+    if (win_id != 0) platform::scaleTo(*cell, {0.5f, 0.5f}, platform::over(pace().resolveFlight, platform::Ease::InExpo));
   }
-  after(kClearSeconds, [this] { DestroyCards(); }, platform::TimeKind::Game, "DestroyCards");
+  after(pace().clear, [this] { DestroyCards(); }, platform::TimeKind::Game, "DestroyCards");
 }
 
 void CardDistribution::DestroyCards() {

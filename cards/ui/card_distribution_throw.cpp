@@ -30,17 +30,18 @@ void CardDistribution::UserThrowCard(CardCell& cell, int32_t id) {
     review.add(*entry);
   robots.onThrow(state, id, card);
   showThrow(engine.Throw(id, card));
-  platform::sizeTo(cell, match_layout::kTableCardSize, platform::over(0.25));
+  platform::sizeTo(cell, match_layout::kTableCardSize, platform::over(pace().handResize));
   playClip(throwClip_);
 
   std::erase(UserCards, &cell);
   cell.bringToFront();
   cell.setRotation(0);
   cell.setColor(GS::Inst->Card_Color.Normal);
-  auto turn = platform::over(kThrowSeconds - kTurnDelaySeconds);
-  turn.delay = kTurnDelaySeconds;
+  const MatchPace& at = pace();
+  auto turn = platform::over(at.throwFlight - at.throwTurnDelay);
+  turn.delay = at.throwTurnDelay;
   platform::rotateTo(cell, -180, turn);
-  auto fly = platform::over(kThrowSeconds);
+  auto fly = platform::over(at.throwFlight);
   fly.onComplete = [this, &cell, id] { ChangeParent({&cell, id}); };
   platform::moveWorldTo(cell, thrownCardRef[static_cast<size_t>(id)]->worldPosition(), fly);
 
@@ -65,10 +66,11 @@ void CardDistribution::RobotThrowCard(int32_t id) {
 
   platform::Element& slot = *thrownCardRef[static_cast<size_t>(id)];
   cell.setRotation(match_layout::RobotStartAngle(seats_, id));
-  auto turn = platform::over(kThrowSeconds - kTurnDelaySeconds);
-  turn.delay = kTurnDelaySeconds;
+  const MatchPace& at = pace();
+  auto turn = platform::over(at.throwFlight - at.throwTurnDelay);
+  turn.delay = at.throwTurnDelay;
   platform::rotateTo(cell, slot.rotation(), turn);
-  auto fly = platform::over(kThrowSeconds);
+  auto fly = platform::over(at.throwFlight);
   fly.onComplete = [this, &cell, id] { ChangeParent({&cell, id}); };
   platform::moveWorldTo(cell, slot.worldPosition(), fly);
 
@@ -95,7 +97,7 @@ void CardDistribution::NextCardThrow(std::optional<rules::MatchEvent> decided) {
 platform::Sequence CardDistribution::turnLoop(std::optional<rules::MatchEvent> decided) {
   if (!decided) {
     // The card has landed: after a Thola the table pauses with the badge up.
-    if (state.isThola) co_await platform::waitGame(random().range(2.0f, 3.0f));
+    if (state.isThola) co_await platform::waitGame(pace().pause(random().range(2.0f, 3.0f), pace().tholaPause));
     const auto next = engine.Next();
     // A match ended by an empty seat is told once that seat's moment has passed.
     for (const rules::MatchEvent& event : next)
@@ -104,7 +106,7 @@ platform::Sequence CardDistribution::turnLoop(std::optional<rules::MatchEvent> d
   }
   const rules::MatchEvent event = *decided;
   if (event.kind == Kind::TrickOver) {
-    co_await platform::waitGame(random().range(0.2f, 0.4f));
+    co_await platform::waitGame(pace().pause(random().range(0.2f, 0.4f), pace().trickStay));
     DestroyFourDeckCardWithAnimation(event.seat);
     co_return;
   }
@@ -122,7 +124,7 @@ platform::Sequence CardDistribution::turnLoop(std::optional<rules::MatchEvent> d
     UpdateUserCards(false);
     co_return;
   }
-  co_await platform::waitGame(random().range(0.2f, 0.4f));
+  co_await platform::waitGame(pace().pause(random().range(0.2f, 0.4f), pace().robotThink));
   if (isMyTurn) *isMyTurn = false;
   if (onTurnFlag) onTurnFlag();
   // A seat asked with nothing to throw: the match ends where its card would have left.
@@ -160,13 +162,13 @@ platform::Sequence CardDistribution::tholaBadge(int32_t index, CARD* thola) {
   TholaImage->setActive(true);
   TholaImage->setScale(0);
   TholaImage->setPosition(tholaLayer->worldToLocal(backCardRef[static_cast<size_t>(index)]->worldPosition()));
-  platform::scaleTo(*TholaImage, {1, 1}, platform::over(kBadgeGrowSeconds));
-  platform::moveTo(*TholaImage, match_layout::kTholaBadgeRest, platform::over(kBadgeGrowSeconds));
+  platform::scaleTo(*TholaImage, {1, 1}, platform::over(pace().badgeGrow));
+  platform::moveTo(*TholaImage, match_layout::kTholaBadgeRest, platform::over(pace().badgeGrow));
   // Once the badge has settled, the Thola card shatters below it, leaving the word clear.
-  TholaImage->after(kBadgeGrowSeconds, [this, thola] {
+  TholaImage->after(pace().badgeGrow, [this, thola] {
     if (onTholaBreak && thola && state.isThola)
       onTholaBreak(*thola, tholaLayer->localToWorld(match_layout::kTholaBreakRest));
   });
-  co_await platform::waitReal(kBadgeRealSeconds);
+  co_await platform::waitReal(pace().badgeReal);
   TholaImage->setActive(false);
 }

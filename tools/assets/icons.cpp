@@ -154,6 +154,14 @@ Glyph icon(const std::string& name) {
     g.fill(Path().polygon({{34, 52}, {62, 52}, {58, 68}, {38, 68}}));
     g.fill(Path().roundRect(36, 71, 24, 6, 3).roundRect(38, 80, 20, 6, 3));
     g.cutStroke(Path().moveTo(40, 40).cubicTo(40, 30, 48, 26, 52, 30), 4);
+  } else if (name == "speed") {
+    // Fast forward: two arrowheads.
+    g.fill(Path().polygon({{12, 22}, {48, c}, {12, 74}}));
+    g.fill(Path().polygon({{46, 22}, {84, c}, {46, 74}}));
+  } else if (name == "stats") {
+    // A bar chart on its baseline.
+    g.fill(Path().roundRect(14, 50, 16, 30, 3).roundRect(40, 30, 16, 50, 3).roundRect(66, 14, 16, 66, 3));
+    g.stroke(Path().moveTo(8, 86).lineTo(88, 86), 5);
   } else if (name == "plus") {
     g.stroke(Path().moveTo(c, 18).lineTo(c, 78), 14);
     g.stroke(Path().moveTo(18, c).lineTo(78, c), 14);
@@ -172,7 +180,8 @@ Canvas drawIcon(const std::string& name) {
 const char* const kIcons[] = {"settings", "sound_on", "sound_off", "vibrate_on", "vibrate_off", "share",
                               "star",     "exit",     "shop",      "history",    "cards",       "menu",
                               "back",     "close",    "info",      "help",       "trophy",      "chips",
-                              "coin",     "plus",     "games",     "robot",      "hint"};
+                              "coin",     "plus",     "games",     "robot",      "hint",
+                              "speed",    "stats"};
 
 Canvas drawGameIcon(Context& ctx) {
   const int s = 512;
