@@ -5,12 +5,14 @@
 
 #include "app/game_services.h"
 #include "app/match_hooks.h"
+#include "cards/ui/rules_script.h"
 #include "cards/ui/rules_template.h"
 #include "lobby/lobby_templates.h"
 #include "lobby/purchase_sheet.h"
 #include "lobby/more_game_ui.h"
 #include "lobby/shell_screens.h"
 #include "lobby/store_wiring.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "progression/level_manager.h"
@@ -22,6 +24,7 @@
 #include "services/advert_view.h"
 #include "screens/templates.h"
 #include "screens/ui_kit.h"
+#include "screens/alert_ui.h"
 #include "services/billing/local_store.h"
 #include "services/in_app_purchase.h"
 #include "state/gs.h"
@@ -119,6 +122,11 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
     gs_->OnApplicationPause(false);
   });
   p.addQuitListener([this] { gs_->OnApplicationQuit(); });
+  // F1 opens How to Play on every screen, over whatever is open (once).
+  p.input().setShortcut(platform::Key::Help, [&p, this] {
+    if (RulesScript::Inst && !RulesScript::Inst->closing()) return;
+    if (gs_->RulesPrefeb) gs_->RulesPrefeb(PopupParent(p.scene()));
+  });
 
   p.screens().load(kFirstScreen);
   // The splash does not sell anything: the store (whose first start writes

@@ -110,7 +110,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: thola [options]\n"
-         "       thola sim --seats N --mode Classic|Challenging|Pro --matches M [--seed S] [--json] [--trace FILE]\n"
+         "       thola sim --seats N --mode Classic|Challenging|Pro --matches M [--seed S] [--threads N]\n"
+         "                 [--json] [--trace FILE] [--robots LEVEL,...] [--expert-playouts N]\n"
+         "       thola promo-server --dir DIR [--port N] [--host H]\n"
          "\n"
          "Thola, a trick-shedding card game against robots.\n"
          "\n"
@@ -119,7 +121,8 @@ std::string UsageText() {
          "  --offscreen         frames drawn to memory (for screenshots); virtual clock\n"
          "  --window            a window on the real clock, also with --script (the default without one)\n"
          "  --data-dir DIR      keep the stored settings and pictures in DIR\n"
-         "  --cloud-dir DIR     the games service's cloud folder (saved game, leaderboard)\n"
+         "  --cloud-dir DIR     the games service's cloud folder (saved game, leaderboard);\n"
+         "                      default: cloud in the data folder\n"
          "  --seed N            make every random draw reproducible\n"
          "  --now \"YYYY-MM-DD HH:MM:SS\"\n"
          "                      local date and time start there\n"
@@ -127,7 +130,24 @@ std::string UsageText() {
          "  --script FILE|-     run the commands of FILE (- for standard input); see README.md\n"
          "  --config FILE       the game's configuration (default: thola.json in the data folder)\n"
          "  --help              print this help and exit\n"
-         "  --version           print the version and exit\n";
+         "  --version           print the version and exit\n"
+         "\n"
+         "Commands:\n"
+         "  sim                 play robot-only matches without a screen and print the statistics\n"
+         "                      (--threads N: how many cores; default all)\n"
+         "  promo-server        serve the maker's other games and the special offers from DIR\n"
+         "\n"
+         "Keys:\n"
+         "  Escape              back: closes the open popup; at the table asks to leave;\n"
+         "                      in the lobby asks whether to quit\n"
+         "  Enter               in a dialog, its default (or focused) button; in your hand, throws\n"
+         "                      the raised card; on the winner popup, plays again\n"
+         "  Tab, Shift+Tab      in a dialog, move the focus between its buttons (Space presses it)\n"
+         "  Left, Right         in your hand, raise the previous / next card you may throw\n"
+         "  Ctrl+A, Ctrl+C, Ctrl+V\n"
+         "                      select all, copy, paste in a text field\n"
+         "  F1                  How to Play, on every screen\n"
+         "  F11                 fullscreen, or back to the window\n";
 }
 
 std::string VersionText() { return std::string("thola ") + THOLA_VERSION_TEXT + "\n"; }

@@ -359,6 +359,22 @@ void ScriptRunner::addBuiltins() {
     r.platform().step(kFrame);
     return {};
   });
+  addCommand("key", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
+    using platform::Key;
+    static const std::pair<const char*, Key> kKeys[] = {
+        {"Enter", Key::Enter}, {"Escape", Key::Back}, {"Tab", Key::Tab},     {"Shift+Tab", Key::BackTab},
+        {"F1", Key::Help},     {"Space", Key::Space}, {"Left", Key::Left},   {"Right", Key::Right},
+        {"Up", Key::Up},       {"Down", Key::Down},   {"Backspace", Key::Backspace}};
+    for (const auto& [name, key] : kKeys) {
+      if (line.rest == name) {
+        r.platform().input().key(key);
+        r.platform().step(kFrame);
+        return {};
+      }
+    }
+    return r.badValue("no key \"" + line.rest +
+                      "\" (Enter, Escape, Tab, Shift+Tab, F1, Space, Left, Right, Up, Down, Backspace)");
+  });
   addCommand("type", [](ScriptRunner& r, const ScriptLine& line) -> std::string {
     if (!r.platform().input().focus()) return "no text field has the focus";
     r.platform().input().text(line.rest);

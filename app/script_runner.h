@@ -15,6 +15,8 @@
 //                         (design units, y up)
 //   slide NAME VALUE      move the slider NAME to VALUE (it must not be covered)
 //   back                  the back key
+//   key NAME              a key: Enter, Escape, Tab, Shift+Tab, F1, Space,
+//                         Left, Right, Up, Down, Backspace
 //   type TEXT             type into the focused text field
 //   expect-text TEXT      fail unless a visible text contains TEXT
 //   expect-no-text TEXT   fail if a visible text contains TEXT

@@ -85,7 +85,20 @@ Dashboard::Dashboard(platform::Scene& scene) : Element(scene, "Dashboard") {
   gs.onProfileChanged = [this] { SetDashBoardData(); };
   if (LevelManager::Inst) LevelManager::Inst->onLevelChanged = [this] { UpdateProgress(); };
   if (TimerController::Inst) TimerController::Inst->onTimerChanged = [this] { ShowMagicTimers(); };
+  // Escape with nothing open over the lobby: a desktop game asks before it quits.
+  setOnBack([this] { askToQuit(); });
   arrive();
+}
+
+void Dashboard::askToQuit() {
+  if (AlertUI::Inst && !AlertUI::Inst->closing() && AlertUI::Inst->title->text() == kQuitTitle) return;
+  auto& alert = ShowAlert(*dashboardPrefebUI, kQuitTitle, "Do you want to quit the game?");
+  alert.OkBtn->setActive(false);
+  alert.CancleBtn->setActive(true);
+  alert.YesBtn->setActive(true);
+  alert.onYes = [] {
+    if (GS::Inst && GS::Inst->host().quit) GS::Inst->host().quit();
+  };
 }
 
 Dashboard::~Dashboard() {

@@ -45,6 +45,9 @@ class Dashboard : public platform::Element {
   void OpenTable();
   int32_t fetchAutoassignChipToPlay() const;
   void OnDashboardButtonClick(const std::string& name);
+  // The back key with nothing open over the lobby: "Quit Game", Cancel / Yes.
+  void askToQuit();
+  static constexpr const char* kQuitTitle = "Quit Game";
   void showPrivateTable(bool show);
   void ValueUpdateAlpha(float alpha);
   void CloseScreen(bool show);

@@ -52,8 +52,11 @@ struct PointerEvent {
   double time = 0;     // the scheduler's real time of the event
 };
 
-// SelectAll, Copy and Paste are Ctrl+A, Ctrl+C and Ctrl+V.
-enum class Key { Back, Left, Right, Up, Down, Enter, Space, Backspace, SelectAll, Copy, Paste, Other };
+// SelectAll, Copy and Paste are Ctrl+A, Ctrl+C and Ctrl+V; BackTab is
+// Shift+Tab; Help is F1.
+enum class Key {
+  Back, Left, Right, Up, Down, Enter, Space, Backspace, SelectAll, Copy, Paste, Tab, BackTab, Help, Other
+};
 
 class Element : public TaskOwner {
  public:
@@ -161,6 +164,10 @@ class Element : public TaskOwner {
   virtual bool handlesDrag() const { return static_cast<bool>(onDragEnd_); }
   // Children outside this element's rect are neither drawn nor hit.
   virtual bool clipsChildren() const { return false; }
+  // A dialog: while it is the topmost one, Tab moves between its buttons and
+  // Enter presses one (platform/key_focus.h).
+  bool keyScope() const { return keyScope_; }
+  void setKeyScope(bool scope) { keyScope_ = scope; }
 
   // Called by Input; widgets override, the defaults run the handlers above.
   virtual void onPointerDown(const PointerEvent&) {}
@@ -172,6 +179,8 @@ class Element : public TaskOwner {
   virtual void onDragEnd(const PointerEvent& event);
   virtual void onBackKey();
   virtual bool onKeyPressed(Key key);
+  // The mouse came over this element (it is the one a press would reach), or left it.
+  virtual void onHoverChanged(bool) {}
   // The mouse wheel over this element (dy > 0: turned away from the player);
   // true when it was used, otherwise it goes on to the parent.
   virtual bool onWheel(float /*dy*/) { return false; }
@@ -209,6 +218,7 @@ class Element : public TaskOwner {
   bool destroyed_ = false;
   bool acceptsPointer_ = false;
   bool blocksInput_ = false;
+  bool keyScope_ = false;
   // Where the last frame drew this element (kept by the scene).
   struct Drawn {
     PixelBox own;      // its own primitives

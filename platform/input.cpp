@@ -46,7 +46,7 @@ void collect(Element& e, const Pred& pred, std::vector<Element*>& out) {
 
 }  // namespace
 
-Input::Input(Scene& scene) : scene_(scene) {}
+Input::Input(Scene& scene) : scene_(scene), keyFocus_(scene, *this) {}
 
 double Input::now() const { return scene_.scheduler().realTime(); }
 
@@ -74,6 +74,7 @@ void Input::pointerDown(Vec2 world) {
   pressAt_ = lastAt_ = world;
   pressed_ = hitTest(world);
   dragTarget_ = nullptr;
+  keyFocus_.clear();
   if (focus_ && pressed_ != focus_) focus_->unfocus();
   const PointerEvent ev = makeEvent(PointerEvent::Phase::Down, world);
   if (pressed_) pressed_->onPointerDown(ev);
@@ -144,8 +145,36 @@ void Input::wheel(Vec2 world, float dy) {
   }
 }
 
+void Input::setShortcut(Key k, std::function<void()> fn) {
+  for (auto& [key, f] : shortcuts_) {
+    if (key == k) {
+      f = std::move(fn);
+      return;
+    }
+  }
+  shortcuts_.emplace_back(k, std::move(fn));
+}
+
+void Input::hover(Vec2 world) { setHovered(held_ ? hovered_ : hitTest(world)); }
+
+void Input::setHovered(Element* element) {
+  if (element == hovered_) return;
+  Element* old = hovered_;
+  hovered_ = element;
+  if (old) old->onHoverChanged(false);
+  if (hovered_) hovered_->onHoverChanged(true);
+}
+
 void Input::key(Key k) {
+  for (const auto& [key, fn] : shortcuts_) {
+    if (key == k && fn) {
+      auto run = fn;  // the shortcut may replace itself
+      run();
+      return;
+    }
+  }
   if (focus_ && focus_->keyWhileFocused(k)) return;
+  if (keyFocus_.key(k)) return;
   if (k == Key::Back) {
     std::vector<Element*> handlers;
     collect(scene_.root(), [](Element& e) { return e.hasBackHandler(); }, handlers);
@@ -210,6 +239,8 @@ void Input::forget(const Element& element) {
   if (pressed_ == &element) pressed_ = nullptr;
   if (dragTarget_ == &element) dragTarget_ = nullptr;
   if (focus_ == &element) focus_ = nullptr;
+  if (hovered_ == &element) hovered_ = nullptr;
+  keyFocus_.forget(element);
 }
 
 namespace {
@@ -224,6 +255,8 @@ Key keyOf(SDL_Keycode code, Uint16 mod) {
     }
   }
   switch (code) {
+    case SDLK_TAB: return (mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab;
+    case SDLK_F1: return Key::Help;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: return Key::Back;
     case SDLK_LEFT: return Key::Left;
@@ -257,9 +290,12 @@ bool Input::handleSdlEvent(const SDL_Event& e, const Viewport& viewport) {
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+      const Vec2 at =
+          viewport.windowPointToWorld({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
       if (held_ && !fingerActive_) {
-        pointerMove(viewport.windowPointToWorld(
-            {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+        pointerMove(at);
+      } else if (!held_) {
+        hover(at);
       }
       return true;
     }
@@ -272,6 +308,7 @@ bool Input::handleSdlEvent(const SDL_Event& e, const Viewport& viewport) {
           {e.tfinger.x * static_cast<float>(viewport.pixelWidth),
            e.tfinger.y * static_cast<float>(viewport.pixelHeight)});
       const long long finger = static_cast<long long>(e.tfinger.fingerId);
+      setHovered(nullptr);  // a finger hovers over nothing
       if (e.type == SDL_FINGERDOWN) {
         if (fingerActive_) return true;  // a second finger: ignored
         fingerActive_ = true;

@@ -20,11 +20,14 @@
 // Everything can be injected from code (tests, the script runner).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/element.h"
+#include "platform/key_focus.h"
 #include "platform/renderer.h"
 
 union SDL_Event;
@@ -56,7 +59,18 @@ class Input {
   // nearest ancestor that scrolls.
   void wheel(Vec2 world, float dy);
 
+  // A key: a shortcut first, then the focused text field, the topmost
+  // dialog's buttons (platform/key_focus.h), the back handler (Back), the key
+  // handlers topmost first.
   void key(Key key);
+  // A key that does the same on every screen, before anything else sees it (F1).
+  void setShortcut(Key key, std::function<void()> fn);
+  KeyFocus& keyFocus() { return keyFocus_; }
+  // The mouse moved to `world` with no button held: the element a press there
+  // would reach is hovered (Element::onHoverChanged); pointerLeft: none is.
+  void hover(Vec2 world);
+  void pointerLeft() { setHovered(nullptr); }
+  Element* hovered() const { return hovered_; }
   void back() { key(Key::Back); }
   void text(std::string_view typed);
 
@@ -90,6 +104,7 @@ class Input {
  private:
   PointerEvent makeEvent(PointerEvent::Phase phase, Vec2 world) const;
   void notifyAnywhere(const PointerEvent& event);
+  void setHovered(Element* element);
   double now() const;
 
   Scene& scene_;
@@ -100,6 +115,9 @@ class Input {
   Element* pressed_ = nullptr;
   Element* dragTarget_ = nullptr;
   TextInput* focus_ = nullptr;
+  Element* hovered_ = nullptr;
+  KeyFocus keyFocus_;
+  std::vector<std::pair<Key, std::function<void()>>> shortcuts_;
   bool fingerActive_ = false;
   long long activeFinger_ = 0;
   int taps_ = 0;

@@ -301,6 +301,9 @@ void Platform::handleEvent(const void* sdlEvent) {
         case SDL_WINDOWEVENT_EXPOSED:
           scene_->markDirty();
           break;
+        case SDL_WINDOWEVENT_LEAVE:
+          scene_->input().pointerLeft();
+          break;
         case SDL_WINDOWEVENT_CLOSE:
           requestClose();
           break;

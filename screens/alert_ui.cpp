@@ -69,6 +69,8 @@ void AlertUI::Layout() {
   float x = -(static_cast<float>(shown.size()) * width + static_cast<float>(shown.size() - 1) * kGap) / 2 + width / 2;
   for (auto* b : shown) {
     b->setPosition({x, b->position().y});
+    // Enter takes the affirmative one, on the right.
+    b->setDefault(b == shown.back());
     x += width + kGap;
   }
 }
@@ -87,6 +89,11 @@ void AlertUI::OnAlertButtonClick(const std::string& str) {
   gs->PlaySFX(0);
   if (closing()) return;
   if (str == "yes") {
+    if (onYes) {
+      auto yes = onYes;  // it may close the game and this alert with it
+      yes();
+      return;
+    }
     gs->LoadNextScene("Dashboard");
   } else if (str == "watch") {
     // The alert gives way to the advert once it shows; without one it stays.

@@ -6,7 +6,8 @@
 // switch them on or off. The back key presses "cancel".
 //
 // OnAlertButtonClick (sound 0 first):
-//   "yes"     -> the lobby; the alert goes with the screen
+//   "yes"     -> onYes when set (the lobby's quit question), otherwise the
+//                lobby; the alert goes with the screen
 //   "watch"   -> a rewarded video; the alert stays
 //   "ok", "cancel" -> close
 //   "gsign"   -> games-service sign-in with internet, otherwise the toast
@@ -15,6 +16,7 @@
 //   anything else -> nothing
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,8 @@ class AlertUI : public ui::PopupScreen {
   platform::Button* signIn = nullptr;
   platform::Button* cancelSignBtn = nullptr;
   platform::Button* watchBtn = nullptr;
+  // What "yes" does instead of going to the lobby.
+  std::function<void()> onYes;
 
  private:
   std::vector<platform::Button*> buttons() const;

@@ -218,6 +218,8 @@ PopupScreen::PopupScreen(platform::Scene& scene, std::string name, Vec2 bodySize
   _rect = &add<Element>("rect");
   _rect->setSize(bodySize);
   if (anim_ == Anim::Common) setOnBack([this] { onCloseScreen(); });
+  // A dialog for the keyboard: Tab moves between its buttons, Enter presses one.
+  setKeyScope(true);
 }
 
 void PopupScreen::open() {
@@ -246,6 +248,7 @@ void PopupScreen::ValueUpdateAlpha(float alpha) {
 void PopupScreen::onCloseScreen() {
   if (closing_) return;
   closing_ = true;
+  setKeyScope(false);  // the dialog under it takes the keys again
   opening_ = false;
   if (anim_ == Anim::Own) {
     CloseScreen();

@@ -1,4 +1,5 @@
 // The command line and the script runner, through the real binary and in-process.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -50,7 +51,13 @@ TEST(CommandLine, RejectsBadInput) {
 TEST(Binary, HelpAndVersionExitZero) {
   auto help = thola("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("--script"), std::string::npos);
+  // Every option, both commands with theirs, and the keys.
+  for (const char* word : {"--headless", "--offscreen", "--window", "--data-dir", "--cloud-dir", "--seed", "--now",
+                           "--offline", "--script", "--config", "--help", "--version", "thola sim", "--seats",
+                           "--mode", "--matches", "--threads", "--json", "--trace", "--robots", "--expert-playouts",
+                           "thola promo-server", "--dir", "--port", "--host", "Escape", "Enter", "Tab, Shift+Tab",
+                           "Left, Right", "Ctrl+A", "F1", "F11"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
   auto version = thola("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "thola 1.0\n");
@@ -145,6 +152,36 @@ TEST(Binary, AScriptRunsEndToEndAndSaves) {
 }
 
 using ScriptTest = GameHarness;
+
+TEST_F(ScriptTest, EscapeInTheLobbyAsksToQuitEnterTakesTheDefaultAndF1OpensHowToPlayAnywhere) {
+  startInLobby();
+  const auto popups = [this] {
+    const auto p = state()["popups"];
+    return static_cast<int>(std::count(p.begin(), p.end(), "RulesScript"));
+  };
+  run("key Escape\nwait 0.6");
+  auto alerts = state()["alerts"];
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]["title"], "Quit Game");
+  EXPECT_EQ(alerts[0]["buttons"], platform::Json::array({"cancel", "yes"}));
+  run("key Escape\nwait 0.5");  // Escape cancels the dialog
+  EXPECT_TRUE(state()["alerts"].empty());
+  EXPECT_FALSE(plat().quitRequested());
+
+  run("key F1\nwait 0.6\nkey F1\nwait 0.6");
+  EXPECT_EQ(popups(), 1) << "F1 opens How to Play once";
+  run("key Escape\nwait 0.7");
+  EXPECT_EQ(popups(), 0);
+  run("tap settings\nwait 0.6\nkey F1\nwait 0.6");
+  EXPECT_EQ(popups(), 1) << "over the settings";
+  run("key Escape\nwait 0.7\nkey Escape\nwait 0.7\ntap playNow\nuntil-screen Playing 10\nkey F1\nwait 0.6");
+  EXPECT_EQ(popups(), 1) << "at the table";
+  run("key Escape\nwait 0.7");
+
+  startInLobby();
+  run("key Escape\nwait 0.6\nkey Enter");
+  EXPECT_TRUE(plat().quitRequested()) << "Enter takes the dialog's default: Yes";
+}
 
 TEST_F(ScriptTest, ParsesWordsQuotesAndComments) {
   auto l = ScriptRunner::parse("  until \"Boot Amount : 1M\" 5  # wait for it", 3);
