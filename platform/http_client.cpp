@@ -20,53 +20,10 @@ namespace {
 // A picture whose header is not within these first bytes is not one we take
 // (a JPEG's size comes after its metadata segments).
 constexpr size_t kMaxHeaderSearch = 128 * 1024;
-constexpr int kMaxRedirects = 3;
 
 // The address without its query, so nothing secret reaches the log.
 std::string forLog(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
-std::string lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// Where an http or https address points: its scheme, host and port (the
-// scheme's own when none is written), all lower case. Empty for anything else.
-struct Origin {
-  std::string scheme, host, port;
-  bool operator==(const Origin&) const = default;
-};
-
-Origin originOf(const std::string& url) {
-  const size_t schemeEnd = url.find("://");
-  if (schemeEnd == std::string::npos) return {};
-  Origin o;
-  o.scheme = lowered(url.substr(0, schemeEnd));
-  if (o.scheme != "http" && o.scheme != "https") return {};
-  const size_t start = schemeEnd + 3;
-  std::string authority = lowered(url.substr(start, url.find_first_of("/?#", start) - start));
-  if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
-  const size_t bracket = authority.rfind(']');
-  const size_t colon = authority.rfind(':');
-  const bool hasPort = colon != std::string::npos && (bracket == std::string::npos || colon > bracket);
-  o.host = hasPort ? authority.substr(0, colon) : authority;
-  o.port = hasPort ? authority.substr(colon + 1) : "";
-  if (o.port.empty()) o.port = o.scheme == "https" ? "443" : "80";
-  return o;
-}
-
-// Why a redirect from `from` to `to` is not followed, or "" when it may be:
-// the same host only, kept on its port, or moved from http to https on the
-// two schemes' own ports; never from https down to http.
-std::string redirectProblem(const std::string& from, const std::string& to) {
-  const Origin a = originOf(from), b = originOf(to);
-  if (b.host.empty()) return "not an http or https address";
-  if (a.host != b.host) return "to another host (" + b.host + ")";
-  if (a == b) return "";
-  if (a.scheme == "http" && b.scheme == "https" && a.port == "80" && b.port == "443") return "";
-  if (a.scheme == "https" && b.scheme == "http") return "from https down to http";
-  return "to another port (" + b.port + ")";
-}
 
 std::string hex2(unsigned char c) {
   static const char* digits = "0123456789ABCDEF";
@@ -408,10 +365,8 @@ bool HttpClient::redirect(Transfer& t, int curlCode) {
   curl_->easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
   if (!location) return false;  // no Location (a 304, say): an ordinary failure
   const std::string next = location;
-  // A request with a body carries tokens: it is sent once, to the address it was made for.
-  std::string problem = t.request.method != HttpRequest::Method::Get ? "a request with a body is never sent again"
-                        : t.redirects >= kMaxRedirects ? "more than " + std::to_string(kMaxRedirects) + " redirects"
-                                                       : redirectProblem(t.request.url, next);
+  const std::string problem =
+      redirectProblem(t.request.url, next, t.request.method != HttpRequest::Method::Get, t.redirects);
   if (!problem.empty()) {
     t.redirectRefused = "redirect to " + forLog(next) + " not followed: " + problem;
     return false;

@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http_policy.h"
 #include "platform/picture_decoders.h"
 
 namespace platform {
@@ -44,23 +45,6 @@ struct CurlLibrary;
 
 // The shared library HTTP loads (the Debian runtime of libcurl).
 inline constexpr char kCurlLibrary[] = "libcurl.so.4";
-
-struct HttpLimits {
-  long connectMs = 5000;
-  long totalMs = 15000;
-  size_t maxBodyBytes = 256 * 1024;
-};
-
-struct PictureLimits {
-  int maxWidth = 2048;
-  int maxHeight = 2048;
-  size_t maxBytes = 4 * 1024 * 1024;
-  // A decoded picture larger than this box (pixels) is scaled down on the
-  // worker to fit it, keeping its shape, so the frame that first draws it
-  // uploads no more than is shown. 0: as it comes.
-  int fitWidth = 0;
-  int fitHeight = 0;
-};
 
 struct HttpRequest {
   enum class Method { Get, Post };
