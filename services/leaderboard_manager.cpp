@@ -108,17 +108,19 @@ bool LeaderboardManager::restore(const SAVEDATA& cloud) {
   billing::GrantedLedger merged = local;
   if (cloud.purchases) merged.merge(*cloud.purchases);
 
-  // The record is shared by the seats: change it in place. The picture stays this device's.
+  // The record is shared by the seats: change it in place. The picture stays this device's,
+  // and the chips move to the record's (with the kept purchases') through the wallet below.
   *profile.myInfo = cloud.myInfo;
+  profile.myInfo->chip = detailBefore.chip;
   profile.myInfo->profileUrl = gs_.tempProfilePath;
-  int64_t highest = cloud.myInfo.chip;
-  addSaturating(highest, kept);
-  profile.myInfo->highChip = std::max(profile.myInfo->highChip, highest);
+  int64_t restored = cloud.myInfo.chip;
+  addSaturating(restored, kept);
+  profile.myInfo->highChip = std::max(profile.myInfo->highChip, restored);
   profile.userStatistic = *cloud._statistics;
   if (profile.myInfo->isFBLogin) prefs.setString("FBLOGIN", "yes");
   prefs.setString(InAppPurchase::kLedgerKey, platform::toText(merged.toJson()));
-  // The kept purchases' chips go through the wallet, whose one save carries all of it.
-  if (!gs_.wallet().change(kept, ChipReason::Purchase)) {
+  // One wallet change, whose one save carries all of it (both balances are at least 0: no overflow).
+  if (!gs_.wallet().change(restored - detailBefore.chip, ChipReason::Restore)) {
     *profile.myInfo = detailBefore;
     profile.userStatistic = statisticsBefore;
     auto put = [&prefs](const char* key, bool had, const std::string& text) {

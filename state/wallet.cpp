@@ -16,6 +16,7 @@ std::string_view chipReasonName(ChipReason reason) {
     case ChipReason::MatchBoot: return "boot";
     case ChipReason::MatchWin: return "match";
     case ChipReason::Purchase: return "purchase";
+    case ChipReason::Restore: return "restore";
   }
   return "unknown";
 }

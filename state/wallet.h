@@ -1,6 +1,6 @@
 // The wallet: the one way the player's chips change. Every credit and debit
 // (a wheel prize, a Hi-Lo win, a collected level-up, quest or bonus reward, a
-// match's boot and payout, a purchase) is one change(amount, reason): the
+// match's boot and payout, a purchase, a cloud restore) is one change(amount, reason): the
 // balance moves saturating within 0..kChipCap, the level chips that go with
 // it are counted, and the whole game is saved once. Only a change that reached
 // the disk stands: when the save fails the balance, the level, its progress
@@ -27,9 +27,9 @@ class GS;
 // credits saturate here, and a stored or cloud balance beyond it is damaged.
 inline constexpr int64_t kChipCap = 1'000'000'000'000'000;
 
-enum class ChipReason { Spin, HiLo, LevelUp, Quest, Bonus, MatchBoot, MatchWin, Purchase };
+enum class ChipReason { Spin, HiLo, LevelUp, Quest, Bonus, MatchBoot, MatchWin, Purchase, Restore };
 
-// "spin", "hilo", "level-up", "quest", "bonus", "boot", "match", "purchase".
+// "spin", "hilo", "level-up", "quest", "bonus", "boot", "match", "purchase", "restore".
 std::string_view chipReasonName(ChipReason reason);
 
 struct ChipChange {

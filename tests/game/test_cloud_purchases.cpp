@@ -11,6 +11,7 @@
 #include "services/cloud_save_record.h"
 #include "services/in_app_purchase.h"
 #include "services/leaderboard_manager.h"
+#include "state/wallet.h"
 
 namespace {
 
@@ -89,9 +90,16 @@ TEST_F(CloudPurchases, AGameWithMoreGamesRestoresWithThePurchasesOfThisDeviceKep
   EXPECT_EQ(cloudRecord()->myInfo.chip, 114000);
   run("quit");
 
-  // Device B again: A's game comes back, and B's purchase stays.
+  // Device B again: A's game comes back, and B's purchase stays, in one wallet change.
   startDevice(deviceB());
+  ASSERT_EQ(chips(), 106000 + pack5);
+  std::vector<ChipChange> heard;
+  const auto listening = gs().wallet().listen([&heard](const ChipChange& c) { heard.push_back(c); });
   signIn();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].reason, ChipReason::Restore);
+  EXPECT_EQ(heard[0].before, 106000 + pack5);
+  EXPECT_EQ(heard[0].after, 114000 + pack5);
   EXPECT_EQ(gs()._profileInfo.userStatistic.totalGamePlay, 40);
   EXPECT_EQ(chips(), 114000 + pack5);
   EXPECT_EQ(chipsOnDisk(deviceB()), 114000 + pack5);  // saved with the restore, before any quit

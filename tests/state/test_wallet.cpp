@@ -45,7 +45,7 @@ struct Case {
 const Case kCases[] = {
     {ChipReason::Spin, 5000, 0},         {ChipReason::HiLo, 25000, 0},     {ChipReason::LevelUp, 1000, 100},
     {ChipReason::Quest, 2000, 200},      {ChipReason::Bonus, 3500, 350},   {ChipReason::MatchBoot, -1000, 1000},
-    {ChipReason::MatchWin, 260, 100},    {ChipReason::Purchase, 150000, 0},
+    {ChipReason::MatchWin, 260, 100},    {ChipReason::Purchase, 150000, 0}, {ChipReason::Restore, -30000, 0},
 };
 
 TEST_F(WalletTest, EachReasonIsCreditedOnceOnDiskAndARefusedSaveIsUndone) {
