@@ -5,6 +5,7 @@
 #include "cards/ui/card_history.h"
 #include "cards/ui/history_rend_script.h"
 #include "cards/ui/round_history.h"
+#include "match/last_trick_popup.h"
 #include "match/player_rend.h"
 #include "match/playing_script.h"
 #include "match/winner_popup_script.h"
@@ -128,6 +129,15 @@ platform::Json StateJson(const platform::Scheduler& scheduler) {
   }
   out["review"] = std::move(review);
   out["reviewShown"] = screen->winnerPopup().reviewShown();
+  // The last finished trick and whether its popup shows.
+  const FinishedTrick& last = engine.lastFinishedTrick();
+  platform::Json throws = platform::Json::array();
+  for (const auto& [seat, card] : last.throws) throws.push_back({{"card", card->card_name}, {"seat", seat}});
+  out["lastTrick"] = {{"cards", std::move(throws)},
+                      {"thola", last.pickedUp && !last.throws.empty() ? last.throws.back().second->card_name : ""},
+                      {"winner", last.winner},
+                      {"pickedUp", last.pickedUp},
+                      {"shown", screen->lastTrick().isOpen()}};
   if (engine.hintAvailable() && screen->hintButton() && screen->hintButton()->active()) {
     out["hint"] = engine.hintCard() ? engine.hintCard()->card_name : "";
   }

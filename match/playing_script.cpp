@@ -10,6 +10,7 @@
 #include "cards/ui/card_history.h"
 #include "cards/ui/round_history.h"
 #include "match/back_to_lobby.h"
+#include "match/last_trick_popup.h"
 #include "cards/ui/match_widgets.h"
 #include "match/player_rend.h"
 #include "cards/ui/table_layout.h"
@@ -51,6 +52,14 @@ PlayingScript::PlayingScript(platform::Scene& scene) : platform::Element(scene, 
   cardHistory_ = &popupLayer_->add<CardHistory>(art_);
   backToLobby_ = &popupLayer_->add<BackToLobby>(art_);
   WinnerPopup = &popupLayer_->add<WinnerPopupScript>(art_);
+  lastTrick_ = &popupLayer_->add<LastTrickPopup>(art_, *engine_);
+  // A tap on the trick area shows the last finished trick.
+  auto& trickArea = tableLayer_->add<platform::Button>("lastTrick");
+  trickArea.setSize(LastTrickPopup::kTapArea);
+  trickArea.setPosition(match_layout::kTrickCentre);
+  trickArea.setOnClick([this] {
+    if (lastTrick_->open() && GS::Inst) GS::Inst->PlaySFX(0);
+  });
   MakePreloader(*this);
 
   // The back key with nothing open asks to leave the table.
@@ -201,7 +210,8 @@ void PlayingScript::DesidePLayerCardCount() {
 }
 
 bool PlayingScript::popupOpen() const {
-  if (roundHistory_->isOpen() || cardHistory_->isOpen() || backToLobby_->isOpen() || WinnerPopup->active())
+  if (roundHistory_->isOpen() || cardHistory_->isOpen() || backToLobby_->isOpen() || WinnerPopup->active() ||
+      lastTrick_->isOpen())
     return true;
   // Alerts and other popups made under this screen's root cover the table too.
   for (const auto& child : children()) {

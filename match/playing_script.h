@@ -38,6 +38,7 @@ class ScreenManager;
 class BackToLobby;
 class CardDistribution;
 class CardHistory;
+class LastTrickPopup;
 class PlayerRend;
 class RoundHistory;
 class WinnerPopupScript;
@@ -97,6 +98,7 @@ class PlayingScript : public platform::Element {
   CardHistory& cardHistory() const { return *cardHistory_; }
   BackToLobby& sideMenu() const { return *backToLobby_; }
   WinnerPopupScript& winnerPopup() const { return *WinnerPopup; }
+  LastTrickPopup& lastTrick() const { return *lastTrick_; }
   MatchArt& art() { return art_; }
   // Where the share button's screenshot goes.
   std::filesystem::path screenshotPath() const;
@@ -136,6 +138,7 @@ class PlayingScript : public platform::Element {
   RoundHistory* roundHistory_ = nullptr;
   CardHistory* cardHistory_ = nullptr;
   BackToLobby* backToLobby_ = nullptr;
+  LastTrickPopup* lastTrick_ = nullptr;
   platform::Element* tableLayer_ = nullptr;
   platform::Element* popupLayer_ = nullptr;
 };

@@ -62,6 +62,15 @@ struct ChangeParentData {
   int32_t Id = -1;
 };
 
+// The last finished trick as the table showed it: each throw (seat, card) in
+// throw order, the last card the Thola when the trick was picked up, and the
+// seat that picked it up or, for a discarded trick, leads next.
+struct FinishedTrick {
+  std::vector<std::pair<int32_t, const CARD*>> throws;
+  int32_t winner = -1;
+  bool pickedUp = false;
+};
+
 class CardDistribution : public platform::Element {
  public:
   static CardDistribution* Inst;
@@ -134,6 +143,8 @@ class CardDistribution : public platform::Element {
   // Tricks resolved so far (with the picked-up ones).
   int32_t tricksResolved() const { return tricksResolved_; }
   bool dealing() const { return dealing_; }
+  // The last trick resolved this match; empty throws before the first.
+  const FinishedTrick& lastFinishedTrick() const { return lastFinished_; }
 
   // ---- anchors and layers
   std::array<platform::Element*, 1> userCardRef{};
@@ -192,6 +203,7 @@ class CardDistribution : public platform::Element {
   platform::ClipId dealClip_ = platform::kNoClip;
   platform::ClipId throwClip_ = platform::kNoClip;
   int32_t tricksResolved_ = 0;
+  FinishedTrick lastFinished_;
   bool dealing_ = false;
   std::vector<std::function<void(const rules::MatchEvent&)>> listeners_;
   // The deal's first turn, played once the hand is laid out.

@@ -51,6 +51,7 @@ void CardDistribution::CardassignToPlayer() {
   deckCardRef->setScale(1);
   _first = state.First_Turn;
   totalcard_dist = 0;
+  lastFinished_ = {};
   dealing_ = true;
   if (CardHistory::Inst) CardHistory::Inst->StartGame();
   CardDistributToPlayer();

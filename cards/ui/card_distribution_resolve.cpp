@@ -13,11 +13,16 @@ void CardDistribution::DestroyFourDeckCardWithAnimation(int32_t win_id) {
   // The page is drawn while the cards still carry their throwers' seats.
   if (RoundHistory::Inst) RoundHistory::Inst->addRoundCard(state._DeckCardlist);
   if (!state.isThola && CardHistory::Inst) CardHistory::Inst->removeCard(state._DeckCardlist);
+  // Recorded while the cards still carry their throwers' seats.
+  lastFinished_.throws.clear();
+  for (const CARD* card : state._DeckCardlist) lastFinished_.throws.emplace_back(card->_deckindex, card);
   const auto resolved = engine.Next();
   robots.onTrickResolved(state, engine.lastTrick());
   assert(resolved.size() == 1 && resolved.front().kind == Kind::TrickResolved && resolved.front().seat == win_id &&
          "the engine resolves the trick it announced");
   const bool pickedUp = resolved.front().pickedUp;
+  lastFinished_.winner = win_id;
+  lastFinished_.pickedUp = pickedUp;
   platform::Element* target = westCardDeckRef;
   if (pickedUp) {
     UpdateCardCount(win_id);
