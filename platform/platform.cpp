@@ -113,6 +113,7 @@ Platform::Platform(PlatformOptions options)
     audio_.open(false);
     return;
   }
+  SdlExposes::listen();
   // The first frame shows neither the icon nor makes a sound: the sound
   // device (which may take a sound server a while to open) waits for it.
   afterFirstPresent([this] {
@@ -257,11 +258,21 @@ void Platform::stepRealTime() {
 void Platform::pumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(&event);
+  if (!exposed_) return;
+  exposed_ = false;
+  // The boxes exposed are sent again from the frame the window's surface
+  // keeps, exactly as they were drawn; without them (or without a kept
+  // frame) the next frame is drawn whole.
+  const std::vector<PixelBox> boxes = exposes_.drain();
+  if (scene_->drawsWholeNext()) return;  // resized, say: all of it is sent anyway
+  auto* sdl = dynamic_cast<SdlRenderer*>(renderer_.get());
+  if (boxes.empty() || !sdl || !sdl->showAgain(boxes)) scene_->markDirty();
 }
 
 void Platform::handleEvent(const void* sdlEvent) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
   auto* sdl = dynamic_cast<SdlRenderer*>(renderer_.get());
+  if (exposes_.take(e, sdl ? sdl->window() : nullptr)) return;
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -299,7 +310,7 @@ void Platform::handleEvent(const void* sdlEvent) {
           scene_->markDirty();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          scene_->markDirty();
+          exposed_ = true;
           break;
         case SDL_WINDOWEVENT_LEAVE:
           scene_->input().pointerLeft();

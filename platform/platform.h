@@ -40,6 +40,7 @@
 #include "platform/renderer.h"
 #include "platform/scene.h"
 #include "platform/scheduler.h"
+#include "platform/sdl_exposes.h"
 
 namespace platform {
 
@@ -196,6 +197,8 @@ class Platform {
   bool noDisplay_ = false;
   double lastRealStep_ = -1;  // stepRealTime's clock at its last frame (-1: none yet)
   FrameStats stats_;
+  SdlExposes exposes_;
+  bool exposed_ = false;  // the window asked for its picture again this frame
 };
 
 }  // namespace platform

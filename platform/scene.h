@@ -64,6 +64,7 @@ class Scene {
     whole_ = true;
   }
   bool dirty() const { return dirty_; }
+  bool drawsWholeNext() const { return dirty_ && whole_; }
   // An element looks different: its pixels are drawn again next frame.
   void noteChanged(const Element& element);
 

@@ -205,6 +205,20 @@ void SdlRenderer::toggleFullscreen() {
   if (placed_) placed_->toggleFullscreen();
 }
 
+bool SdlRenderer::showAgain(const std::vector<PixelBox>& boxes) {
+  if (!window_ || !keepsFrame_ || frames_ == 0) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return false;
+  const PixelBox whole{0, 0, surface->w, surface->h};
+  std::vector<SDL_Rect> rects;
+  for (const PixelBox& box : boxes) {
+    const PixelBox b = box.intersected(whole);
+    if (!b.empty()) rects.push_back({b.x0, b.y0, b.width(), b.height()});
+  }
+  if (rects.empty()) return true;
+  return SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
+}
+
 std::string SdlRenderer::driverName() const {
   SDL_RendererInfo info;
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;

@@ -93,6 +93,10 @@ class SdlRenderer final : public Renderer {
   void windowChanged();
   // F11: fullscreen on the desktop's display, or back.
   void toggleFullscreen();
+  // Sends the boxes of the last frame to the window again, as they are in
+  // the window's surface (an expose): nothing is drawn. False where the
+  // frame is not kept (then it must be drawn again) or none was drawn yet.
+  bool showAgain(const std::vector<PixelBox>& boxes);
 
   bool drawsPixels() const override { return true; }
   Viewport viewport() const override { return viewport_; }
