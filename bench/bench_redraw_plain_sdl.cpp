@@ -5,7 +5,8 @@
 // picture a texture of the whole picture copied (stretched, rotated, tinted)
 // by SDL, each text a texture pre-rendered once in its colour by SDL_ttf, each
 // rect (rounded or not) one filled rect. Rounds alternate the two; it prints
-// the game's frame, the reference's and the ratio, min / median / max.
+// the game's frame and the reference's, min / median / max, and the ratio of
+// each round's two medians, min / median / max over the rounds.
 //   bench_redraw_plain_sdl [frames per round] [rounds]
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -280,15 +281,21 @@ void compare(const char* screen, int frames, int rounds) {
     p.scene().drawIfDirty(p.renderer());
   };
   for (int i = 0; i < 30; ++i) redraw(), plain.frame(recorder.calls);
+  // The ratio of each round (its medians, drawn side by side), then their spread:
+  // a ratio of two minimums taken in different rounds says little.
+  std::vector<double> ratios;
   for (int r = 0; r < rounds; ++r) {
-    for (int i = 0; i < frames; ++i) ours.push_back(time(redraw));
-    for (int i = 0; i < frames; ++i) reference.push_back(time([&] { plain.frame(recorder.calls); }));
+    std::vector<double> oursNow, referenceNow;
+    for (int i = 0; i < frames; ++i) oursNow.push_back(time(redraw));
+    for (int i = 0; i < frames; ++i) referenceNow.push_back(time([&] { plain.frame(recorder.calls); }));
+    ratios.push_back(summarise(oursNow).median / summarise(referenceNow).median);
+    ours.insert(ours.end(), oursNow.begin(), oursNow.end());
+    reference.insert(reference.end(), referenceNow.begin(), referenceNow.end());
   }
-  const Figures a = summarise(ours), b = summarise(reference);
+  const Figures a = summarise(ours), b = summarise(reference), q = summarise(ratios);
   std::printf("%-9s full redraw %.2f / %.2f / %.2f ms | plain SDL, same scene (%zu calls) %.2f / %.2f / %.2f ms | "
-              "ratio %.2f (min %.2f, max %.2f; aim <= 1.1)\n",
-              screen, a.min, a.median, a.max, recorder.calls.size(), b.min, b.median, b.max, a.median / b.median,
-              a.min / b.min, a.max / b.max);
+              "ratio of each round's medians %.2f / %.2f / %.2f (aim <= 1.1)\n",
+              screen, a.min, a.median, a.max, recorder.calls.size(), b.min, b.median, b.max, q.min, q.median, q.max);
   std::filesystem::remove_all(data);
 }
 

@@ -8,7 +8,8 @@
 // prompt of a first lobby open over it. The game runs in a child process of
 // its own (forked before anything opens), so nothing of this program is
 // counted; the window loop there waits for events as the game's own loop does.
-// For comparison the same lobby is counted with its decorations running.
+// The resting lobby as a player sees it (its decorations running) is counted
+// too, in the same rounds.
 // Sound: the environment's (without a device the audio subsystem closes),
 // and once more with SDL's dummy audio driver (a device that plays nothing).
 // Run it under Xvfb for a real X server:
@@ -141,7 +142,8 @@ int main(int argc, char** argv) {
   const char* display = std::getenv("DISPLAY");
   const char* video = std::getenv("SDL_VIDEODRIVER");
   const char* audio = std::getenv("SDL_AUDIODRIVER");
-  std::printf("wake-ups a second of a still screen (the lobby, decorations stopped, the sign-in prompt over it),\n"
+  std::printf("wake-ups a second of the lobby under the sign-in prompt: still (decorations stopped) and resting\n"
+              "(as it is: the rays, the shines, the countdown), against a bare SDL window,\n"
               "%s, %d interleaved rounds of %.0f s (min / median / max), every thread counted\n",
               video ? (std::string("SDL_VIDEODRIVER=") + video).c_str()
                     : (std::string("x11 window on DISPLAY=") + (display ? display : "?")).c_str(),
@@ -156,34 +158,29 @@ int main(int argc, char** argv) {
   };
   bool failed = false;
   for (const Sound& sound : sounds) {
-    std::vector<double> floor, game;
-    std::set<std::string> floorThreads, gameThreads;
+    // The floor, the still screen and the resting lobby as it is, in turns.
+    std::vector<double> counts[3];
+    std::set<std::string> threads[3];
     for (int round = 0; round < rounds; ++round) {
-      for (int k = 0; k < 2; ++k) {
-        const bool floorFirst = (round + k) % 2 == 0;
-        const Sample s = floorFirst ? floorSample(sound.env, seconds) : gameSample(sound.env, seconds);
+      for (int k = 0; k < 3; ++k) {
+        const int who = (round + k) % 3;
+        const Sample s = who == 0 ? floorSample(sound.env, seconds) : gameSample(sound.env, seconds, who == 1);
         if (s.perSecond < 0) {
           failed = true;
           continue;
         }
-        (floorFirst ? floor : game).push_back(s.perSecond);
-        (floorFirst ? floorThreads : gameThreads).insert(s.threads.begin(), s.threads.end());
+        counts[who].push_back(s.perSecond);
+        threads[who].insert(s.threads.begin(), s.threads.end());
       }
     }
     std::printf("  %s\n", sound.name.c_str());
-    std::printf("    floor (bare SDL window): %s a second (threads: %s)\n",
-                bench::spreadText(bench::spread(floor), "%.2f").c_str(), names(floorThreads).c_str());
-    std::printf("    the game:                %s a second (threads: %s) (aim 0)\n",
-                bench::spreadText(bench::spread(game), "%.2f").c_str(), names(gameThreads).c_str());
+    std::printf("    floor (bare SDL window):       %s a second (threads: %s)\n",
+                bench::spreadText(bench::spread(counts[0]), "%.2f").c_str(), names(threads[0]).c_str());
+    std::printf("    the lobby, decorations stopped: %s a second (threads: %s) (aim 0)\n",
+                bench::spreadText(bench::spread(counts[1]), "%.2f").c_str(), names(threads[1]).c_str());
+    std::printf("    the resting lobby as it is:    %s a second (threads: %s) (aim <= 16)\n",
+                bench::spreadText(bench::spread(counts[2]), "%.2f").c_str(), names(threads[2]).c_str());
   }
-  // The count at work: the same lobby with its decorations left running.
-  std::vector<double> moving;
-  for (int round = 0; round < rounds; ++round) {
-    const Sample s = gameSample({}, seconds, false);
-    if (s.perSecond >= 0) moving.push_back(s.perSecond);
-  }
-  std::printf("  for comparison, the same lobby with its decorations running: %s a second\n",
-              bench::spreadText(bench::spread(moving), "%.1f").c_str());
   if (failed) std::printf("some runs did not reach the still lobby\n");
   return failed ? 1 : 0;
 }
