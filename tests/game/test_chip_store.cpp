@@ -10,6 +10,7 @@
 #include "lobby/chips_store.h"
 #include "lobby/store_cell.h"
 #include "platform/scheduler.h"
+#include "readme_script.h"
 #include "store_harness.h"
 
 namespace {
@@ -395,6 +396,19 @@ TEST_F(ChipStore, ClosingTheStoreInTheLobbyDrawsForASpecialOffer) {
   run("tap playNow\nuntil-screen Playing 10\nwait 1");
   for (int i = 0; i < 5; ++i) run("tap chipsStore\nwait 0.6\ntap close\nwait 0.7");
   EXPECT_EQ(draws(), inLobby);
+}
+
+TEST_F(ChipStore, TheReadmesBuyScriptRunsAsWritten) {
+  const std::string script = ReadmeScript("(`buy.txt`)");
+  ASSERT_NE(script.find("tap pack3"), std::string::npos);
+  // A fresh data folder: the script declines the first lobby's sign-in itself.
+  std::filesystem::create_directories(storeFolder());
+  platform::writeFileAtomic(storeFolder() / "store-key.pem", std::string_view(testKey()));
+  start({.offline = false});
+  plat().network().assumeReachable(true);
+  const int64_t before = 100000;
+  run(script);
+  EXPECT_EQ(chips(), before + gs().config().Zu_Amounts[2]);
 }
 
 TEST_F(ChipStore, AnOpenStoreCoversTheButtonThatOpenedIt) {

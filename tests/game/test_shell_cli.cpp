@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "platform/files.h"
 #include "game_harness.h"
+#include "readme_script.h"
 #include "run_binary.h"
 
 namespace {
@@ -181,6 +182,15 @@ TEST_F(ScriptTest, EscapeInTheLobbyAsksToQuitEnterTakesTheDefaultAndF1OpensHowTo
   startInLobby();
   run("key Escape\nwait 0.6\nkey Enter");
   EXPECT_TRUE(plat().quitRequested()) << "Enter takes the dialog's default: Yes";
+}
+
+TEST_F(ScriptTest, TheReadmesPrivateTableScriptRunsAsWritten) {
+  const std::string script = ReadmeScript("Example, `private.txt`");
+  ASSERT_NE(script.find("tap gcancel"), std::string::npos);
+  start({.seed = 7, .now = "2026-03-14 09:00:00"});
+  run(script);
+  EXPECT_TRUE(state()["alerts"].empty());
+  EXPECT_EQ(state()["table"]["numOfPlayer"], 5);
 }
 
 TEST_F(ScriptTest, ParsesWordsQuotesAndComments) {

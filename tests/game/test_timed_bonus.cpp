@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game_harness.h"
+#include "readme_script.h"
 #include "lobby/dashboard.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
@@ -86,18 +87,7 @@ TEST_F(TimedBonusTest, FourCollectionsPayTheScheduleAndTheFifthCountdownIsOneMin
 }
 
 TEST_F(TimedBonusTest, TheReadmesBonusScriptRunsAsWritten) {
-  std::ifstream readme(std::string(THOLA_SOURCE_DIR) + "/README.md");
-  std::string text, line, script;
-  bool inside = false;
-  while (std::getline(readme, line)) {
-    if (line.rfind("Example, `bonus.txt`", 0) == 0) {
-      inside = true;
-      continue;
-    }
-    if (!inside) continue;
-    if (line.rfind("    thola ", 0) == 0) break;
-    if (line.rfind("    ", 0) == 0) script += line.substr(4) + "\n";
-  }
+  const std::string script = ReadmeScript("Example, `bonus.txt`");
   ASSERT_NE(script.find("tap bonus"), std::string::npos);
   start();
   run(script);
