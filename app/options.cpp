@@ -112,6 +112,7 @@ std::string UsageText() {
   return "Usage: thola [options]\n"
          "       thola sim --seats N --mode Classic|Challenging|Pro --matches M [--seed S] [--threads N]\n"
          "                 [--json] [--trace FILE] [--robots LEVEL,...] [--expert-playouts N]\n"
+         "                 [--expert-loser-penalty BOOTS]\n"
          "       thola promo-server --dir DIR [--port N] [--host H]\n"
          "\n"
          "Thola, a trick-shedding card game against robots.\n"

@@ -55,7 +55,7 @@ TEST(Binary, HelpAndVersionExitZero) {
   // Every option, both commands with theirs, and the keys.
   for (const char* word : {"--headless", "--offscreen", "--window", "--data-dir", "--cloud-dir", "--seed", "--now",
                            "--offline", "--script", "--config", "--help", "--version", "thola sim", "--seats",
-                           "--mode", "--matches", "--threads", "--json", "--trace", "--robots", "--expert-playouts",
+                           "--mode", "--matches", "--threads", "--json", "--trace", "--robots", "--expert-playouts", "--expert-loser-penalty",
                            "thola promo-server", "--dir", "--port", "--host", "Escape", "Enter", "Tab, Shift+Tab",
                            "Left, Right", "Ctrl+A", "F1", "F11"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
