@@ -168,7 +168,7 @@ class CardDistribution : public platform::Element {
   platform::Element* tholaLayer = nullptr;
 
   // ---- card views
-  std::vector<CardCell*> _DeckCARDCELLlist;
+  std::vector<CardCell*> deckCardCells;
   std::vector<CardCell*> UserCards;
   std::vector<CardCell*> userTempCard;
 

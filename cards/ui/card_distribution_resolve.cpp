@@ -30,7 +30,7 @@ void CardDistribution::DestroyFourDeckCardWithAnimation(int32_t win_id) {
   }
   notify(resolved.front());
   const platform::Vec2 to = target->worldPosition();
-  for (CardCell* cell : _DeckCARDCELLlist) {
+  for (CardCell* cell : deckCardCells) {
     platform::moveWorldTo(*cell, to, platform::over(pace().resolveFlight));
     if (win_id != 0) platform::scaleTo(*cell, {0.5f, 0.5f}, platform::over(pace().resolveFlight, platform::Ease::InExpo));
   }
@@ -41,7 +41,7 @@ void CardDistribution::DestroyCards() {
   const rules::TrickOutcome& trick = engine.lastTrick();
   if (trick.pickedUp && trick.winner == 0) {
     const CardColor& colours = GS::Inst->Card_Color;
-    for (CardCell* cell : _DeckCARDCELLlist) {
+    for (CardCell* cell : deckCardCells) {
       cell->reparent(*AllUserCardParent[0]);
       cell->setRotation(0);
       cell->setScale(1);
@@ -53,9 +53,9 @@ void CardDistribution::DestroyCards() {
     SetPosition();
     UpdateUserCards(true);
   } else {
-    for (CardCell* cell : _DeckCARDCELLlist) cell->destroy();
+    for (CardCell* cell : deckCardCells) cell->destroy();
   }
-  _DeckCARDCELLlist.clear();
+  deckCardCells.clear();
   const auto cleared = engine.Next();
   for (const rules::MatchEvent& event : cleared) notify(event);
   const rules::MatchEvent& next = cleared.back();

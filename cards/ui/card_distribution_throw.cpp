@@ -24,7 +24,7 @@ void CardDistribution::UserThrowCard(CardCell& cell, int32_t id) {
                        rules::CanThrow(state, id, card);
   assert(allowed && "the hand offered a card the rules do not allow");
   if (!allowed) return;
-  _DeckCARDCELLlist.push_back(&cell);
+  deckCardCells.push_back(&cell);
   // Judged before the throw, on what the player knew.
   if (auto entry = rules::Judge(robots.estimates(state, id), state.indexOf(card), tricksResolved_ + 1))
     review.add(*entry);
@@ -74,7 +74,7 @@ void CardDistribution::RobotThrowCard(int32_t id) {
   fly.onComplete = [this, &cell, id] { ChangeParent({&cell, id}); };
   platform::moveWorldTo(cell, slot.worldPosition(), fly);
 
-  _DeckCARDCELLlist.push_back(&cell);
+  deckCardCells.push_back(&cell);
   robots.onThrow(state, id, *card);
   showThrow(engine.Throw(id, *card));
   playClip(throwClip_);

@@ -98,7 +98,7 @@ class MatchWatcher {
     ++tricksChecked;
     const rules::MatchState& state = engine_->state;
     EXPECT_TRUE(state._DeckCardlist.empty());
-    EXPECT_TRUE(engine_->_DeckCARDCELLlist.empty()) << "card views left on the table";
+    EXPECT_TRUE(engine_->deckCardCells.empty()) << "card views left on the table";
     std::bitset<rules::kDeckSize> seen = discarded_;
     size_t total = discarded_.count();
     for (int32_t seat = 0; seat < state.numOfPlayer(); ++seat) {

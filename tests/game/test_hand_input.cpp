@@ -138,8 +138,8 @@ TEST_F(HandInput, GestureOutsideTheTurnOnTheTableOrGreyedDoNothing) {
   EXPECT_LT(card.lastTimeClick, 0) << "a refused tap is not remembered";
   match().isMyTurn = true;
   // A card on the table (a robot's or the opening ace) ignores gestures.
-  if (!engine()._DeckCARDCELLlist.empty()) {
-    CardCell& onTable = *engine()._DeckCARDCELLlist.front();
+  if (!engine().deckCardCells.empty()) {
+    CardCell& onTable = *engine().deckCardCells.front();
     const size_t trick = engine().state._DeckCardlist.size();
     onTable.OnPointerClick(now());
     onTable.OnEndDrag();

@@ -257,7 +257,7 @@ TEST_F(MatchFlow, ExitAlertAsksBeforeLeavingAndCancelStays) {
 TEST_F(MatchFlow, LeavingMidTrickStopsEverythingOfTheMatch) {
   startMatch(6, Varient::Classic, 100);
   // Wait for a card in flight: the trick holds a card that has not landed yet.
-  ASSERT_TRUE(until([&] { return engine()._DeckCARDCELLlist.size() >= 2; }, 30));
+  ASSERT_TRUE(until([&] { return engine().deckCardCells.size() >= 2; }, 30));
   const size_t tasksInMatch = plat().scheduler().taskCount();
   EXPECT_GT(tasksInMatch, 0u);
   match().OpenExitAlert();
