@@ -58,7 +58,7 @@ void checkCards(int match, const rules::MatchState& state, const std::set<const 
     for (const CARD* card : hand) count(card);
     if (!std::is_sorted(hand.begin(), hand.end())) breach(match, "hand " + std::to_string(s) + " out of order");
   }
-  for (const CARD* card : state._DeckCardlist) count(card);
+  for (const CARD* card : state.trickCards) count(card);
   for (const CARD* card : discarded) count(card);
   for (size_t i = 0; i < seen.size(); ++i) {
     if (seen[i] != 1) breach(match, state.cards[i].card_name + " accounted for " + std::to_string(seen[i]) + " times");
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
           }
           finishers = state.WinnerData.size();
         }
-        if (!trick.empty() && state._DeckCardlist.empty()) {
+        if (!trick.empty() && state.trickCards.empty()) {
           // A trick has left the table: its cards are in a hand (picked up) or discarded.
           for (const CARD* card : trick) {
             bool held = false;
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
           checkBadges(m, *screen, state);
           if (!over) checkFinishers(m, state);  // the end adds the loser, who may be a finisher too
         }
-        trick.assign(state._DeckCardlist.begin(), state._DeckCardlist.end());
+        trick.assign(state.trickCards.begin(), state.trickCards.end());
       }
       if (!over) {
         breach(m, "no end within 900 s");

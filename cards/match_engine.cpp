@@ -28,7 +28,7 @@ MatchEngine::Events MatchEngine::Throw(int32_t seat, CARD& card) {
   assert(phase_ == Phase::AwaitingThrow && seat == turn_ && "a throw out of turn");
   count_ = 0;
   // The seat's pick-up memory acts on its first lead only: the lead clears it.
-  if (state_._DeckCardlist.empty()) state_.PlayersData[static_cast<size_t>(seat)].isLastTurnTholaBreak = false;
+  if (state_.trickCards.empty()) state_.PlayersData[static_cast<size_t>(seat)].isLastTurnTholaBreak = false;
   const size_t finishersBefore = state_.WinnerData.size();
   lastThrow_ = ThrowCard(state_, seat, card);
   lastThrower_ = seat;

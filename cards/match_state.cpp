@@ -9,7 +9,7 @@ namespace rules {
 
 MatchState::MatchState() {
   for (int32_t i = 0; i < kDeckSize; ++i) cards[static_cast<size_t>(i)].setCardDetail(CardNames()[static_cast<size_t>(i)]);
-  _DeckCardlist.reserve(kMaxSeats);
+  trickCards.reserve(kMaxSeats);
   WinnerData.reserve(kMaxSeats);
 }
 
@@ -27,9 +27,9 @@ void MatchState::rebaseFrom(const MatchState& other) {
   const auto rebase = [&](const CARD* card) { return &cards[static_cast<size_t>(card - other.cards.data())]; };
   PlayersData = other.PlayersData;
   for (auto& seat : PlayersData) seat.player_cards.setPool(cards.data());
-  _DeckCardlist = other._DeckCardlist;
-  _DeckCardlist.reserve(kMaxSeats);
-  for (auto& card : _DeckCardlist) card = rebase(card);
+  trickCards = other.trickCards;
+  trickCards.reserve(kMaxSeats);
+  for (auto& card : trickCards) card = rebase(card);
   isThola = other.isThola;
   First_Turn = other.First_Turn;
   WinnerData = other.WinnerData;
@@ -63,7 +63,7 @@ void MatchState::Reset(int32_t seats) {
     card.isHigh = false;
     card._deckindex = -1;
   }
-  _DeckCardlist.clear();
+  trickCards.clear();
   isThola = false;
   First_Turn = -1;
   WinnerData.clear();

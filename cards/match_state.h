@@ -33,7 +33,7 @@ namespace rules {
 struct MatchState {
   std::array<CARD, kDeckSize> cards;          // the pool; cards[i] is CardNames()[i]
   std::vector<TablePlayerInfo> PlayersData;   // index = seat; seat 0 is the human
-  std::vector<CARD*> _DeckCardlist;           // the trick, in throw order
+  std::vector<CARD*> trickCards;              // the trick, in throw order
   bool isThola = false;                       // a Thola was thrown into the trick
   int32_t First_Turn = -1;                    // the seat that leads the next trick
   std::vector<int32_t> WinnerData;            // finishing order, as seats

@@ -26,7 +26,7 @@ bool LastToThrow(const MatchState& state, int32_t seat) {
   for (int32_t s = 0; s < state.numOfPlayer(); ++s) {
     if (s == seat || state.hand(s).empty()) continue;
     bool thrown = false;
-    for (const CARD* card : state._DeckCardlist) thrown = thrown || card->_deckindex == s;
+    for (const CARD* card : state.trickCards) thrown = thrown || card->_deckindex == s;
     if (!thrown) return false;
   }
   return true;
@@ -37,8 +37,8 @@ bool LastToThrow(const MatchState& state, int32_t seat) {
 CARD* ShrewdChoice(const MatchState& state, int32_t seat) {
   const Hand& hand = state.hand(seat);
   if (hand.empty()) return nullptr;
-  if (state._DeckCardlist.empty()) return Lead(hand);
-  const CardType led = state._DeckCardlist.front()->card_type;
+  if (state.trickCards.empty()) return Lead(hand);
+  const CardType led = state.trickCards.front()->card_type;
   const uint32_t suit = SuitBits(hand.bits(), led);
   if (suit == 0) return RobotMove::GetTholaCard(hand);
   const CARD* high = RobotMove::getTableHighCard(state);

@@ -9,7 +9,7 @@ CARD* RobotMove::RobotChooseCard(const rules::MatchState& state, int32_t id) {
   CurrentRoboId = id;
   const auto& hand = state.hand(id);
   if (hand.empty()) return nullptr;
-  return state._DeckCardlist.empty() ? GetPlayerCardWhenFirstTurn(state, hand)
+  return state.trickCards.empty() ? GetPlayerCardWhenFirstTurn(state, hand)
                                      : GetPlayerCardWhenOtherTurn(state, hand);
 }
 
@@ -25,7 +25,7 @@ CARD* RobotMove::GetPlayerCardWhenFirstTurn(const rules::MatchState& state, cons
 }
 
 CARD* RobotMove::GetPlayerCardWhenOtherTurn(const rules::MatchState& state, const rules::Hand& hand) {
-  const CARD* led = state._DeckCardlist.front();
+  const CARD* led = state.trickCards.front();
   const CARD* high = getTableHighCard(state);  // always of the led suit
   // Holding the led suit: its highest card. Otherwise a Thola; the throw
   // raises the table's Thola flag.
@@ -69,7 +69,7 @@ CARD* RobotMove::HighCardOfSameSuit(const CARD& obj, const rules::Hand& suitList
 bool RobotMove::isCardExist(const rules::Hand& suitList, CardType type) { return rules::HoldsSuit(suitList, type); }
 
 CARD* RobotMove::getTableHighCard(const rules::MatchState& state) {
-  for (CARD* card : state._DeckCardlist) {
+  for (CARD* card : state.trickCards) {
     if (card->isHigh) return card;
   }
   return nullptr;

@@ -36,7 +36,7 @@ SeatKnowledge SeatKnowledge::Of(const MatchState& state, const TableRecord& reco
     k.sizes[static_cast<size_t>(s)] = static_cast<int32_t>(info.player_cards.size());
     k.memory[static_cast<size_t>(s)] = {info.isLastTurnTholaBreak, info.tholaCardType};
   }
-  for (const CARD* card : state._DeckCardlist) {
+  for (const CARD* card : state.trickCards) {
     k.trick[static_cast<size_t>(k.trickCount++)] = {static_cast<int8_t>(card->_deckindex),
                                                     static_cast<int8_t>(state.indexOf(*card))};
   }

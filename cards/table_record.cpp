@@ -14,7 +14,7 @@ CardSet Below(CardType suit, int32_t value) { return SuitMask(suit) & (CardBit(C
 CardSet ClassicRulesOut(const MatchState& before, int32_t seat, const CARD& card) {
   const CardType suit = card.card_type;
   const int32_t value = card.card_value;
-  if (!before._DeckCardlist.empty()) return Above(suit, value);  // following or a Thola: the suit's highest
+  if (!before.trickCards.empty()) return Above(suit, value);  // following or a Thola: the suit's highest
   const auto& info = before.PlayersData[static_cast<size_t>(seat)];
   if (info.isLastTurnTholaBreak && info.tholaCardType == suit) return Below(suit, value);
   // Its highest card, the later suit on equal values.
@@ -33,8 +33,8 @@ void TableRecord::onThrow(const MatchState& before, int32_t seat, const CARD& ca
   const auto s = static_cast<size_t>(seat);
   ++throws;
   known[s] &= ~CardBit(before.indexOf(card));
-  if (!before._DeckCardlist.empty()) {
-    const CardType led = before._DeckCardlist.front()->card_type;
+  if (!before.trickCards.empty()) {
+    const CardType led = before.trickCards.front()->card_type;
     if (card.card_type != led) {
       voids[s] = static_cast<uint8_t>(voids[s] | (1u << static_cast<int32_t>(led)));
       ruledOut[s] |= SuitMask(led);

@@ -16,14 +16,14 @@ int32_t NextTurnSeat(const MatchState& state, int32_t id) {
 }
 
 bool IsTrickOver(const MatchState& state, int32_t turn) {
-  const auto& trick = state._DeckCardlist;
+  const auto& trick = state.trickCards;
   if (trick.size() <= 1) return false;
   if (state.isThola || static_cast<int32_t>(trick.size()) >= state.numOfPlayer()) return true;
   return std::any_of(trick.begin(), trick.end(), [turn](const CARD* card) { return card->_deckindex == turn; });
 }
 
 void updateHighCardList(MatchState& state, CARD& card) {
-  auto& trick = state._DeckCardlist;
+  auto& trick = state.trickCards;
   bool high = true;
   if (!trick.empty()) {
     const auto current = std::find_if(trick.begin(), trick.end(), [](const CARD* c) { return c->isHigh; });
@@ -40,7 +40,7 @@ void updateHighCardList(MatchState& state, CARD& card) {
 }
 
 int32_t GetHandWinnerIndex(const MatchState& state) {
-  const auto& trick = state._DeckCardlist;
+  const auto& trick = state.trickCards;
   assert(!trick.empty() && "no trick to win");
   const CARD* best = trick.front();
   for (const CARD* card : trick) {
@@ -52,8 +52,8 @@ int32_t GetHandWinnerIndex(const MatchState& state) {
 bool HoldsSuit(const Hand& hand, CardType suit) { return suit >= S && suit <= K && SuitBits(hand.bits(), suit) != 0; }
 
 std::optional<CardType> RequiredSuit(const MatchState& state, int32_t seat) {
-  if (state._DeckCardlist.empty()) return std::nullopt;
-  const CardType led = state._DeckCardlist.front()->card_type;
+  if (state.trickCards.empty()) return std::nullopt;
+  const CardType led = state.trickCards.front()->card_type;
   if (!HoldsSuit(state.hand(seat), led)) return std::nullopt;
   return led;
 }
@@ -75,7 +75,7 @@ ThrowResult ThrowCard(MatchState& state, int32_t seat, CARD& card) {
 
   card._deckindex = seat;
   updateHighCardList(state, card);
-  const auto& trick = state._DeckCardlist;
+  const auto& trick = state.trickCards;
   if (trick.size() > 1 && card.card_type != trick.front()->card_type) state.isThola = true;
   result.thola = state.isThola;
   return result;
@@ -89,7 +89,7 @@ void RecordEmptiedHand(MatchState& state, int32_t seat) {
 }
 
 TrickOutcome ResolveTrick(MatchState& state, int32_t winner) {
-  const auto& trick = state._DeckCardlist;
+  const auto& trick = state.trickCards;
   assert(!trick.empty() && "no trick to resolve");
   assert(winner >= 0 && winner < state.numOfPlayer() && "winner outside the table");
   TrickOutcome outcome;
@@ -114,7 +114,7 @@ TrickOutcome ResolveTrick(MatchState& state, int32_t winner) {
 
 void ClearTrick(MatchState& state) {
   state.isThola = false;
-  state._DeckCardlist.clear();
+  state.trickCards.clear();
 }
 
 int32_t SeatsHoldingCards(const MatchState& state) {

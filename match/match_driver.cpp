@@ -97,7 +97,7 @@ platform::Json StateJson(const platform::Scheduler& scheduler) {
   }
   out["seats"] = seats;
   platform::Json trick = platform::Json::array();
-  for (const CARD* card : state._DeckCardlist) trick.push_back({{"card", card->card_name}, {"seat", card->_deckindex}});
+  for (const CARD* card : state.trickCards) trick.push_back({{"card", card->card_name}, {"seat", card->_deckindex}});
   out["trick"] = trick;
   out["isThola"] = state.isThola;
   out["turn"] = turn;

@@ -11,11 +11,11 @@ using Kind = rules::MatchEvent::Kind;
 void CardDistribution::DestroyFourDeckCardWithAnimation(int32_t win_id) {
   ++tricksResolved_;
   // The page is drawn while the cards still carry their throwers' seats.
-  if (RoundHistory::Inst) RoundHistory::Inst->addRoundCard(state._DeckCardlist);
-  if (!state.isThola && CardHistory::Inst) CardHistory::Inst->removeCard(state._DeckCardlist);
+  if (RoundHistory::Inst) RoundHistory::Inst->addRoundCard(state.trickCards);
+  if (!state.isThola && CardHistory::Inst) CardHistory::Inst->removeCard(state.trickCards);
   // Recorded while the cards still carry their throwers' seats.
   lastFinished_.throws.clear();
-  for (const CARD* card : state._DeckCardlist) lastFinished_.throws.emplace_back(card->_deckindex, card);
+  for (const CARD* card : state.trickCards) lastFinished_.throws.emplace_back(card->_deckindex, card);
   const auto resolved = engine.Next();
   robots.onTrickResolved(state, engine.lastTrick());
   assert(resolved.size() == 1 && resolved.front().kind == Kind::TrickResolved && resolved.front().seat == win_id &&

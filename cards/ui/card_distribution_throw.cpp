@@ -153,7 +153,7 @@ bool CardDistribution::showHint() {
 void CardDistribution::ShowAndDestroyBrokePrefeb(int32_t index) {
   TholaImage->cancelAll();
   cancel("ShowAndDestroyBrokePrefeb");
-  CARD* thola = state._DeckCardlist.empty() ? nullptr : state._DeckCardlist.back();
+  CARD* thola = state.trickCards.empty() ? nullptr : state.trickCards.back();
   start(tholaBadge(index, thola), "ShowAndDestroyBrokePrefeb");
 }
 

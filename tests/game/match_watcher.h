@@ -97,7 +97,7 @@ class MatchWatcher {
   void checkTable() {
     ++tricksChecked;
     const rules::MatchState& state = engine_->state;
-    EXPECT_TRUE(state._DeckCardlist.empty());
+    EXPECT_TRUE(state.trickCards.empty());
     EXPECT_TRUE(engine_->deckCardCells.empty()) << "card views left on the table";
     std::bitset<rules::kDeckSize> seen = discarded_;
     size_t total = discarded_.count();

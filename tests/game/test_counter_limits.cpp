@@ -28,7 +28,7 @@ TEST_F(CounterLimits, PayoutAndStatisticsSaturate) {
   // The human finishes first: +260 on chips 105 short of the cap.
   rules::MatchState& state = engine().state;
   for (int32_t s = 0; s < 4; ++s) state.hand(s).clear();
-  state._DeckCardlist.clear();
+  state.trickCards.clear();
   const int sizes[] = {0, 3, 1, 5};
   size_t next = 0;
   for (int32_t s = 0; s < 4; ++s)

@@ -39,7 +39,7 @@ TEST_F(HandInput, TwoTapsWithinFourTenthsOfASecondThrow) {
   EXPECT_FALSE(inHand(card));
   EXPECT_TRUE(card.isCardThrown);
   EXPECT_FALSE(match().isMyTurn);
-  EXPECT_EQ(engine().state._DeckCardlist.back(), &card.card());
+  EXPECT_EQ(engine().state.trickCards.back(), &card.card());
 }
 
 TEST_F(HandInput, TwoSlowTapsRaiseAndLower) {
@@ -140,10 +140,10 @@ TEST_F(HandInput, GestureOutsideTheTurnOnTheTableOrGreyedDoNothing) {
   // A card on the table (a robot's or the opening ace) ignores gestures.
   if (!engine().deckCardCells.empty()) {
     CardCell& onTable = *engine().deckCardCells.front();
-    const size_t trick = engine().state._DeckCardlist.size();
+    const size_t trick = engine().state.trickCards.size();
     onTable.OnPointerClick(now());
     onTable.OnEndDrag();
-    EXPECT_EQ(engine().state._DeckCardlist.size(), trick);
+    EXPECT_EQ(engine().state.trickCards.size(), trick);
   }
 }
 

@@ -94,9 +94,9 @@ TEST_F(MatchFlow, TheHumanHoldingTheAceOfSpadesThrowsItWithoutATouch) {
   // Find a seed whose deal gives the human "K-14" (the draw is deterministic).
   for (uint64_t seed = 1; seed < 40; ++seed) {
     startMatch(4, Varient::Challenging, 100, seed);
-    ASSERT_TRUE(until([&] { return !engine().state._DeckCardlist.empty(); }, 20));
-    if (engine().state._DeckCardlist.front()->_deckindex != 0) continue;
-    EXPECT_EQ(engine().state._DeckCardlist.front()->card_name, "K-14");
+    ASSERT_TRUE(until([&] { return !engine().state.trickCards.empty(); }, 20));
+    if (engine().state.trickCards.front()->_deckindex != 0) continue;
+    EXPECT_EQ(engine().state.trickCards.front()->card_name, "K-14");
     EXPECT_EQ(plat().input().tapsDelivered(), 0);
     EXPECT_EQ(engine().handCell("K-14"), nullptr);
     EXPECT_EQ(engine().UserCards.size(), 15u);

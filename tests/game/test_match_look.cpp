@@ -80,7 +80,7 @@ TEST_F(MatchLook, Screenshots) {
       tholaShot = true;
     }
     if (match_driver::HumanMayThrow()) {
-      if (!popupsShot && engine().tricksResolved() >= 3 && !engine().state._DeckCardlist.empty()) {
+      if (!popupsShot && engine().tricksResolved() >= 3 && !engine().state.trickCards.empty()) {
         popupsShot = true;
         CardCell* first = match_driver::FirstPlayable();
         first->OnPointerClick(plat().scheduler().realTime());
@@ -138,7 +138,7 @@ TEST_F(MatchLook, SeatsDealAndPickUp) {
     // Play on until the human picks up a trick, once over all tables.
     bool pending = false;
     for (int guard = 0; !pickedUp && guard < 20000 && !match_driver::Finished(); ++guard) {
-      if (engine().isThola() && !engine().state._DeckCardlist.empty() &&
+      if (engine().isThola() && !engine().state.trickCards.empty() &&
           rules::GetHandWinnerIndex(engine().state) == 0)
         pending = true;
       if (pending && !engine().isThola()) {

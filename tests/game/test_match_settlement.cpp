@@ -45,7 +45,7 @@ TEST_P(Settlement, PaysAndCountsTheRows) {
   // The table as the case has it: hands of the given sizes, the recorded finishers.
   rules::MatchState& state = engine().state;
   for (int32_t s = 0; s < c.seats; ++s) state.hand(s).clear();
-  state._DeckCardlist.clear();
+  state.trickCards.clear();
   size_t next = 0;
   for (int32_t s = 0; s < c.seats; ++s)
     for (int i = 0; i < c.handSizes[static_cast<size_t>(s)]; ++i) state.hand(s).push_back(&state.cards[next++]);

@@ -101,7 +101,7 @@ TEST(Deal, MarksSortsAndFindsTheOpener) {
       }
     }
     EXPECT_EQ(state.First_Turn, holder);
-    EXPECT_TRUE(state._DeckCardlist.empty());
+    EXPECT_TRUE(state.trickCards.empty());
     EXPECT_TRUE(state.WinnerData.empty());
   }
 }
@@ -123,7 +123,7 @@ TEST(Deal, CopiesKeepTheirOwnCards) {
   rules::testing::Play(copy, 3, "K-14");
   EXPECT_EQ(copy.hand(3).size(), 12u);
   EXPECT_EQ(original.hand(3).size(), 13u);
-  EXPECT_TRUE(original._DeckCardlist.empty());
+  EXPECT_TRUE(original.trickCards.empty());
   for (const CARD* card : copy.hand(0)) {
     EXPECT_GE(card, copy.cards.data());
     EXPECT_LT(card, copy.cards.data() + rules::kDeckSize);

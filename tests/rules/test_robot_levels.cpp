@@ -102,10 +102,10 @@ class DealChecker : public rules::SimObserver {
     }
     EXPECT_EQ(all | record.gone | [&] {
       CardSet trick = 0;
-      for (const CARD* card : before._DeckCardlist) trick |= CardBit(before.indexOf(*card));
+      for (const CARD* card : before.trickCards) trick |= CardBit(before.indexOf(*card));
       return trick;
     }(), (CardSet{1} << rules::kDeckSize) - 1);
-    EXPECT_EQ(dealt_._DeckCardlist.size(), before._DeckCardlist.size());
+    EXPECT_EQ(dealt_.trickCards.size(), before.trickCards.size());
     EXPECT_EQ(dealt_.isThola, before.isThola);
     ++checked_;
   }

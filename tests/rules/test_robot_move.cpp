@@ -72,7 +72,7 @@ TEST(RobotMove, PickUpMemoryActsOnTheNextLeadOnly) {
   // The engine's step clears the memory when the seat leads.
   state.PlayersData[1].isLastTurnTholaBreak = false;
   Play(state, 1, "L-6");
-  state._DeckCardlist.clear();  // the trick is gone; the next lead comes with no pick-up between
+  state.trickCards.clear();  // the trick is gone; the next lead comes with no pick-up between
   EXPECT_EQ(robot.RobotChooseCard(state, 1)->card_name, "F-14");
 }
 

@@ -40,12 +40,12 @@ class InvariantChecker : public rules::SimObserver {
       EXPECT_EQ(card.card_name, "K-14");
     }
     firstThrow_ = false;
-    EXPECT_LT(before._DeckCardlist.size(), static_cast<size_t>(before.numOfPlayer()));
+    EXPECT_LT(before.trickCards.size(), static_cast<size_t>(before.numOfPlayer()));
   }
   void onThrown(const MatchState& after, int32_t, const rules::ThrowResult&) override {
     checkCards(after);
     int highs = 0;
-    for (const CARD* card : after._DeckCardlist) highs += card->isHigh ? 1 : 0;
+    for (const CARD* card : after.trickCards) highs += card->isHigh ? 1 : 0;
     EXPECT_EQ(highs, 1) << "one high card per trick";
     ++plays_;
   }
@@ -95,7 +95,7 @@ class InvariantChecker : public rules::SimObserver {
       }));
       for (const CARD* card : hand) place(card);
     }
-    for (const CARD* card : state._DeckCardlist) place(card);
+    for (const CARD* card : state.trickCards) place(card);
     EXPECT_EQ(total, static_cast<size_t>(rules::kDeckSize));
     EXPECT_LE(state.WinnerData.size(), 2u);
     std::vector<int32_t> order = state.WinnerData;

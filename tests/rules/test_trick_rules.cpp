@@ -52,7 +52,7 @@ TEST(FollowRule, WhoMayThrowWhat) {
 
 int CountHigh(const MatchState& state) {
   int highs = 0;
-  for (const CARD* card : state._DeckCardlist) highs += card->isHigh ? 1 : 0;
+  for (const CARD* card : state.trickCards) highs += card->isHigh ? 1 : 0;
   return highs;
 }
 
@@ -148,7 +148,7 @@ TEST(Resolution, DiscardOrPickUp) {
   EXPECT_EQ(state.First_Turn, 1);
   rules::ClearTrick(state);
   EXPECT_FALSE(state.isThola);
-  EXPECT_TRUE(state._DeckCardlist.empty());
+  EXPECT_TRUE(state.trickCards.empty());
 
   // Everyone follows: the cards leave the game, the winner leads.
   MatchState discard = WithTrick({{"S-5", "F-2"}, {"S-13", "K-3"}, {"S-2", "L-6"}, {"S-7", "F-3"}},
