@@ -68,7 +68,7 @@ void GS::startUp() {
 
 void GS::loadPictures() {
   auto& audio = host_.audio;
-  _Clips = {audio.clip("sfx_0"), audio.clip("sfx_1"), audio.clip("sfx_2")};
+  soundClips = {audio.clip("sfx_0"), audio.clip("sfx_1"), audio.clip("sfx_2")};
   gameIcon = platform::loadPicture(assetsFolder_ / "ui" / "icon.png", &log());
   defaultPic = platform::loadPicture(assetsFolder_ / "ui" / "default_profile.png", &log());
 }

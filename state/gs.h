@@ -155,7 +155,7 @@ class GS : public platform::TaskOwner {
   // ---- pictures and sounds
   PictureRef gameIcon;
   PictureRef defaultPic;
-  std::vector<platform::ClipId> _Clips;  // sound effects by number
+  std::vector<platform::ClipId> soundClips;  // sound effects by number
   std::vector<PictureRef> OriginalCard;  // the 52 faces of "Cards/"
   std::vector<PictureRef> OneDeckCard;   // the deck the deal shuffles in place
   std::vector<PictureRef> AvatrList;     // "Avatar/": "U_" + robot id
@@ -189,7 +189,7 @@ class GS : public platform::TaskOwner {
   std::string tempProfilePath;
   int32_t specialOfferIndex = 0;
   std::vector<OfferDetail> offerDetail;  // the promotions service's offers, in its order
-  int32_t _Count = 0;
+  int32_t hintCount = 0;
   int32_t currentLevel = 0;
   int64_t CurrentLevelChips = 0;
   // The completed level whose bonus the lobby still offers (0: none). Stored

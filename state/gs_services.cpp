@@ -9,11 +9,11 @@
 
 void GS::PlaySFX(int id) {
   if (!isSound) return;
-  if (id < 0 || static_cast<size_t>(id) >= _Clips.size()) {
+  if (id < 0 || static_cast<size_t>(id) >= soundClips.size()) {
     log().warn("no sound effect " + std::to_string(id));
     return;
   }
-  host_.audio.play(_Clips[static_cast<size_t>(id)]);
+  host_.audio.play(soundClips[static_cast<size_t>(id)]);
 }
 
 PictureRef GS::GetProfileImage() {
