@@ -72,7 +72,7 @@ bool RobotQualifies(int64_t chip, int32_t id, int64_t boot) {
 
 void LoadGameWithTableInfo(GS& gs) {
   auto& log = gs.host().log;
-  gs._tableInfo._Deck = gs.deck;
+  gs._tableInfo.deckCount = gs.deck;
   gs._tableInfo.Mode = gs.Mode;
   gs._tableInfo.numOfPlayer = gs.numOfPlayer;
   const int64_t boot = gs._tableInfo.boot_amount;

@@ -16,7 +16,7 @@ class Picture;
 }
 
 struct TableInfo {
-  int32_t _Deck = 1;            // recorded only; the deal always uses one deck
+  int32_t deckCount = 1;        // recorded only; the deal always uses one deck
   int32_t numOfPlayer = 0;      // seats, 3 to 6
   Varient Mode = Varient::Classic;
   int64_t boot_amount = 0;      // paid by every seat at the start of a match

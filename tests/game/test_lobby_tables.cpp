@@ -116,7 +116,7 @@ TEST_F(LobbyTest, PublicTableBeforeAnySeatChoiceSeatsFourClassic) {
   run("tap publicTables\nwait 1\ntap deck2\ntap table3");
   EXPECT_EQ(gs()._tableInfo.numOfPlayer, 4);
   EXPECT_EQ(gs()._tableInfo.Mode, Varient::Classic);
-  EXPECT_EQ(gs()._tableInfo._Deck, 2);
+  EXPECT_EQ(gs()._tableInfo.deckCount, 2);
   EXPECT_EQ(gs()._tableInfo.boot_amount, 5000);
   run("until-screen Playing 1.1");
 }
@@ -167,7 +167,7 @@ TEST_F(LobbyTest, PublicTablePlaysTheModeChosenThereAndShowsItsSeats) {
   run("tap tableMode1\ntap deck2\ntap table0");
   EXPECT_TRUE(PlayOnTableScript::Inst->modeBUttonsLine[1]->active());
   EXPECT_EQ(gs()._tableInfo.Mode, Varient::Challenging);
-  EXPECT_EQ(gs()._tableInfo._Deck, 2);
+  EXPECT_EQ(gs()._tableInfo.deckCount, 2);
   EXPECT_EQ(gs()._tableInfo.numOfPlayer, 6);
   run("until-screen Playing 1.1\nexpect-text Challenging");
 }

@@ -76,7 +76,7 @@ TEST_F(GSStartUp, FirstRun) {
   EXPECT_TRUE(g.avatarFor(roster[0]->id));
   EXPECT_FALSE(g.avatarFor(0));
   EXPECT_EQ(g.numOfPlayer, 0);
-  EXPECT_EQ(g._tableInfo._Deck, 1);
+  EXPECT_EQ(g._tableInfo.deckCount, 1);
   // Nothing is stored by the start-up of a first run; the fresh roster counts as rebuilt.
   EXPECT_FALSE(prefs->hasKey("playerInfo"));
   EXPECT_EQ(prefs->getInt("isRoboUpdate"), 1);

@@ -146,7 +146,7 @@ TEST(QuestText, RoundTripAndBadEnumerations) {
 
 TEST(TableRecords, Defaults) {
   TableInfo table;
-  EXPECT_EQ(table._Deck, 1);
+  EXPECT_EQ(table.deckCount, 1);
   EXPECT_EQ(table.numOfPlayer, 0);
   EXPECT_EQ(table.Mode, Varient::Classic);
   EXPECT_EQ(table.boot_amount, 0);
