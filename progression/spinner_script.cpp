@@ -339,12 +339,12 @@ void SpinnerScript::GenerateiTweePaths() {
   _spinpath = points.size() >= 4 ? GS::AddCurve(points, kPathSegments) : points;
 }
 
-void SpinnerScript::CoinAnimations(int64_t _first, int64_t _last, const std::vector<platform::Vec3>& __path) {
+void SpinnerScript::CoinAnimations(int64_t first, int64_t last, const std::vector<platform::Vec3>& path) {
   // The prize went into the balance when the wheel stopped; the coins show it.
   CoinFlight::Setup setup;
-  for (const auto& p : __path) setup.path.push_back({p.x, p.y});
-  setup.from = _first;
-  setup.to = _last;
+  for (const auto& p : path) setup.path.push_back({p.x, p.y});
+  setup.from = first;
+  setup.to = last;
   setup.onCount = [this](int64_t v) { CollectValueUpdate(v); };
   add<CoinFlight>(std::move(setup));
 }

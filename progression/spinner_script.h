@@ -49,7 +49,7 @@ class SpinnerScript : public platform::Element {
   void SpinDown();
   void GeneratePath();
   void GenerateiTweePaths();
-  void CoinAnimations(int64_t _first, int64_t _last, const std::vector<platform::Vec3>& __path);
+  void CoinAnimations(int64_t first, int64_t last, const std::vector<platform::Vec3>& path);
   void CollectAndLoad();
   void RemoveScreen();
   void CloseScreen();
