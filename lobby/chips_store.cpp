@@ -130,7 +130,7 @@ void ChipsStoreScript::CloseScreen() {
 platform::Json ChipsStoreScript::stateJson() const {
   platform::Json prices = platform::Json::array(), amounts = platform::Json::array(), offers = platform::Json::array();
   for (const auto* cell : _cellList) {
-    prices.push_back(cell->_Price->text());
+    prices.push_back(cell->priceLabel->text());
     amounts.push_back(cell->chips());
     offers.push_back(cell->offerShown() ? platform::Json(cell->_detail.offer_id) : platform::Json());
   }

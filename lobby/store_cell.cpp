@@ -41,10 +41,10 @@ StoreCell::StoreCell(platform::Scene& scene, int32_t skuIndex) : Button(scene, "
   const float artSize = kArtSize[std::clamp(skuIndex - 1, 0, 4)];
   ui::MakePicture(*art_, "chips", skuIndex <= 1 ? "ui/coin" : "ui/chip_stack", {artSize, artSize});
 
-  _Amount = &ui::MakeLabel(*this, "0", 34, pal::kGold, true);
-  _Amount->setName("_Amount");
-  _Amount->setAlign(platform::TextAlign::Left);
-  _Amount->setSize({300, 40});
+  amountLabel = &ui::MakeLabel(*this, "0", 34, pal::kGold, true);
+  amountLabel->setName("_Amount");
+  amountLabel->setAlign(platform::TextAlign::Left);
+  amountLabel->setSize({300, 40});
   caption_ = &ui::MakeLabel(*this, "CHIPS", 16, pal::kMuted, true);
   caption_->setAlign(platform::TextAlign::Left);
   caption_->setSize({200, 20});
@@ -70,8 +70,8 @@ StoreCell::StoreCell(platform::Scene& scene, int32_t skuIndex) : Button(scene, "
   buy.setAcceptsPointer(false);
   buy.setPressedLook(false);
   buy_ = &buy;
-  _Price = ui::ButtonLabel(buy);
-  _Price->setName("_Price");
+  priceLabel = ui::ButtonLabel(buy);
+  priceLabel->setName("_Price");
 
   setOnClick([this] { OnBuyBtnClick(); });
   layout();
@@ -87,7 +87,7 @@ void StoreCell::layout() {
   const float left = -kWidth / 2;
   art_->setPosition({left + 62, 0});
   // The labels are left-aligned in rects centred on these points.
-  _Amount->setPosition({left + 120 + 150, offerShown() ? 4.0f : 9.0f});
+  amountLabel->setPosition({left + 120 + 150, offerShown() ? 4.0f : 9.0f});
   caption_->setPosition({left + 120 + 100, offerShown() ? -24.0f : -20.0f});
   badge_->setPosition({left + 120 + 80, h / 2});
   was_->setPosition({left + 200 + 110, -24});
@@ -98,11 +98,11 @@ bool StoreCell::offerShown() const { return _offerTag->active(); }
 
 int64_t StoreCell::chips() const { return offerShown() ? _detail.chips : actualChips; }
 
-void StoreCell::SetPrice(const std::string& price) { _Price->setText(price); }
+void StoreCell::SetPrice(const std::string& price) { priceLabel->setText(price); }
 
 void StoreCell::SetActualChips(int64_t chips) {
   actualChips = chips;
-  _Amount->setText(StoreAmountText(this->chips()));
+  amountLabel->setText(StoreAmountText(this->chips()));
   was_->setText("was " + StoreAmountText(actualChips));
 }
 
@@ -110,7 +110,7 @@ void StoreCell::ShowOffer(const OfferDetail& offer) {
   setSize({size().x, kOfferHeight});
   _detail = offer;
   _offerTag->setActive(true);
-  _Amount->setText(StoreAmountText(chips()));
+  amountLabel->setText(StoreAmountText(chips()));
   was_->setText("was " + StoreAmountText(actualChips));
   layout();
 }

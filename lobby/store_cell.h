@@ -37,11 +37,11 @@ class StoreCell : public platform::Button {
   void SetPrice(const std::string& price);
   void SetActualChips(int64_t chips);
 
-  platform::Text* _Amount = nullptr;
+  platform::Text* amountLabel = nullptr;
   platform::Text* ExpiryTime = nullptr;  // layout only
   platform::Element* _offerTag = nullptr;
   OfferDetail _detail;
-  platform::Text* _Price = nullptr;
+  platform::Text* priceLabel = nullptr;
   int32_t _skuIndex = 0;
   std::string _skuName;
   int64_t actualChips = 0;

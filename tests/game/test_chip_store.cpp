@@ -310,8 +310,8 @@ TEST_F(ChipStore, CellsShowLocalPricesChipsAndOffers) {
   EXPECT_EQ(store->_cellList[0]->size().y, StoreCell::kHeight);
   EXPECT_TRUE(store->_cellList[1]->_offerTag->active());
   EXPECT_FALSE(store->_cellList[0]->_offerTag->active());
-  EXPECT_EQ(store->_cellList[1]->_Amount->text(), "250,000");
-  EXPECT_EQ(store->_cellList[4]->_Amount->text(), StoreAmountText(z[4]));
+  EXPECT_EQ(store->_cellList[1]->amountLabel->text(), "250,000");
+  EXPECT_EQ(store->_cellList[4]->amountLabel->text(), StoreAmountText(z[4]));
   EXPECT_EQ(store->_cellList[2]->_skuName, kPack3);
   // The same figures while the store is closed, as it would open.
   run("tap close\nwait 0.7");

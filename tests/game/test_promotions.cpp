@@ -151,8 +151,8 @@ TEST_F(Promotions, TheStoreShowsTheServersOffersOnTheirPacksAndChecksThemBeforeB
     EXPECT_EQ(cells[i]->_offerTag->activeInHierarchy(), offer);
     EXPECT_EQ(cells[i]->size().y, offer ? StoreCell::kOfferHeight : StoreCell::kHeight);
   }
-  EXPECT_EQ(cells[2]->_Amount->text(), "250,000");
-  EXPECT_EQ(cells[4]->_Amount->text(), "2,500,000");
+  EXPECT_EQ(cells[2]->amountLabel->text(), "250,000");
+  EXPECT_EQ(cells[4]->amountLabel->text(), "2,500,000");
 
   // The valid offer: checked with the server, then bought at the offer's chips.
   const int64_t before = gs()._profileInfo.myInfo->chip;
