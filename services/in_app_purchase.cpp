@@ -32,14 +32,14 @@ InAppPurchase::InAppPurchase(GS& gs, billing::BillingService& billing, KeySource
     gs_.host().log.error("billing: billingPublicKey is not an RSA public key; every purchase will fail");
 
   billing::BillingListener listener;
-  listener.billingSupported = [this] { _OnBillingSupported(); };
-  listener.billingNotSupported = [this](const std::string& e) { _OnBillingNotSupported(e); };
-  listener.queryInventorySucceeded = [this](const billing::Inventory& i) { _MyQueryInventorySucceeded(i); };
-  listener.queryInventoryFailed = [this](const std::string& e) { _OnQueryInventoryFailed(e); };
-  listener.purchaseSucceeded = [this](const billing::Purchase& p) { _OnPurchaseSucceded(p); };
-  listener.purchaseFailed = [this](int code, const std::string& e) { _OnPurchaseFailed(code, e); };
-  listener.consumePurchaseSucceeded = [this](const billing::Purchase& p) { _OnConsumePurchaseSucceeded(p); };
-  listener.consumePurchaseFailed = [this](const std::string& e) { _OnConsumePurchaseFailed(e); };
+  listener.billingSupported = [this] { onBillingSupported(); };
+  listener.billingNotSupported = [this](const std::string& e) { onBillingNotSupported(e); };
+  listener.queryInventorySucceeded = [this](const billing::Inventory& i) { onQueryInventorySucceeded(i); };
+  listener.queryInventoryFailed = [this](const std::string& e) { onQueryInventoryFailed(e); };
+  listener.purchaseSucceeded = [this](const billing::Purchase& p) { onPurchaseSucceeded(p); };
+  listener.purchaseFailed = [this](int code, const std::string& e) { onPurchaseFailed(code, e); };
+  listener.consumePurchaseSucceeded = [this](const billing::Purchase& p) { onConsumePurchaseSucceeded(p); };
+  listener.consumePurchaseFailed = [this](const std::string& e) { onConsumePurchaseFailed(e); };
   billing_.setListener(std::move(listener));
 
   for (int k = 1; k <= kPacks; ++k) {
@@ -208,15 +208,15 @@ void InAppPurchase::start(int pack, const OfferDetail* offer) {
   billing_.purchaseProduct(buying_, s.id);
 }
 
-void InAppPurchase::_OnBillingSupported() {
+void InAppPurchase::onBillingSupported() {
   billing_.queryInventory({fennickquenzaSkuDetails.begin() + 1, fennickquenzaSkuDetails.end()});
 }
 
-void InAppPurchase::_OnBillingNotSupported(const std::string& error) {
+void InAppPurchase::onBillingNotSupported(const std::string& error) {
   gs_.host().log.warn("billing not supported: " + error);
 }
 
-void InAppPurchase::_MyQueryInventorySucceeded(const billing::Inventory& inventory) {
+void InAppPurchase::onQueryInventorySucceeded(const billing::Inventory& inventory) {
   LocalizeSKU.clear();
   for (int k = 1; k <= kPacks; ++k) {
     const auto& sku = fennickquenzaSkuDetails[static_cast<size_t>(k)];
@@ -264,7 +264,7 @@ void InAppPurchase::_MyQueryInventorySucceeded(const billing::Inventory& invento
   }
 }
 
-void InAppPurchase::_OnQueryInventoryFailed(const std::string& error) {
+void InAppPurchase::onQueryInventoryFailed(const std::string& error) {
   gs_.host().log.warn("billing inventory query failed: " + error);
 }
 
@@ -349,7 +349,7 @@ void InAppPurchase::settle(const billing::Purchase& purchase, bool fromInventory
   billing_.consumeProduct(purchase);
 }
 
-void InAppPurchase::_OnPurchaseSucceded(const billing::Purchase& purchase) {
+void InAppPurchase::onPurchaseSucceeded(const billing::Purchase& purchase) {
   std::string why;
   const auto v = verify(purchase, why);
   if (!v) {
@@ -374,7 +374,7 @@ void InAppPurchase::_OnPurchaseSucceded(const billing::Purchase& purchase) {
   settle(purchase, false);
 }
 
-void InAppPurchase::_OnPurchaseFailed(int errorCode, const std::string& error) {
+void InAppPurchase::onPurchaseFailed(int errorCode, const std::string& error) {
   gs_.host().log.info("billing: purchase failed (" + std::to_string(errorCode) + "): " + error);
   const std::string id = _processingPayment ? buyingId_ : std::string();
   endBuying();
@@ -395,7 +395,7 @@ void InAppPurchase::endBuying() {
   buyingId_.clear();
 }
 
-void InAppPurchase::_OnConsumePurchaseSucceeded(const billing::Purchase& purchase) {
+void InAppPurchase::onConsumePurchaseSucceeded(const billing::Purchase& purchase) {
   gs_.PlaySFX(2);
   waiting(false);
   std::string why;
@@ -409,7 +409,7 @@ void InAppPurchase::_OnConsumePurchaseSucceeded(const billing::Purchase& purchas
   if (screens.lobbyRefresh) screens.lobbyRefresh();
 }
 
-void InAppPurchase::_OnConsumePurchaseFailed(const std::string& error) {
+void InAppPurchase::onConsumePurchaseFailed(const std::string& error) {
   gs_.host().log.warn("billing: consume failed: " + error);
   // The chips are in the account already; the lobby shows them.
   if (screens.lobbyRefresh) screens.lobbyRefresh();

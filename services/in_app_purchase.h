@@ -90,14 +90,14 @@ class InAppPurchase {
   // (an offer beyond that is refused with a log line, once per offer).
   bool offerOnSale(const OfferDetail& offer);
 
-  void _OnBillingSupported();
-  void _OnBillingNotSupported(const std::string& error);
-  void _MyQueryInventorySucceeded(const billing::Inventory& inventory);
-  void _OnQueryInventoryFailed(const std::string& error);
-  void _OnPurchaseSucceded(const billing::Purchase& purchase);
-  void _OnPurchaseFailed(int errorCode, const std::string& error);
-  void _OnConsumePurchaseSucceeded(const billing::Purchase& purchase);
-  void _OnConsumePurchaseFailed(const std::string& error);
+  void onBillingSupported();
+  void onBillingNotSupported(const std::string& error);
+  void onQueryInventorySucceeded(const billing::Inventory& inventory);
+  void onQueryInventoryFailed(const std::string& error);
+  void onPurchaseSucceeded(const billing::Purchase& purchase);
+  void onPurchaseFailed(int errorCode, const std::string& error);
+  void onConsumePurchaseSucceeded(const billing::Purchase& purchase);
+  void onConsumePurchaseFailed(const std::string& error);
 
   // Pack index 1..5 of a product id, or -1.
   int packIndex(const std::string& sku) const;

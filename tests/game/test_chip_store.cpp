@@ -116,14 +116,14 @@ TEST_F(ChipStore, AReplayedPurchaseGrantsOnce) {
   run(buyScript(3) + "tap confirm\nwait 1");
   ASSERT_EQ(store().owned().size(), 1u);
   const billing::Purchase signedPurchase = store().owned()[0];
-  for (int i = 0; i < 100; ++i) iap()._OnPurchaseSucceded(signedPurchase);
+  for (int i = 0; i < 100; ++i) iap().onPurchaseSucceeded(signedPurchase);
   run("wait 1");
   EXPECT_EQ(chips(), before + gs().config().Zu_Amounts[2]);
   EXPECT_EQ(iap().grantedCount(), 1u);
   // Replays after a restart too.
   stop();
   open();
-  for (int i = 0; i < 100; ++i) iap()._OnPurchaseSucceded(signedPurchase);
+  for (int i = 0; i < 100; ++i) iap().onPurchaseSucceeded(signedPurchase);
   run("wait 1");
   EXPECT_EQ(chips(), before + gs().config().Zu_Amounts[2]);
 }
@@ -156,7 +156,7 @@ TEST_F(ChipStore, OneChangedByteIsRejected) {
   bad.push_back({good.originalJson, "", good.productId, good.purchaseToken});
   bad.push_back({good.originalJson, "not base64!", good.productId, good.purchaseToken});
   const size_t failedBefore = toastCount("Your purchase was failed");
-  for (const auto& p : bad) iap()._OnPurchaseSucceded(p);
+  for (const auto& p : bad) iap().onPurchaseSucceeded(p);
   EXPECT_EQ(chips(), after);
   EXPECT_EQ(iap().grantedCount(), 1u);
   EXPECT_EQ(toastCount("Your purchase was failed"), failedBefore + bad.size());
@@ -241,7 +241,7 @@ TEST_F(ChipStore, APendingPurchaseIsCreditedOnlyWhenPaid) {
   EXPECT_FALSE(iap()._processingPayment);
   ASSERT_EQ(store().owned().size(), 1u);
   // A pending purchase cannot be consumed or credited from the inventory either.
-  iap()._MyQueryInventorySucceeded(billing::Inventory{{}, store().owned()});
+  iap().onQueryInventorySucceeded(billing::Inventory{{}, store().owned()});
   run("wait 1");
   EXPECT_EQ(chips(), before);
   // Another purchase is under way when the first is paid: it goes on.

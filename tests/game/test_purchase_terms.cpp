@@ -190,8 +190,8 @@ TEST_F(PurchaseTerms, AReplayPastTenThousandGrantsIsRefused) {
   stop();
   open();
   for (int i = 0; i < 3; ++i) {
-    iap()._OnPurchaseSucceded(first);
-    iap()._OnPurchaseSucceded(second);
+    iap().onPurchaseSucceeded(first);
+    iap().onPurchaseSucceeded(second);
   }
   run("wait 1");
   EXPECT_EQ(chips(), afterFirst + pack2);
