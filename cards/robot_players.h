@@ -40,7 +40,6 @@ class RobotPlayers {
   RobotLevel level(int32_t seat) const;
   const std::vector<RobotLevel>& levels() const { return levels_; }
   void setLevels(std::vector<RobotLevel> levels);
-  bool allClassic() const { return allClassic_; }
   // A table whose robots all play at `level`, with a player of its own at `human`
   // (the record never reads a player's throws as the Classic robot's).
   void seatTable(int32_t seats, RobotLevel level, int32_t human);

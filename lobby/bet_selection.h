@@ -51,7 +51,6 @@ class BetSelection : public ui::PopupScreen {
   int64_t chosenBoot() const;
   // The table's robots: "robotsEasy", "robotsClassic", "robotsExpert".
   void SelectRobots(RobotLevel level);
-  RobotLevel chosenRobots() const { return robots_; }
 
   platform::Slider* betSlider = nullptr;
   platform::Text* bootVaueText = nullptr;

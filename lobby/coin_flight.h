@@ -47,7 +47,6 @@ class CoinFlight : public platform::Element {
   static int64_t CountValue(int64_t from, int64_t to, float t);
 
   int coinsMade() const { return made_; }
-  int coinsInFlight() const { return inFlight_; }
 
  private:
   platform::Sequence CoinCollectAnimation();

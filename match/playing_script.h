@@ -90,8 +90,6 @@ class PlayingScript : public platform::Element {
   const std::string& potText() const { return BootAmountText->text(); }
   const std::string& bannerText() const { return GameTimerText->text(); }
   bool bannerShown() const { return GameTimerLabel->active() && GameTimerLabel->scale().y > 0.01f; }
-  // Coins of the boot animation still flying.
-  size_t coinsFlying() const { return CoinsList.size(); }
 
   CardDistribution& engine() const { return *engine_; }
   RoundHistory& roundHistory() const { return *roundHistory_; }

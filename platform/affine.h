@@ -21,8 +21,6 @@ struct Affine {
   }
 
   Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-  // The linear part only (directions, sizes).
-  Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   Vec2 origin() const { return {tx, ty}; }
   float determinant() const { return a * d - b * c; }
   // A card turned edge-on (cos 90 deg ~ 4e-8) counts as flat.

@@ -65,7 +65,6 @@ void Button::draw(DrawContext& ctx) const {
 
 void Button::onTap(const PointerEvent& event) {
   if (!interactable_) return;
-  lastClickTime_ = event.time;
   Element::onTap(event);
   // Copies: the handler may replace itself or destroy the button.
   if (onNamedClick_) {

@@ -46,8 +46,6 @@ class Button : public Element {
   void setGreyWhenDisabled(bool on);
   // Runs the handler as a tap would (if interactable).
   void click();
-  // Time of the last click (scheduler real time), -1 before any.
-  double lastClickTime() const { return lastClickTime_; }
 
   void onPointerDown(const PointerEvent& event) override;
   void onPointerUp(const PointerEvent& event) override;
@@ -65,7 +63,6 @@ class Button : public Element {
   bool focusRing_ = false;
   bool hovered_ = false;
   bool held_ = false;
-  double lastClickTime_ = -1;
   std::function<void()> onClick_;
   std::function<void(const std::string&)> onNamedClick_;
 };

@@ -54,7 +54,6 @@ class DateClock {
   void advance(double realSeconds);
   LocalDateTime now() const;
   LocalDateTime start() const { return start_; }
-  double elapsedSeconds() const { return elapsed_; }
 
   static LocalDateTime osLocalNow();
 

@@ -119,7 +119,6 @@ class HttpClient {
   struct Transfer;
   void cancel(uint64_t id);
   bool pending(uint64_t id) const;
-  void startQueued();
   void finish(Transfer& transfer, int curlCode);
   // Starts the transfer again at its redirect's address when it may follow
   // it; false (the refusal noted for finish) otherwise.

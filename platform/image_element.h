@@ -37,7 +37,6 @@ class Image : public Element {
   void setNativeSize();
   Color color() const { return color_; }
   void setColor(Color color);
-  float cornerRadius() const { return cornerRadius_; }
   void setCornerRadius(float radius);
   Fill fill() const { return fill_; }
   void setFill(Fill fill, bool fromEnd = false);

@@ -53,7 +53,6 @@ class Input {
   void pointerMove(Vec2 world);
   void pointerUp(Vec2 world);
   void pointerCancel();
-  bool pointerHeld() const { return held_; }
 
   // The wheel at a point: to the element a press there would reach, or its
   // nearest ancestor that scrolls.

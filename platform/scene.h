@@ -75,7 +75,6 @@ class Scene {
   // Draws the whole tree on any renderer (a capture), leaving what the
   // scene's own renderer has to draw next untouched.
   void draw(Renderer& renderer);
-  Color clearColor() const { return clearColor_; }
   void setClearColor(Color c) {
     if (c == clearColor_) return;
     clearColor_ = c;

@@ -72,7 +72,6 @@ class Scheduler {
   bool busy() const { return liveTasks_ > 0; }
   // Live (not yet ended) tasks; for leak tests.
   size_t taskCount() const { return liveTasks_; }
-  size_t ownerCount() const { return liveOwners_; }
   bool isLive(TaskId id) const;
 
  private:

@@ -24,7 +24,6 @@ class ScrollBar : public Element {
   void setValue(float value);
   // Without running onValueChanged (mirroring another control).
   void setValueSilently(float value);
-  float handleSize() const { return handleSize_; }
   void setHandleSize(float fraction);
   Direction direction() const { return direction_; }
   void setOnValueChanged(std::function<void(float)> fn) { onValueChanged_ = std::move(fn); }

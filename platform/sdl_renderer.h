@@ -119,8 +119,6 @@ class SdlRenderer final : public Renderer {
   // The last frame's pixels (RGBA, opaque); false when none was drawn.
   std::shared_ptr<Picture> capture();
   uint64_t framesDrawn() const override { return frames_; }
-
-  size_t cachedTextures() const { return textures_.size() + texts_.size(); }
   // What the cached textures and the window's surface hold (benchmarks).
   struct MemoryUse {
     size_t pictureTextures = 0, pictureTextureBytes = 0;

@@ -23,7 +23,6 @@ class Slider : public Element {
   void setRange(float min, float max);
   void setValue(float value);
   void setWholeNumbers(bool whole);
-  bool wholeNumbers() const { return whole_; }
   void setOnValueChanged(std::function<void(float)> fn) { onValueChanged_ = std::move(fn); }
   bool interactable() const override { return interactable_; }
   void setInteractable(bool on);

@@ -57,7 +57,6 @@ class SpinnerScript : public platform::Element {
   void setSpinButtonsInteractable(bool on);
 
   bool isOpen() const { return lastState == "open"; }
-  bool collectShown() const { return collectShown_; }
 
   platform::Element* Spinner = nullptr;
   platform::Element* SpinnerRef = nullptr;

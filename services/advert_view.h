@@ -20,8 +20,6 @@ class AdvertView : public ui::PopupScreen {
 
   void CloseScreen() override;
 
-  int secondsLeft() const { return secondsLeft_; }
-
  private:
   void build();
   void tick();

@@ -100,7 +100,6 @@ class LocalStore : public BillingService, public platform::TaskOwner {
   const std::filesystem::path& folder() const { return folder_; }
   // Purchases paid for (or pending) and not consumed.
   const std::vector<Purchase>& owned() const { return inventory_; }
-  bool sheetOpen() const { return sheetOpen_; }
   // How many purchases of `sku` the store ever charged (recorded in the same write as the purchase).
   int64_t charged(const std::string& sku) const;
 
