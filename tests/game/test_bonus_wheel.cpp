@@ -50,9 +50,10 @@ TEST(SectorTable, StopAnglesNameTheirSector) {
     float z;
     int32_t index;
   };
-  const Case cases[] = {{0, 0},     {23.9f, 0}, {24, 1},    {45, 1},    {67.9f, 1},  {68, 2},   {113.9f, 2},
-                        {114, 3},   {157, 4},   {201.9f, 4}, {202, 5},  {247, 6},    {292, 7},  {337.9f, 7},
-                        {338, 0},   {359.9f, 0}};
+  // Both edges of every sector: its first angle and the last one before the next.
+  const Case cases[] = {{0, 0},      {23.9f, 0},  {24, 1},     {67.9f, 1},  {68, 2},     {113.9f, 2},
+                        {114, 3},    {156.9f, 3}, {157, 4},    {201.9f, 4}, {202, 5},    {246.9f, 5},
+                        {247, 6},    {291.9f, 6}, {292, 7},    {337.9f, 7}, {338, 0},    {359.9f, 0}};
   for (const auto& c : cases) EXPECT_EQ(spinner::SectorOfAngle(c.z), c.index) << c.z;
   // randomTime 22 and d = 3: 8055 degrees, which stops on sector 3.
   EXPECT_FLOAT_EQ(spinner::NormaliseAngle(45.0f * 3 + 22 * 360.0f), 135.0f);
@@ -61,6 +62,12 @@ TEST(SectorTable, StopAnglesNameTheirSector) {
   EXPECT_FLOAT_EQ(curve.evaluate(0), 0);
   EXPECT_FLOAT_EQ(curve.evaluate(1), 1);
   EXPECT_GT(curve.evaluate(0.5f), 0.8f);  // fast first, settling at the end
+}
+
+// The prize tables written out, so an edit of either shows here.
+TEST(SectorTable, PrizeTablesInSectorOrder) {
+  EXPECT_THAT(spinner::kDailyPrize, testing::ElementsAre(500, 1000, 2500, 750, 5000, 1500, 10000, 2000));
+  EXPECT_THAT(spinner::kWheelPrize, testing::ElementsAre(250, 500, 1000, 300, 2000, 750, 5000, 400));
 }
 
 TEST_F(BonusWheelTest, ANewDayOpensTheWheelAndTheFreeSpinPaysTheDailySectorItStopsOn) {
