@@ -121,6 +121,28 @@ TEST_F(Analytics, TheFileRotatesAtItsCap) {
   EXPECT_FALSE(linesOf(older).empty());
 }
 
+TEST_F(Analytics, TheDefaultCapIsExactlyOneMebibyte) {
+  constexpr uint64_t kMiB = 1048576;
+  start();
+  analytics::LocalAnalytics service(scheduler, log, clock, data.path());
+  service.setCollectionEnabled(true);
+  service.logEvent("lobby");
+  const uint64_t line = std::filesystem::file_size(file());
+  // Earlier lines up to one line short of the cap: the next line fills it exactly and stays.
+  const std::string head = "{\"pad\":\"";
+  const std::string tail = "\"}\n";
+  const std::string filler = head + std::string(kMiB - line - head.size() - tail.size(), 'x') + tail;
+  ASSERT_TRUE(platform::writeFileAtomic(file(), std::string_view(filler)));
+  service.logEvent("lobby");
+  const auto older = std::filesystem::path(file()).concat(".1");
+  EXPECT_EQ(std::filesystem::file_size(file()), kMiB);
+  EXPECT_FALSE(std::filesystem::exists(older));
+  // One byte more would pass the cap: the full file moves aside first.
+  service.logEvent("lobby");
+  EXPECT_EQ(std::filesystem::file_size(older), kMiB);
+  EXPECT_EQ(std::filesystem::file_size(file()), line);
+}
+
 TEST_F(Analytics, ALinkInTheFilesPlaceIsReplacedNeverAppendedThrough) {
   start();
   const auto target = data.path() / "elsewhere.txt";
