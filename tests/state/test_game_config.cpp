@@ -79,6 +79,8 @@ TEST_F(GameConfigTest, BadValuesKeepTheirDefaultWithALogLine) {
       {R"({"billingPublicKey": "not base64!"})", "billingPublicKey must be"},
       {R"({"Zu_Amounts": [1, 2, 3, 4]})", "Zu_Amounts must be"},
       {R"({"Zu_Amounts": [1, 2, 3, 4, -5]})", "Zu_Amounts must be"},
+      {R"({"Zu_Amounts": [0, 2, 3, 4, 5]})", "Zu_Amounts must be"},
+      {R"({"Zu_Amounts": [1, 2, 3, 4, 1000000000001]})", "Zu_Amounts must be"},
       {R"({"Zu_Amounts": [1, 2, 3, 4, 5.5]})", "Zu_Amounts must be"},
       {R"({"Zu_Amounts": [1, 2, 3, 4, 18446744073709551615]})", "Zu_Amounts must be"},
       {R"({"Zu_Amounts": "10000"})", "Zu_Amounts must be"},
