@@ -95,6 +95,23 @@ TEST_F(HiLoGame, AWrongCallLosesTheStakeAndResetStartsOver) {
   EXPECT_EQ(chipsAfterForcedKill(), 700);
 }
 
+TEST_F(HiLoGame, FourRightCallsPayNothingAndAWrongFifthLosesTheStake) {
+  enterLobby(1000);
+  openHiLo();
+  narrowDeck();
+  stake("1000");
+  for (int i = 0; i < 4; ++i) {
+    run("tap " + callFor(true) + "\nwait 1.6");
+    EXPECT_EQ(chips(), 0) << "nothing is paid before the fifth right call (call " << i + 1 << ")";
+  }
+  EXPECT_EQ(hilo()["remaining"], "1X");
+  run("tap " + callFor(false) + "\nwait 0.6");
+  EXPECT_EQ(hilo()["stage"], "lost");
+  EXPECT_TRUE(state()["alerts"].empty());
+  EXPECT_EQ(chips(), 0);
+  EXPECT_EQ(chipsAfterForcedKill(), 0);
+}
+
 TEST_F(HiLoGame, AStakeAboveTheChipsIsRefusedAndNothingIsDeducted) {
   enterLobby(1000);
   openHiLo();
