@@ -1,0 +1,90 @@
+// The programs the game starts (the desktop's opener for a link, the file
+// chooser) must not inherit the data folder's lock: one that outlives the game
+// would keep the next start out of its own folder.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/data_lock.h"
+#include "platform/desktop.h"
+#include "platform/file_chooser.h"
+#include "scene_fixture.h"
+#include "test_temp_folder.h"
+
+namespace platform {
+namespace {
+
+// Fake xdg-open and zenity that wait on a pipe until the test lets them end;
+// PATH and DISPLAY point at them while the fixture lives.
+class LockAndChildren : public testing::SceneTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::mkfifo(gate().c_str(), 0600), 0);
+    for (const char* name : {"xdg-open", "zenity"}) {
+      const auto file = programs_.path() / name;
+      std::ofstream(file) << "#!/bin/sh\nexec cat '" << gate().string() << "' >/dev/null\n";
+      std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    }
+    if (const char* path = std::getenv("PATH")) savedPath_ = path;
+    if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
+    setenv("PATH", (programs_.path().string() + ":/bin:/usr/bin").c_str(), 1);
+    setenv("DISPLAY", ":thola-test", 1);
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath_.c_str(), 1);
+    if (savedDisplay_.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", savedDisplay_.c_str(), 1);
+    }
+  }
+  std::filesystem::path gate() const { return programs_.path() / "gate"; }
+  // Lets a waiting child read the end of its pipe and exit.
+  void openGate() {
+    const int fd = ::open(gate().c_str(), O_WRONLY);
+    if (fd >= 0) ::close(fd);
+  }
+
+  testing::TempFolder data_;
+
+ private:
+  testing::TempFolder programs_;
+  std::string savedPath_, savedDisplay_;
+};
+
+TEST_F(LockAndChildren, AnOpenerStillRunningWhenTheGameEndsHoldsNoLock) {
+  std::unique_ptr<OpenerProcess> opener;
+  {
+    DataFolderLock game(data_.path());
+    ASSERT_TRUE(game.held()) << game.problem();
+    opener = OpenerProcess::start("https://example.invalid/thola", log);
+    ASSERT_TRUE(opener);
+  }
+  DataFolderLock next(data_.path());
+  EXPECT_TRUE(next.held()) << next.problem();
+  openGate();
+  opener->wait();
+}
+
+TEST_F(LockAndChildren, AFileChooserStillOpenWhenTheGameEndsHoldsNoLock) {
+  PictureSources sources(scheduler, log, /*desktopChooser=*/true);
+  sources.showInGamePicker = [](const PictureSources::Request&) { ADD_FAILURE() << "the desktop chooser did not start"; };
+  std::optional<std::filesystem::path> picked = std::filesystem::path("unanswered");
+  {
+    DataFolderLock game(data_.path());
+    ASSERT_TRUE(game.held()) << game.problem();
+    sources.pickImage("Choose a picture", "image/*", [&](std::optional<std::filesystem::path> p) { picked = p; });
+  }
+  DataFolderLock next(data_.path());
+  EXPECT_TRUE(next.held()) << next.problem();
+  sources.answer(std::nullopt);  // ends the chooser
+  EXPECT_EQ(picked, std::nullopt);
+}
+
+}  // namespace
+}  // namespace platform
