@@ -116,11 +116,6 @@ void ChipsStoreScript::onAnimCompleted() {
   cancel("holdAtTop");
 }
 
-void ChipsStoreScript::OnChipStoreBtnClick(int packIndex) {
-  GS::Inst->PlaySFX(0);
-  if (InAppPurchase::Inst) InAppPurchase::Inst->PurchasePack(packIndex);
-}
-
 void ChipsStoreScript::CloseScreen() {
   PopupScreen::CloseScreen();
   const int32_t draw = GS::Inst->host().random.intRange(0, 100);

@@ -48,7 +48,6 @@ class ChipsStoreScript : public ui::PopupScreen {
   explicit ChipsStoreScript(platform::Scene& scene);
   ~ChipsStoreScript() override;
 
-  void OnChipStoreBtnClick(int packIndex);
   void onAnimCompleted() override;
   void CloseScreen() override;
 

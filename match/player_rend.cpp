@@ -53,5 +53,3 @@ void PlayerRend::UpdateCardCount(int32_t count) {
 void PlayerRend::DisplayCountText(bool value) { countFrame_->setActive(value); }
 
 void PlayerRend::setTurn(bool Value) { glowObj->setActive(Value); }
-
-void PlayerRend::DestroyRender() { destroy(); }

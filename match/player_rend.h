@@ -25,7 +25,6 @@ class PlayerRend : public SeatView {
   void UpdateCardCount(int32_t count) override;
   void DisplayCountText(bool value) override;
   void setTurn(bool Value) override;
-  void DestroyRender();
   // Shows the seat's chips (FormatNumber).
   void SetChips(int64_t chips);
 

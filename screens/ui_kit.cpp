@@ -273,11 +273,4 @@ void PopupScreen::onCloseScreen() {
 
 void PopupScreen::CloseScreen() { destroy(); }
 
-PopupScreen* PopupOf(Element* element) {
-  for (Element* e = element; e; e = e->parent()) {
-    if (auto* popup = dynamic_cast<PopupScreen*>(e)) return popup;
-  }
-  return nullptr;
-}
-
 }  // namespace ui

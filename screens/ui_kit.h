@@ -174,7 +174,4 @@ class PopupScreen : public platform::Element {
   bool closing_ = false;
 };
 
-// Finds the nearest PopupScreen above `element` (or the element itself).
-PopupScreen* PopupOf(platform::Element* element);
-
 }  // namespace ui

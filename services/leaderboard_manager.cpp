@@ -205,9 +205,3 @@ void LeaderboardManager::AuthenticateANDShowLeaderboard() {
   }
   gs_.ShowToastMsg("Leaderboard not available. Please try again later", 2);
 }
-
-void LeaderboardManager::UnLockAchivement(const std::string& id) {
-  if (id.empty() || !socialAuthenitcated()) return;
-  // The local service keeps no achievements; the call is only logged, its result ignored.
-  gs_.host().log.info("games service: achievement " + id + " at 200");
-}

@@ -59,7 +59,6 @@ class LeaderboardManager {
   void UpdateDetails();
   void AuthenticateANDReport(int64_t score);
   void AuthenticateANDShowLeaderboard();
-  void UnLockAchivement(const std::string& id);
   void ReadSavedGame(const std::string& filename, std::function<void(bool, games::SavedGame)> callback);
   void WriteSavedGame(const games::SavedGame& game, std::vector<uint8_t> bytes, std::function<void(bool)> callback);
 

@@ -195,7 +195,6 @@ class CardDistribution : public platform::Element {
   platform::Random& random() const;
   void playClip(platform::ClipId clip);
   void buildSlots(std::vector<platform::Element*>& into, int32_t seats);
-  void spreadHand();
 
   MatchArt& art_;
   int32_t seats_;
