@@ -220,11 +220,11 @@ void Platform::runLoop(const std::function<bool()>& keepGoing) {
     // Sleep until the next frame while animating, until the next timer when
     // idle, or until an event arrives. With a keepGoing test to ask, idle
     // sleeps are capped; otherwise a still screen sleeps until an event.
-    const std::optional<double> due = scheduler_.nextDueIn();
+    const Wake next = nextWake();
+    const std::optional<double> due = next.timerIn;
     const double worked = clock.now() - start;
     double wait = keepGoing ? kMaxIdleWait : -1.0;
-    const bool moving = scene_->dirty() || (due && *due <= 0);
-    if (moving) {
+    if (next.frame) {
       // Animated frames keep to a fixed schedule: a wake-up a little late
       // (the event wait counts whole milliseconds) shortens the next wait,
       // so they come 60 a second. A frame an event brought early leaves the
@@ -241,7 +241,7 @@ void Platform::runLoop(const std::function<bool()>& keepGoing) {
       ++stats_.stillWaits;
       if (due) wait = keepGoing ? std::min(*due, kMaxIdleWait) : *due;
     }
-    if (http_.busy()) wait = wait < 0 ? kHttpIdleWait : std::min(wait, kHttpIdleWait);
+    if (next.network) wait = wait < 0 ? kHttpIdleWait : std::min(wait, kHttpIdleWait);
     planned = wait < 0 ? std::numeric_limits<double>::infinity() : worked + wait;
     clock.waitEvent(wait);
   }
@@ -253,6 +253,15 @@ void Platform::stepRealTime() {
   const double measured = lastRealStep_ < 0 ? kFrameSeconds : std::max(0.0, now - lastRealStep_);
   lastRealStep_ = now;
   frame(std::min(measured, kFrameSeconds + kMaxStall), measured);
+}
+
+Platform::Wake Platform::nextWake() const {
+  const std::optional<double> due = scheduler_.nextDueIn();
+  Wake w;
+  w.frame = scene_->dirty() || (due && *due <= 0);
+  if (!w.frame) w.timerIn = due;
+  w.network = http_.busy();
+  return w;
 }
 
 void Platform::pumpEvents() {

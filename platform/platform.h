@@ -123,6 +123,16 @@ class Platform {
   // real time whatever the backend.
   void setLoopClock(std::unique_ptr<LoopClock> clock) { loopClock_ = std::move(clock); }
   bool realTimeLoop() const;
+  // When a real-time loop (the window's, a browser's frame callback) next
+  // has work: a frame now (something changed or animates), or only a timer
+  // in timerIn seconds (nullopt: nothing until an event), and whether
+  // transfers in flight want a look every kHttpIdleWait.
+  struct Wake {
+    bool frame = false;
+    std::optional<double> timerIn;
+    bool network = false;
+  };
+  Wake nextWake() const;
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
