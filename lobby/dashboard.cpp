@@ -6,6 +6,7 @@
 
 #include "lobby/bet_selection.h"
 #include "lobby/leaderboard_ui.h"
+#include "lobby/statistics_ui.h"
 #include "lobby/play_on_table.h"
 #include "lobby/shine.h"
 #include "match/table_setup.h"
@@ -185,6 +186,9 @@ void Dashboard::buildHeader() {
   progressText->setSize({200, 24});
   progressText->setPosition({40, kHeaderY - 8});
 
+  auto& statistics = ui::MakeIconButton(ui, "statistics", "stats", ui::ButtonStyle::Blue, 62);
+  statistics.setPosition({338, kHeaderY});
+  statistics.setOnClick([this](const std::string& n) { OnDashboardButtonClick(n); });
   auto& leaderboard = ui::MakeIconButton(ui, "leaderboard", "trophy", ui::ButtonStyle::Green, 62);
   leaderboard.setPosition({422, kHeaderY});
   leaderboard.setOnClick([this](const std::string& n) { OnDashboardButtonClick(n); });
@@ -377,6 +381,8 @@ void Dashboard::OnDashboardButtonClick(const std::string& name) {
     if (gs.ProfilePrefeb) gs.ProfilePrefeb(*dashboardPrefebUI);
   } else if (name == "leaderboard") {
     OpenLeaderboard(*dashboardPrefebUI);
+  } else if (name == "statistics") {
+    OpenStatistics(*dashboardPrefebUI);
   } else if (name == "moregame") {
     gs.OpenMoreGames(*dashboardPrefebUI);
   } else if (name == "publicTables") {

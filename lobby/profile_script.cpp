@@ -1,4 +1,5 @@
 #include "lobby/profile_script.h"
+#include "lobby/statistics_ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +170,9 @@ ProfileScript::ProfileScript(platform::Scene& scene) : PopupScreen(scene, "Profi
   GameWonText = &statBox(body, "wonBox", "GAMES WON", {kRightX + 145, -80});
   GameWonText->setName("GameWonText");
 
+  auto& statistics = ui::MakeButton(body, "statistics", "Statistics", ui::ButtonStyle::Blue, {250, 64});
+  statistics.setPosition({kLeftX, -kBody.y / 2 + 60});
+  statistics.setOnClick([this](const std::string& n) { OnEditButtonClick(n); });
   auto& store = ui::MakeButton(body, "store", "Get More Chips", ui::ButtonStyle::Gold, {300, 68});
   store.setPosition({kRightX + 30, -kBody.y / 2 + 60});
   store.setOnClick([this](const std::string& n) { OnEditButtonClick(n); });
@@ -265,6 +269,8 @@ void ProfileScript::OnEditButtonClick(const std::string& name) {
     showChooser(true);
   } else if (name == "store") {
     if (Dashboard::Inst) Dashboard::Inst->OnDashboardButtonClick("chipsStore");
+  } else if (name == "statistics") {
+    OpenStatistics(*parent());
   } else if (name == "close") {
     NameInput->unfocus();
     onCloseScreen();

@@ -1,5 +1,6 @@
 #include "match/winner_popup_script.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cards/trick_rules.h"
@@ -215,6 +216,17 @@ void WinnerPopupScript::SetWinner(bool) {
     if (seat == 0) settleHuman(v);
   }
   screen.RefreshSeatChips();
+  // The statistics count the match as the wallet settled it (a payout the disk refused is no paid finish).
+  const auto at = std::find(order.begin(), order.end(), 0);
+  const auto row = at - order.begin();
+  MatchResult result;
+  result.mode = gs.Mode;
+  result.seats = seats;
+  result.paid = row < 2 && humanPayout_ > 0;
+  result.lost = row == 2;
+  result.payout = result.paid ? humanPayout_ : 0;
+  result.chipsAfter = gs._profileInfo.myInfo->chip;
+  gs.statistics.record(result);
   // Saved at once: the pause and quit saves alone would lose this payout in a crash.
   gs.SaveData();
 }

@@ -38,6 +38,7 @@
 #include "state/game_config.h"
 #include "state/gs_host.h"
 #include "state/offer_records.h"
+#include "state/match_statistics.h"
 #include "state/player_records.h"
 #include "state/quest_records.h"
 #include "state/table_records.h"
@@ -180,6 +181,8 @@ class GS : public platform::TaskOwner {
   bool hints = false;
   // How fast the table plays its cards (stored "speed": 0 Normal, 1 Fast, 2 Instant).
   MatchSpeed matchSpeed = MatchSpeed::Normal;
+  // The player's match statistics (stored "statistics"), counted at each settlement.
+  MatchStatistics statistics;
   int32_t deck = 0;
   int32_t numOfPlayer = 0;
   Varient Mode = Varient::Classic;
@@ -232,6 +235,7 @@ class GS : public platform::TaskOwner {
   void keepDamagedProfile(const std::string& storedText);
   void loadLevel();
   void loadQuests();
+  void loadStatistics();
   bool writeDefaultPicture();
   void loadProfilePicture();
 

@@ -39,6 +39,7 @@ void GS::LoadData() {
   }
   loadLevel();
   loadQuests();
+  loadStatistics();
   const std::string versionText = prefs().getString("version", "0");
   if (const auto stored = parseNumber<float>(versionText)) {
     version = *stored;
@@ -209,6 +210,18 @@ void GS::loadQuests() {
   mileStoneQuests = std::move(data->MilestoneQuest);
 }
 
+void GS::loadStatistics() {
+  statistics = {};
+  if (!prefs().hasKey("statistics")) return;
+  const std::string text = prefs().getString("statistics");
+  std::vector<std::string> damaged;
+  statistics = statisticsFromText(text, damaged);
+  if (damaged.empty()) return;
+  for (const auto& part : damaged) log().warn("stored statistics: " + part + " did not read; counted again from zero");
+  // The stored text is kept beside them before the next save replaces it.
+  prefs().setString("statisticsDamaged", text);
+}
+
 bool GS::SaveData() {
   // Every key in memory first, then one save: the store replaces its file in
   // one atomic step, so no half-updated set ever reaches the disk.
@@ -233,6 +246,8 @@ void GS::stageData() {
   store.setInt("robots", static_cast<int32_t>(robotLevel));
   store.setInt("hints", hints ? 1 : 0);
   store.setInt("speed", static_cast<int32_t>(matchSpeed));
+  // Written once there is something to keep (or a reset to keep).
+  if (statistics.all.matches > 0 || store.hasKey("statistics")) store.setString("statistics", statisticsToText(statistics));
   store.setString("playerInfo", profileToText(_profileInfo));
 }
 
