@@ -69,8 +69,8 @@ void AlertUI::Layout() {
   float x = -(static_cast<float>(shown.size()) * width + static_cast<float>(shown.size() - 1) * kGap) / 2 + width / 2;
   for (auto* b : shown) {
     b->setPosition({x, b->position().y});
-    // Enter takes the affirmative one, on the right.
-    b->setDefault(b == shown.back());
+    // Enter takes the affirmative one, on the right (or cancel, when asked).
+    b->setDefault(cancelIsDefault && CancleBtn->active() ? b == CancleBtn : b == shown.back());
     x += width + kGap;
   }
 }

@@ -49,6 +49,9 @@ class AlertUI : public ui::PopupScreen {
   platform::Button* watchBtn = nullptr;
   // What "yes" does instead of going to the lobby.
   std::function<void()> onYes;
+  // Enter takes the affirmative button on the right, unless saying yes costs
+  // the player something: then a stray Enter cancels.
+  bool cancelIsDefault = false;
 
  private:
   std::vector<platform::Button*> buttons() const;

@@ -254,6 +254,28 @@ TEST_F(MatchFlow, ExitAlertAsksBeforeLeavingAndCancelStays) {
   EXPECT_EQ(screen(), "Dashboard");
 }
 
+// Enter takes a dialog's default button: while the boot is at stake that is
+// Cancel, so a stray Enter keeps the player at the table; once the match is
+// settled nothing is lost and Enter leaves.
+TEST_F(MatchFlow, EnterOnTheExitAlertNeverThrowsTheBootAway) {
+  startMatch(4, Varient::Classic, 100);
+  match().OpenExitAlert();
+  advance(0.6);
+  plat().input().injectKey(platform::Key::Enter);
+  advance(1);
+  EXPECT_EQ(screen(), "Playing");
+  EXPECT_TRUE(AlertUI::Inst == nullptr || AlertUI::Inst->closing());
+
+  ASSERT_TRUE(playToEnd());
+  advance(1.2);
+  ASSERT_EQ(match().phase(), PlayingScript::Phase::Finished);
+  match().OpenExitAlert();
+  advance(0.6);
+  plat().input().injectKey(platform::Key::Enter);
+  advance(0.5);
+  EXPECT_EQ(screen(), "Dashboard");
+}
+
 TEST_F(MatchFlow, LeavingMidTrickStopsEverythingOfTheMatch) {
   startMatch(6, Varient::Classic, 100);
   // Wait for a card in flight: the trick holds a card that has not landed yet.
