@@ -7,6 +7,8 @@
 // clears and presents 60 times a second: the floor of any 60 fps window here.
 // `seconds` (default: the whole match, 0 too) stops the measure early;
 // `speed` (normal, fast or instant; default normal) is the settings' card speed.
+// A third word names the robots' level (default classic; expert shows whether
+// their search ever holds a frame up).
 #include <SDL.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -56,7 +58,7 @@ struct Figures {
 // the table stood still, and the next frame starts a new motion).
 constexpr double kMotionGap = 0.1;
 
-Figures playMatch(double limit, MatchSpeed speed) {
+Figures playMatch(double limit, MatchSpeed speed, RobotLevel robots) {
   const auto data = std::filesystem::temp_directory_path() / ("thola-bench-window-match-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   auto options = BenchOptions(platform::PlatformOptions::Backend::Window, data);
@@ -75,7 +77,7 @@ Figures playMatch(double limit, MatchSpeed speed) {
         if (p.screens().current() == "Dashboard") {
           GS& gs = app.gs();
           gs.matchSpeed = speed;
-          SitAtSixSeatClassic(gs);
+          SitAtSixSeatClassic(gs, robots);
           started = true;
           t0 = Clock::now();
           cpu0 = cpuSeconds();
@@ -153,15 +155,16 @@ int main(int argc, char** argv) {
   const MatchSpeed speed = speedName == "fast" ? MatchSpeed::Fast : speedName == "instant" ? MatchSpeed::Instant
                                                                                             : MatchSpeed::Normal;
   const char* display = std::getenv("DISPLAY");
-  const Figures match = playMatch(limit, speed);
+  const RobotLevel robots = argc > 3 ? RobotLevelFromName(argv[3]).value_or(RobotLevel::Classic) : RobotLevel::Classic;
+  const Figures match = playMatch(limit, speed, robots);
   const Figures floor = bareWindow(5);
   const double fps = match.movingSeconds > 0 ? static_cast<double>(match.movingFrames) / match.movingSeconds : 0;
   const double acrossStill =
       match.acrossStillSeconds > 0 ? static_cast<double>(match.acrossStillFrames) / match.acrossStillSeconds : 0;
   const double cpu = percent(match.cpu, match.wall);
   const double floorCpu = percent(floor.cpu, floor.wall);
-  std::printf("window on DISPLAY=%s, six seats, speed %s, %s after %.1f s\n", display ? display : "(none)",
-              std::string(MatchSpeedName(speed)).c_str(),
+  std::printf("window on DISPLAY=%s, six seats, speed %s, %s robots, %s after %.1f s\n", display ? display : "(none)",
+              std::string(MatchSpeedName(speed)).c_str(), RobotLevelName(robots).data(),
               match.finished ? "match finished" : "match NOT finished", match.wall);
   std::printf("match: %.1f frames a second while the table moves (aim 60) | %.2f %% of a core (aim < 10) | worst frame %.1f ms\n",
               fps, cpu, match.worstMs);
