@@ -91,6 +91,17 @@ const Estimates& RobotPlayers::estimates(const MatchState& state, int32_t seat) 
   return done_.estimates;
 }
 
+std::future<RobotPlayers::Search> RobotPlayers::releaseSearch(const MatchState& state, int32_t seat) {
+  const Key key{seat, record_.throws};
+  if (key == pendingKey_ && pending_.valid() && key != doneKey_) {
+    pendingKey_ = {};
+    return std::move(pending_);
+  }
+  std::promise<Search> ready;
+  ready.set_value(Search{estimates(state, seat), random_});
+  return ready.get_future();
+}
+
 CARD* RobotPlayers::choose(const MatchState& state, int32_t seat) {
   switch (level(seat)) {
     case RobotLevel::Easy: return chooseEasy(state, seat);

@@ -60,6 +60,13 @@ class RobotPlayers {
   // The search's estimates for `seat` now: the prepared one (waiting for it
   // if still running), else searched at once.
   const Estimates& estimates(const MatchState& state, int32_t seat);
+  // The player's search for the throw being made now, to be read later (the
+  // review judges the throw once it is done, so no frame waits for it).
+  struct Search {
+    Estimates estimates;
+    platform::Random random;  // the generator after the search
+  };
+  std::future<Search> releaseSearch(const MatchState& state, int32_t seat);
   // What `seat` knows now.
   SeatKnowledge knowledge(const MatchState& state, int32_t seat) const {
     return SeatKnowledge::Of(state, record_, seat);
@@ -71,10 +78,6 @@ class RobotPlayers {
   RobotMove& classic() { return classic_; }
 
  private:
-  struct Search {
-    Estimates estimates;
-    platform::Random random;  // the generator after the search
-  };
   struct Key {
     int32_t seat = -1;
     int32_t throws = -1;

@@ -119,7 +119,7 @@ platform::Json StateJson(const platform::Scheduler& scheduler) {
   const auto lines = screen->cardHistory().lines();
   out["cardHistory"] = platform::Json(std::vector<std::string>(lines.begin(), lines.end()));
   platform::Json review = platform::Json::array();
-  for (const rules::ReviewEntry& entry : engine.review.entries()) {
+  for (const rules::ReviewEntry& entry : engine.finishedReview().entries()) {
     review.push_back({{"trick", entry.trick},
                       {"played", std::string(rules::CardNames()[static_cast<size_t>(entry.played)])},
                       {"expert", std::string(rules::CardNames()[static_cast<size_t>(entry.better)])},

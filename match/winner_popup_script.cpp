@@ -149,7 +149,7 @@ void WinnerPopupScript::ShowReview(bool show) {
     reviewPanel_->setActive(false);
     return;
   }
-  const auto& entries = PlayingScript::Inst->engine().review.entries();
+  const auto& entries = PlayingScript::Inst->engine().finishedReview().entries();
   for (size_t i = 0; i < reviewLines_.size(); ++i) {
     std::string text;
     if (entries.empty() && i == 0) text = "No mistakes: the Expert would have thrown every card you threw.";

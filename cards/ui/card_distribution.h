@@ -23,6 +23,8 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <future>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -128,6 +130,10 @@ class CardDistribution : public platform::Element {
   // The player's throws the Expert would have made otherwise, from the
   // player's own knowledge (searched while the player thinks).
   rules::MatchReview review;
+  // Judges the throws whose searches are done (all of them, waiting, with `wait`).
+  void judgeThrows(bool wait);
+  // The review with every throw judged.
+  const rules::MatchReview& finishedReview();
   // On the player's turn (never during the deal): the card the Expert would
   // throw from the player's knowledge; null otherwise.
   CARD* hintCard();
@@ -205,6 +211,13 @@ class CardDistribution : public platform::Element {
   FinishedTrick lastFinished_;
   bool dealing_ = false;
   std::vector<std::function<void(const rules::MatchEvent&)>> listeners_;
+  // The player's throws waiting for their search's end, to be judged.
+  struct Judging {
+    std::future<rules::RobotPlayers::Search> search;
+    int32_t played = -1;
+    int32_t trick = 0;
+  };
+  std::vector<Judging> judging_;
   // The deal's first turn, played once the hand is laid out.
   std::optional<rules::MatchEvent> firstTurn_;
 };

@@ -42,6 +42,7 @@ void CardDistribution::CardassignToPlayer() {
   const auto dealt = engine.Deal(counts, order);
   // A table of Classic robots draws nothing more: its matches replay as they always did.
   robots.startMatch(random());
+  judgeThrows(true);
   review.clear();
   // One event: the turn of the "K-14" holder.
   firstTurn_ = dealt.back();

@@ -25,9 +25,8 @@ void CardDistribution::UserThrowCard(CardCell& cell, int32_t id) {
   assert(allowed && "the hand offered a card the rules do not allow");
   if (!allowed) return;
   deckCardCells.push_back(&cell);
-  // Judged before the throw, on what the player knew.
-  if (auto entry = rules::Judge(robots.estimates(state, id), state.indexOf(card), tricksResolved_ + 1))
-    review.add(*entry);
+  // Judged on what the player knew before the throw, once the search for it is done.
+  judging_.push_back({robots.releaseSearch(state, id), state.indexOf(card), tricksResolved_ + 1});
   robots.onThrow(state, id, card);
   showThrow(engine.Throw(id, card));
   platform::sizeTo(cell, match_layout::kTableCardSize, platform::over(pace().handResize));
@@ -95,6 +94,7 @@ void CardDistribution::NextCardThrow(std::optional<rules::MatchEvent> decided) {
 }
 
 platform::Sequence CardDistribution::turnLoop(std::optional<rules::MatchEvent> decided) {
+  judgeThrows(false);
   if (!decided) {
     // The card has landed: after a Thola the table pauses with the badge up.
     if (state.isThola) co_await platform::waitGame(pace().pause(random().range(2.0f, 3.0f), pace().tholaPause));
@@ -133,6 +133,22 @@ platform::Sequence CardDistribution::turnLoop(std::optional<rules::MatchEvent> d
     co_return;
   }
   RobotThrowCard(turn);
+}
+
+void CardDistribution::judgeThrows(bool wait) {
+  for (auto it = judging_.begin(); it != judging_.end();) {
+    if (!wait && it->search.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    if (auto entry = rules::Judge(it->search.get().estimates, it->played, it->trick)) review.add(*entry);
+    it = judging_.erase(it);
+  }
+}
+
+const rules::MatchReview& CardDistribution::finishedReview() {
+  judgeThrows(true);
+  return review;
 }
 
 CARD* CardDistribution::hintCard() {
