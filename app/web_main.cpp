@@ -14,8 +14,11 @@
 #include "app/match_hooks.h"
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "cards/ui/card_cell.h"
+#include "match/match_driver.h"
 #include "platform/element.h"
 #include "platform/input.h"
+#include "platform/picture.h"
 #include "platform/web_page.h"
 #include "state/gs.h"
 
@@ -43,21 +46,41 @@ EMSCRIPTEN_KEEPALIVE const char* thola_web_state() {
   return text.c_str();
 }
 
-// Where a finger would touch the topmost visible, interactable element of that name: its
-// centre in the canvas's CSS pixels, as {"x":..,"y":..}; "{}" when there is none.
-EMSCRIPTEN_KEEPALIVE const char* thola_web_where(const char* name) {
+// The screen showing ("" before the first): cheaper than the whole state, which also starts the store.
+EMSCRIPTEN_KEEPALIVE const char* thola_web_screen() {
+  return theApp ? theApp->platform().screens().current().c_str() : "";
+}
+
+namespace {
+
+// {"x":..,"y":..} (the element's centre in the canvas's CSS pixels) plus `more`, or "{}".
+const char* placeOf(platform::Element* element, const std::string& more = "") {
   static std::string text;
   text = "{}";
-  if (!theApp) return text.c_str();
+  if (!element || !theApp) return text.c_str();
   auto& p = theApp->platform();
-  platform::Element* target = p.input().findTappable(name);
-  if (!target) return text.c_str();
   const platform::Viewport viewport = p.renderer().viewport();
-  const platform::Vec2 pixels = viewport.worldToPixels().apply(target->worldPosition());
+  const platform::Vec2 pixels = viewport.worldToPixels().apply(element->worldPosition());
   std::ostringstream json;
-  json << "{\"x\":" << pixels.x / viewport.pointsToPixels << ",\"y\":" << pixels.y / viewport.pointsToPixels << "}";
+  json << "{\"x\":" << pixels.x / viewport.pointsToPixels << ",\"y\":" << pixels.y / viewport.pointsToPixels << more
+       << "}";
   text = json.str();
   return text.c_str();
+}
+
+}  // namespace
+
+// Where a finger would touch the topmost visible, interactable element of that name.
+EMSCRIPTEN_KEEPALIVE const char* thola_web_where(const char* name) {
+  return placeOf(theApp ? theApp->platform().input().findTappable(name) : nullptr);
+}
+
+// On the player's turn, the first card of the hand the follow rule allows, with its name:
+// {"x","y","card"}; "{}" otherwise. A player sees as much on the table.
+EMSCRIPTEN_KEEPALIVE const char* thola_web_playable() {
+  if (!theApp || !match_driver::Screen() || !match_driver::HumanMayThrow()) return placeOf(nullptr);
+  CardCell* cell = match_driver::FirstPlayable();
+  return placeOf(cell, cell ? ",\"card\":\"" + cell->card().card_name + "\"" : "");
 }
 
 // The last frame's work, for the frame benchmark: {"updateMs","drawMs","frames","framesDrawn"}.
@@ -114,7 +137,10 @@ int main(int argc, char** argv) {
     // Not under a table that is dealing the faces read before.
     if (restArrived && !facesRead && screen != "Playing") {
       facesRead = true;
-      app.gs().loadFacesAndPortraits();
+      GS& gs = app.gs();
+      gs.loadFacesAndPortraits();
+      gs.gameIcon = platform::loadPicture(std::filesystem::path(kAssetsFolder) / "ui" / "icon.png", &p.log());
+      gs.writeIcon();
     }
   });
 }

@@ -216,8 +216,10 @@ class GS : public platform::TaskOwner {
   // The application's version text read as a number (for the quest merge).
   float appVersion() const;
   // The card faces (OriginalCard, OneDeckCard) and the portraits (AvatrList), read again
-  // by a web page once the assets it fetches after the lobby have arrived.
+  // by a web page once the assets it fetches after the lobby have arrived (so is the icon).
   void loadFacesAndPortraits();
+  // gameIcon to GameIconPath in the data folder.
+  void writeIcon();
 
  private:
   platform::Log& log() const;
@@ -229,7 +231,6 @@ class GS : public platform::TaskOwner {
   void loadPictures();
   // Runs `work` on the frame after the first one (see gs.cpp).
   void afterFirstFrame(std::function<void()> work);
-  void writeIcon();
   void loadProfile();
   void useFreshProfile(const std::string& why);
   void keepDamagedProfile(const std::string& storedText);

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Builds the web page into build-web/page: the assets with the desktop's own tool (in build/,
-# as run.sh configures it), the libraries from Debian's sources (cached, tools/web_deps.sh),
-# then the game with Emscripten. Installs what is missing first.
+# Builds the web page into build-web/page: the assets with the desktop's own tool, the
+# libraries from Debian's sources (cached, tools/web_deps.sh), then the game with Emscripten.
+# Installs what is missing first.
+#   tools/build_web.sh [ASSETS]   ASSETS: a desktop build's assets folder already drawn
+#                                 (test.sh passes build-test/assets); by default build/'s,
+#                                 drawn here as run.sh configures build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh --web
 # Debian's emcc finds its own JavaScript modules (acorn) only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTHOLA_TESTS=OFF -DTHOLA_BENCH=OFF >/dev/null
-cmake --build build --target assets
+assets=${1:-}
+if [ -z "$assets" ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTHOLA_TESTS=OFF -DTHOLA_BENCH=OFF >/dev/null
+  cmake --build build --target assets
+  assets=$PWD/build/assets
+fi
 prefix=$(bash tools/web_deps.sh | tail -1)
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTHOLA_WEB_PREFIX="$prefix" \
-  -DTHOLA_WEB_ASSETS="$PWD/build/assets" >/dev/null
+  -DTHOLA_WEB_ASSETS="$(realpath "$assets")" >/dev/null
 cmake --build build-web

@@ -5,7 +5,7 @@
 // - thola.js and thola.wasm;
 // - the assets in two packs: assets-first.pack (what web/first_assets.txt names: what the
 //   splash and the lobby open) and assets-rest.pack (everything else the game reads);
-// - the service worker with its store's name (a hash of every file) and its first files;
+// - the service worker with its store's name (a hash of every file) and the list of them;
 // - beside every file a .br and a .gz copy, for a server that serves them as they are
 //   (web.sh's does), and sizes.json: each file's bytes as stored and compressed.
 import { createHash } from 'node:crypto';
@@ -69,12 +69,12 @@ for (const size of [64, 256, 512]) {
   fs.copyFileSync(path.join(o.assets, `icons/hicolor/${size}x${size}/apps/thola.png`), path.join(o.out, `icons/thola-${size}.png`));
 }
 
-const firstFiles = ['./', 'index.html', 'manifest.webmanifest', 'thola.js', 'thola.wasm', 'assets-first.pack',
-  'icons/thola-64.png', 'icons/thola-256.png', 'icons/thola-512.png'];
+// What a first visit downloads before the lobby is usable.
+const firstFiles = ['index.html', 'thola.js', 'thola.wasm', 'assets-first.pack', 'icons/thola-64.png'];
 const hash = createHash('sha256');
 for (const f of filesUnder(o.out)) hash.update(f).update(fs.readFileSync(path.join(o.out, f)));
 const sw = fs.readFileSync(path.join(o.web, 'sw.js'), 'utf8')
-  .replace('@VERSION@', hash.digest('hex').slice(0, 16)).replace('@FIRST_FILES@', JSON.stringify(firstFiles));
+  .replace('@VERSION@', hash.digest('hex').slice(0, 16)).replace('@FILES@', JSON.stringify(['./', ...filesUnder(o.out)]));
 put('sw.js', sw);
 
 const sizes = {};
@@ -89,6 +89,6 @@ for (const f of filesUnder(o.out)) {
 }
 put('sizes.json', JSON.stringify(sizes, null, 1) + '\n');
 const sum = (list, kind) => list.reduce((n, f) => n + (sizes[f] ? sizes[f][kind] : 0), 0);
-const firstVisit = firstFiles.filter((f) => f !== './');
+const firstVisit = firstFiles;
 console.log(`web page in ${o.out}: first files ${(sum(firstVisit, 'br') / 1e6).toFixed(2)} MB brotli ` +
   `(${(sum(firstVisit, 'gzip') / 1e6).toFixed(2)} MB gzip), rest ${(sum(['assets-rest.pack'], 'br') / 1e6).toFixed(2)} MB brotli`);

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Serves the web page's folder on the loopback interface until stopped:
 //   node tools/web_serve.mjs --dir build-web/page [--port 8080] [--host 127.0.0.1]
-// Files are sent as stored, or as their .br / .gz copy when the browser takes that encoding.
+// Files are sent as stored, or as their .br / .gz copy when the browser takes that encoding,
+// each with an ETag, so a browser checking back is answered "not modified".
 // Only files inside the folder are served; anything else is 404. Every reply asks the
 // browser to check back (no-cache), so a new build shows at the next load. Prints
 // "serving http://HOST:PORT/" once it listens (port 0: any free port).
@@ -67,7 +68,15 @@ const server = http.createServer((req, res) => {
       break;
     }
   }
-  headers['Content-Length'] = fs.statSync(body).size;
+  const stat = fs.statSync(body);
+  headers['ETag'] = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+  headers['Last-Modified'] = stat.mtime.toUTCString();
+  if (req.headers['if-none-match'] === headers['ETag']) {
+    res.writeHead(304, headers);
+    res.end();
+    return;
+  }
+  headers['Content-Length'] = stat.size;
   res.writeHead(200, headers);
   if (req.method === 'HEAD') res.end();
   else fs.createReadStream(body).pipe(res);

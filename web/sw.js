@@ -1,14 +1,14 @@
-// The page's offline copy. Installing it stores what the first visit needs (the page, the
-// program and the first assets); the rest is stored as it is fetched, so the whole game is
-// on the device once the lobby has shown. Every request is answered from the store when it
+// The page's offline copy. The page registers it once the lobby shows and the rest of the
+// assets have arrived, so installing it stores every file of the page from the browser's
+// own cache (the server answers "not modified") instead of downloading it twice. Every request is answered from the store when it
 // holds the file, else from the network. A new build has a new store name (its files'
 // hash, written in by tools/web_pack.mjs) and the old store goes once the new one is in use.
 'use strict';
 const STORE = 'thola-@VERSION@';
-const FIRST = @FIRST_FILES@;
+const FILES = @FILES@;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(STORE).then((store) => store.addAll(FIRST)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(STORE).then((store) => store.addAll(FILES)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -43,19 +43,148 @@
     });
   }
 
-  // Writes the data folder back to IndexedDB; a save during a write is written by the next.
+  // Each entry of the data folder by its time: as last asked of IndexedDB (written), and as
+  // IndexedDB is known to hold it (confirmed: after a whole write-back finished).
+  var written = {};
+  var confirmed = {};
+  function eachEntry(visit) {
+    var folders = [dataFolder];
+    while (folders.length) {
+      var folder = folders.pop();
+      FS.readdir(folder).forEach(function (name) {
+        if (name === '.' || name === '..') return;
+        var path = folder + '/' + name;
+        var stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) folders.push(path);
+        visit(path, stat);
+      });
+    }
+  }
+  function timesNow() {
+    var times = {};
+    eachEntry(function (path, stat) { times[path] = stat.mtime.getTime(); });
+    return times;
+  }
+  function remember(times) {
+    written = Object.assign({}, times);
+    confirmed = times;
+  }
+
+  // Every entry changed since it was last written back goes to IndexedDB in one transaction,
+  // begun before this returns: a page being closed (pagehide) still writes its last save.
+  function writeChanged() {
+    var db = IDBFS.dbs[dataFolder];
+    if (!db) return false;
+    var store = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite').objectStore(IDBFS.DB_STORE_NAME);
+    eachEntry(function (path, stat) {
+      var time = stat.mtime.getTime();
+      if (written[path] === time) return;
+      var entry = { timestamp: stat.mtime, mode: stat.mode };
+      if (FS.isFile(stat.mode)) entry.contents = FS.readFile(path);
+      store.put(entry, path);
+      written[path] = time;
+    });
+    store.transaction.oncomplete = function () { page.syncs++; };
+    return true;
+  }
+
+  // IndexedDB may not finish a write begun as the page goes away (a reload, a closed tab), so
+  // the changed files also go to a journal in localStorage, which is written at once; the
+  // next start takes from it whatever is newer than IndexedDB's copy.
+  var journalKey = 'thola-journal:' + dataFolder;
+  var kJournalFileCap = 512 * 1024;
+  function toBase64(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function fromBase64(text) {
+    var raw = atob(text);
+    var bytes = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+  function writeJournal() {
+    var journal = {};
+    try {
+      journal = JSON.parse(localStorage.getItem(journalKey) || '{}');
+    } catch (e) {
+      journal = {};
+    }
+    eachEntry(function (path, stat) {
+      var time = stat.mtime.getTime();
+      if (!FS.isFile(stat.mode) || confirmed[path] === time || stat.size > kJournalFileCap) return;
+      journal[path] = { time: time, mode: stat.mode, data: toBase64(FS.readFile(path)) };
+    });
+    try {
+      localStorage.setItem(journalKey, JSON.stringify(journal));
+    } catch (err) {
+      console.error('thola: the last save could not be kept in localStorage:', err);
+    }
+  }
+  // After IndexedDB's copy is in /data: the journal's newer files over it.
+  function replayJournal() {
+    var journal;
+    try {
+      journal = JSON.parse(localStorage.getItem(journalKey) || '{}');
+    } catch (e) {
+      journal = {};
+    }
+    var replayed = 0;
+    Object.keys(journal).forEach(function (path) {
+      var entry = journal[path];
+      if (typeof entry !== 'object' || !entry || typeof entry.data !== 'string' || path.indexOf(dataFolder + '/') !== 0) return;
+      var stat = null;
+      try {
+        stat = FS.stat(path);
+      } catch (e) {
+        stat = null;
+      }
+      if (stat && stat.mtime.getTime() >= entry.time) return;
+      try {
+        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+        FS.writeFile(path, fromBase64(entry.data));
+        FS.utime(path, entry.time, entry.time);
+        replayed++;
+      } catch (err) {
+        console.error('thola: a journal entry could not be restored:', path, err);
+      }
+    });
+    return replayed;
+  }
+  page.keepLastSave = function () {
+    try {
+      writeJournal();
+    } catch (err) {
+      console.error('thola: the last save could not be kept:', err);
+    }
+  };
+
+  // Writes the data folder back to IndexedDB: the changes at once, then a whole reconcile
+  // (which also removes what the game deleted); a save during one is written by the next.
   var syncing = false;
   var again = false;
   page.syncData = function () {
+    var begun = false;
+    try {
+      begun = writeChanged();
+    } catch (err) {
+      console.error('thola: the data folder could not be written to IndexedDB:', err);
+    }
     if (syncing) {
       again = true;
       return;
     }
     syncing = true;
+    // What this write-back reads: what IndexedDB holds once it has finished.
+    var times = timesNow();
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) console.error('thola: the data folder could not be written to IndexedDB:', err);
-      else page.syncs++;
+      else if (!begun) page.syncs++;
+      if (!err) remember(times);
+      // IndexedDB holds all of it now: the journal is no longer needed.
+      if (!err && !again) localStorage.removeItem(journalKey);
       if (again) {
         again = false;
         page.syncData();
@@ -103,7 +232,10 @@
     FS.mount(IDBFS, {}, dataFolder);
     FS.syncfs(true, function (err) {
       if (err) console.error('thola: the data folder could not be read from IndexedDB:', err);
+      remember(timesNow());
+      var replayed = replayJournal();
       watchSaves();
+      if (replayed) page.syncData();
       removeRunDependency('thola-data');
     });
     loadPack('assets-first.pack').then(function () {
@@ -133,6 +265,7 @@
 
   function hidden(isHidden) {
     if (Module._thola_web_hidden) Module._thola_web_hidden(isHidden ? 1 : 0);
+    if (isHidden) page.keepLastSave();
   }
 
   // Called by the game once its window and input are set up.
@@ -142,11 +275,20 @@
     });
     window.addEventListener('pagehide', function () { hidden(true); });
     window.addEventListener('pageshow', function (e) { if (e.persisted) hidden(false); });
-    // The browser's back (a phone's back gesture) is the game's back key; the entry it
-    // takes away is put back so the next back comes here too.
-    history.pushState({ thola: true }, '');
-    window.addEventListener('popstate', function () {
+    // The browser's back (a phone's back gesture) is the game's back key: the page keeps one
+    // history entry of its own for it to take away. The browser skips entries made without
+    // a touch when going back, so it is made (again) at the next touch.
+    var armed = false;
+    function arm() {
+      if (armed) return;
+      armed = true;
       history.pushState({ thola: true }, '');
+    }
+    window.addEventListener('pointerdown', arm, true);
+    window.addEventListener('touchstart', arm, true);
+    window.addEventListener('keydown', arm, true);
+    window.addEventListener('popstate', function () {
+      armed = false;
       if (Module._thola_web_back) Module._thola_web_back();
     });
     if (page.onStarted) page.onStarted();
@@ -160,6 +302,7 @@
     if (page.onLobby) page.onLobby();
     loadPack('assets-rest.pack').then(function () {
       page.restArrived = true;
+      if (page.onRestArrived) page.onRestArrived();
       if (Module._thola_web_rest_arrived) Module._thola_web_rest_arrived();
     }, function (err) {
       console.error('thola: the rest of the assets could not be loaded:', err);

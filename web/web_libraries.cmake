@@ -50,3 +50,6 @@ add_compile_options(-include ${CMAKE_SOURCE_DIR}/platform/web_compat.h -mtail-ca
   -Wno-deprecated-experimental-coroutine -Wno-error=overloaded-virtual)
 include_directories(BEFORE SYSTEM ${CMAKE_BINARY_DIR}/web_std)
 add_link_options(-mtail-call -fexceptions)
+# Everything compiled for size: the program is most of what a first visit downloads, and a
+# frame's work is well under a millisecond either way.
+add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Os>)

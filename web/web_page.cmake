@@ -17,6 +17,8 @@ set_target_properties(thola_web PROPERTIES OUTPUT_NAME thola SUFFIX .js
   LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/thola_page.js;${CMAKE_SOURCE_DIR}/web/thola_library.js")
 target_link_options(thola_web PRIVATE
   -sENVIRONMENT=web
+  # Optimised for size at link time too: the program is most of what a first visit downloads.
+  -Os
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency

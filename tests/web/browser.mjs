@@ -123,3 +123,39 @@ export async function swipe(tab, from, to, steps = 8) {
   }
   await tab.touchscreen.touchEnd();
 }
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Until the rest of the assets (card faces, portraits) have arrived after the lobby.
+export async function restArrived(tab) {
+  await tab.evaluate(() => new Promise((resolve) => {
+    const wait = () => (Module.tholaPage.restArrived ? resolve() : setTimeout(wait, 50));
+    wait();
+  }));
+}
+
+// Plays the match on screen to its winner popup as a finger would: on each turn the first
+// card the follow rule allows, thrown by a double tap and by a swipe up, in turn. Returns the
+// number of cards thrown.
+export async function playMatchByTouch(tab, seconds = 240) {
+  let throws = 0;
+  const until = Date.now() + seconds * 1000;
+  while (!(await where(tab, 'playAgain'))) {
+    if (Date.now() > until) throw new Error(`the match did not end within ${seconds} s`);
+    const card = JSON.parse(await tab.evaluate(() => UTF8ToString(Module._thola_web_playable())));
+    if (!('x' in card)) {
+      await sleep(100);
+      continue;
+    }
+    if (throws % 2) await swipe(tab, card, { x: card.x, y: card.y - 120 });
+    else {
+      await tab.touchscreen.tap(card.x, card.y);
+      await sleep(60);
+      await tab.touchscreen.tap(card.x, card.y);
+    }
+    throws++;
+    await waitFor(tab, (st) => !st.match || !st.match.seats[0].cards.includes(card.card) || st.match.phase === 'finished',
+      `${card.card} thrown`, 10);
+  }
+  return throws;
+}

@@ -1,0 +1,96 @@
+// The web page in headless Chromium as a phone held sideways (915 x 412 at 2.625), played by
+// touch: what the desktop's window tests check of a real window, checked of the page.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import * as b from './browser.mjs';
+
+let server;
+before(async () => {
+  server = await b.servePage();
+});
+after(() => server.stop());
+
+async function withBrowser(fn) {
+  const browser = await b.launch();
+  try {
+    return await fn(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+
+// Each screen change as the page saw it, by the page's own clock, checked every frame.
+async function watchScreens(tab) {
+  await tab.evaluateOnNewDocument(() => {
+    window.tholaScreens = [];
+    const look = () => {
+      if (window.Module && Module.calledRun) {
+        const screen = UTF8ToString(Module._thola_web_screen());
+        const last = window.tholaScreens[window.tholaScreens.length - 1];
+        if (!last || last.screen !== screen) window.tholaScreens.push({ screen, at: performance.now() });
+      }
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+}
+
+// Bytes that came over the network (as sent: compressed), from the DevTools protocol.
+async function countBytes(tab) {
+  const cdp = await tab.createCDPSession();
+  await cdp.send('Network.enable');
+  const counter = { bytes: 0, files: [] };
+  const urls = new Map();
+  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
+  cdp.on('Network.loadingFinished', (e) => {
+    counter.bytes += e.encodedDataLength;
+    counter.files.push([urls.get(e.requestId), e.encodedDataLength]);
+  });
+  return counter;
+}
+
+test('a first visit: the splash, then the lobby 3 s later, usable after at most 4 MB; a later start 2.5 s', async () => {
+  await withBrowser(async (browser) => {
+    const log = [];
+    let tab = await b.phoneTab(browser, log);
+    await watchScreens(tab);
+    const counter = await countBytes(tab);
+    await tab.goto(server.url);
+    await b.onScreen(tab, 'Dashboard', 60);
+    const downloaded = counter.bytes;
+    const seen = await tab.evaluate(() => window.tholaScreens);
+    const splash = seen.find((s) => s.screen === 'Splash');
+    const lobby = seen.find((s) => s.screen === 'Dashboard');
+    assert.ok(splash && lobby, `screens seen: ${JSON.stringify(seen)}`);
+    const firstRun = (lobby.at - splash.at) / 1000;
+    assert.ok(Math.abs(firstRun - 3.0) <= 0.5, `first run: splash to lobby in ${firstRun.toFixed(2)} s, not 3.0 s`);
+    assert.ok(downloaded <= 4e6, `the lobby showed after ${(downloaded / 1e6).toFixed(2)} MB: ${JSON.stringify(counter.files)}`);
+    console.log(`first visit: lobby after ${(downloaded / 1e6).toFixed(2)} MB, splash to lobby ${firstRun.toFixed(2)} s`);
+
+    await tab.close();
+    tab = await b.phoneTab(browser, log);
+    await watchScreens(tab);
+    await tab.goto(server.url);
+    await b.onScreen(tab, 'Dashboard', 60);
+    const again = await tab.evaluate(() => window.tholaScreens);
+    const later = (again.find((s) => s.screen === 'Dashboard').at - again.find((s) => s.screen === 'Splash').at) / 1000;
+    assert.ok(Math.abs(later - 2.5) <= 0.5, `later run: splash to lobby in ${later.toFixed(2)} s, not 2.5 s`);
+  });
+});
+
+test('quick play by touch: tapped in the lobby, every turn thrown by a finger (double tap or swipe) to the winner popup', async () => {
+  await withBrowser(async (browser) => {
+    const tab = await b.phoneTab(browser);
+    await tab.goto(`${server.url}?seed=7`);
+    await b.onScreen(tab, 'Dashboard', 60);
+    await b.restArrived(tab);
+    await b.tap(tab, 'playNow');
+    await b.onScreen(tab, 'Playing', 20);
+    const throws = await b.playMatchByTouch(tab);
+    const end = await b.state(tab);
+    assert.ok(throws > 0, 'no card was thrown by touch');
+    assert.equal(end.match.phase, 'finished');
+    assert.deepEqual(end.match.seats[0].cards, [], 'the player\'s hand is not empty at the end');
+  });
+});

@@ -1,0 +1,163 @@
+// What the page keeps: the data folder in IndexedDB across reloads and the moment the tab is
+// hidden, one tab per data folder, and the whole game offline once it has been visited.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import * as b from './browser.mjs';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function session(fn) {
+  const server = await b.servePage();
+  const browser = await b.launch();
+  try {
+    return await fn(browser, server);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+// A file of the data folder as IndexedDB holds it now: {at: its time, text}, or null.
+async function stored(tab, name) {
+  return tab.evaluate((key) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
+      get.onerror = () => reject(get.error);
+      get.onsuccess = () => {
+        const entry = get.result;
+        open.result.close();
+        resolve(entry ? { at: new Date(entry.timestamp).getTime(), text: new TextDecoder().decode(entry.contents) } : null);
+      };
+    };
+  }), `/data/${name}`);
+}
+
+async function lobby(tab, url) {
+  await tab.goto(url);
+  await b.onScreen(tab, 'Dashboard', 60);
+  await b.restArrived(tab);
+  return b.state(tab);
+}
+
+async function buyPack(tab, pack) {
+  await b.tap(tab, 'chipsStore');
+  await sleep(700);
+  await b.tap(tab, `pack${pack}`);
+  await sleep(500);
+  await b.tap(tab, 'confirm');
+  await b.waitFor(tab, (s) => s.purchase && s.purchase.granted > 0 && !s.purchase.processing, 'the purchase granted', 20);
+}
+
+test('a purchase through the local store is credited once, and a reload keeps the chips, the level and the settings', async () => {
+  await session(async (browser, server) => {
+    const tab = await b.phoneTab(browser);
+    const before = await lobby(tab, server.url);
+    // The browser's back (a phone's back gesture) closes the store as the back key does.
+    await b.tap(tab, 'chipsStore');
+    await b.waitFor(tab, (s) => s.store.open, 'the store open', 5);
+    await tab.evaluate(() => history.back());
+    await b.waitFor(tab, (s) => !s.store.open && s.popups.length === 0, 'the store closed by the back gesture', 5);
+    await sleep(500);
+    const pack = 2;
+    await buyPack(tab, pack);
+    const bought = await b.state(tab);
+    const amount = before.store.amounts[pack - 1];
+    assert.equal(bought.profile.myInfo.chip, before.profile.myInfo.chip + amount, 'not credited exactly once');
+    assert.equal(bought.purchase.granted, 1);
+    // The congratulations, back to the lobby and a setting changed by touch.
+    await b.waitFor(tab, (s) => s.alerts.length > 0, 'the congratulations', 5);
+    await b.tap(tab, 'ok');
+    await b.waitFor(tab, (s) => s.alerts.length === 0, 'the congratulations closed', 5);
+    await b.tap(tab, 'close');
+    await b.waitFor(tab, (s) => !s.store.open, 'the store closed', 5);
+    await sleep(500);
+    await b.tap(tab, 'settings');
+    await sleep(700);
+    const wasSound = (await b.state(tab)).isSound;
+    await b.tap(tab, 'sound');
+    await b.waitFor(tab, (s) => s.isSound !== wasSound, 'the sound setting changed', 5);
+    const kept = await b.state(tab);
+
+    await tab.reload();
+    await b.onScreen(tab, 'Dashboard', 60);
+    const after = await b.state(tab);
+    assert.equal(after.profile.myInfo.chip, kept.profile.myInfo.chip, 'the chips after the reload');
+    assert.equal(after.level, kept.level);
+    assert.equal(after.levelChips, kept.levelChips);
+    assert.equal(after.isSound, kept.isSound, 'the sound setting after the reload');
+    assert.equal(after.purchase.granted, 1, 'the store\'s ledger after the reload: the purchase granted once');
+  });
+});
+
+test('hiding the tab saves at once: IndexedDB holds the new chips while the tab is hidden', async () => {
+  await session(async (browser, server) => {
+    const tab = await b.phoneTab(browser);
+    await lobby(tab, server.url);
+    await buyPack(tab, 1);
+    const chips = (await b.state(tab)).profile.myInfo.chip;
+    await sleep(300);
+    const beforeHiding = Date.now();
+    // Another tab in front hides this one, as switching apps on a phone does.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    assert.equal(await tab.evaluate(() => document.visibilityState), 'hidden');
+    let saved = null;
+    for (let i = 0; i < 30 && !(saved && saved.at >= beforeHiding - 1000 && saved.text.includes(`${chips}`)); i++) {
+      await sleep(100);
+      saved = await stored(tab, 'prefs.json');
+    }
+    assert.ok(saved, 'no prefs.json in IndexedDB');
+    assert.ok(saved.at >= beforeHiding - 1000, `the stored copy is from ${new Date(saved.at).toISOString()}, before the tab was hidden`);
+    assert.ok(saved.text.includes(`${chips}`), `the stored copy lacks the chips ${chips}`);
+    const log = await tab.evaluate(() => FS.readFile('/data/thola.log', { encoding: 'utf8' }));
+    assert.match(log, /INFO pause/);
+  });
+});
+
+test('a second tab on the same data folder is refused with a message; the first plays on', async () => {
+  await session(async (browser, server) => {
+    const first = await b.phoneTab(browser);
+    await lobby(first, server.url);
+    const second = await b.phoneTab(browser);
+    await second.goto(server.url);
+    await second.waitForFunction(() => document.getElementById('message').classList.contains('shown'), { timeout: 20000 });
+    const text = await second.$eval('#message-text', (e) => e.textContent);
+    assert.match(text, /already open in another tab/);
+    assert.equal(await second.evaluate(() => Boolean(window.Module && Module.calledRun)), false, 'the second tab started the game');
+    await first.bringToFront();
+    await b.tap(first, 'settings');
+    await b.waitFor(first, (s) => s.popups.length > 0 || s.screen !== 'Dashboard', 'the settings in the first tab', 10);
+  });
+});
+
+test('offline after the first visit: with the server gone, the service worker serves every file and the game plays', async () => {
+  const browser = await b.launch();
+  try {
+    const server = await b.servePage();
+    let tab = await b.phoneTab(browser);
+    await lobby(tab, server.url);
+    await tab.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      await new Promise((resolve) => {
+        const active = () => registration.active && registration.active.state === 'activated';
+        const wait = () => (active() ? resolve() : setTimeout(wait, 50));
+        wait();
+      });
+    });
+    server.stop();
+    await tab.close();
+    const log = [];
+    tab = await b.phoneTab(browser, log);
+    await lobby(tab, server.url);
+    // The game's icon is read at start, before the rest of the assets come (as on every start).
+    const missing = log.filter((l) => /cannot be read|could not be loaded/.test(l) && !/ui\/icon\.png/.test(l));
+    assert.deepEqual(missing, [], 'files the offline copy lacked');
+    await b.tap(tab, 'playNow');
+    await b.onScreen(tab, 'Playing', 20);
+    await b.waitFor(tab, (s) => s.match && s.match.seats[0].cards.length > 0, 'the deal', 20);
+  } finally {
+    await browser.close();
+  }
+});
