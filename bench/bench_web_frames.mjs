@@ -61,7 +61,7 @@ try {
   await b.onScreen(tab, 'Playing', 20);
   const started = Date.now();
   await recordFrames(tab, true);
-  const throws = await b.playMatchByTouch(tab);
+  const { throws } = await b.playMatchByTouch(tab);
   const game = await stopFrames(tab);
   const seconds = (Date.now() - started) / 1000;
   await tab.close();

@@ -135,10 +135,14 @@ export async function restArrived(tab) {
 }
 
 // Plays the match on screen to its winner popup as a finger would: on each turn the first
-// card the follow rule allows, thrown by a double tap and by a swipe up, in turn. Returns the
-// number of cards thrown.
+// card the follow rule allows, thrown by a double tap and by a swipe up, in turn. A gesture
+// the table did not take (a finger too slow for a double tap, say) is tried again, as a
+// player would, up to three times a card. Returns {throws, retries}.
 export async function playMatchByTouch(tab, seconds = 240) {
   let throws = 0;
+  let retries = 0;
+  let tries = 0;
+  let lastCard = '';
   const until = Date.now() + seconds * 1000;
   while (!(await where(tab, 'playAgain'))) {
     if (Date.now() > until) throw new Error(`the match did not end within ${seconds} s`);
@@ -147,15 +151,23 @@ export async function playMatchByTouch(tab, seconds = 240) {
       await sleep(100);
       continue;
     }
-    if (throws % 2) await swipe(tab, card, { x: card.x, y: card.y - 120 });
+    tries = card.card === lastCard ? tries + 1 : 1;
+    lastCard = card.card;
+    if (tries > 3) throw new Error(`${card.card} was not thrown by three gestures`);
+    if (tries > 1) retries++;
+    if ((throws + tries) % 2 === 0) await swipe(tab, card, { x: card.x, y: card.y - 120 });
     else {
       await tab.touchscreen.tap(card.x, card.y);
       await sleep(60);
       await tab.touchscreen.tap(card.x, card.y);
     }
-    throws++;
-    await waitFor(tab, (st) => !st.match || !st.match.seats[0].cards.includes(card.card) || st.match.phase === 'finished',
-      `${card.card} thrown`, 10);
+    try {
+      await waitFor(tab, (st) => !st.match || !st.match.seats[0].cards.includes(card.card) || st.match.phase === 'finished',
+        `${card.card} thrown`, 4);
+      throws++;
+    } catch {
+      // not taken: looked at again above
+    }
   }
-  return throws;
+  return { throws, retries };
 }

@@ -87,7 +87,8 @@ test('quick play by touch: tapped in the lobby, every turn thrown by a finger (d
     await b.restArrived(tab);
     await b.tap(tab, 'playNow');
     await b.onScreen(tab, 'Playing', 20);
-    const throws = await b.playMatchByTouch(tab);
+    const { throws, retries } = await b.playMatchByTouch(tab);
+    console.log(`the match: ${throws} cards thrown by touch, ${retries} gestures tried again`);
     const end = await b.state(tab);
     assert.ok(throws > 0, 'no card was thrown by touch');
     assert.equal(end.match.phase, 'finished');
