@@ -10,4 +10,6 @@ cmake --build build-test
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
 # The web page (its libraries cached in ~/.cache/thola-web) and its tests in headless Chromium.
 bash tools/build_web.sh build-test/assets
+# The rules suite built by Emscripten, under Node.js (its fetch left out: emcc 3.1.6's output predates it).
+node --no-experimental-fetch build-web/test_rules_node.js
 (cd tests/web && node --test --test-concurrency=1 .)

@@ -4,7 +4,9 @@
 // page takes from its address (--seed, --now, --offline).
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -53,14 +55,28 @@ EMSCRIPTEN_KEEPALIVE const char* thola_web_screen() {
 
 namespace {
 
-// {"x":..,"y":..} (the element's centre in the canvas's CSS pixels) plus `more`, or "{}".
+// A point of the element that a press would reach (nothing covers it there), nearest its
+// centre first, in the canvas's CSS pixels: {"x":..,"y":..} plus `more`; "{}" when it is
+// covered everywhere (or there is none). A player taps what they can see of it.
 const char* placeOf(platform::Element* element, const std::string& more = "") {
   static std::string text;
   text = "{}";
   if (!element || !theApp) return text.c_str();
   auto& p = theApp->platform();
+  const platform::Vec2 size = element->size();
+  std::optional<platform::Vec2> reached;
+  for (int ring = 0; ring <= 9 && !reached; ++ring) {
+    for (int sx = -ring; sx <= ring && !reached; ++sx) {
+      for (int sy = -ring; sy <= ring && !reached; ++sy) {
+        if (std::max(std::abs(sx), std::abs(sy)) != ring) continue;
+        const platform::Vec2 world = element->localToWorld({size.x * 0.05f * sx, size.y * 0.05f * sy});
+        if (p.input().hitTest(world) == element) reached = world;
+      }
+    }
+  }
+  if (!reached) return text.c_str();
   const platform::Viewport viewport = p.renderer().viewport();
-  const platform::Vec2 pixels = viewport.worldToPixels().apply(element->worldPosition());
+  const platform::Vec2 pixels = viewport.worldToPixels().apply(*reached);
   std::ostringstream json;
   json << "{\"x\":" << pixels.x / viewport.pointsToPixels << ",\"y\":" << pixels.y / viewport.pointsToPixels << more
        << "}";

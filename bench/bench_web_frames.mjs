@@ -54,11 +54,7 @@ const server = await b.servePage();
 const browser = await b.launch();
 try {
   const tab = await b.phoneTab(browser);
-  await tab.goto(`${server.url}?seed=11`);
-  await b.onScreen(tab, 'Dashboard', 60);
-  await b.restArrived(tab);
-  await b.tap(tab, 'playNow');
-  await b.onScreen(tab, 'Playing', 20);
+  await b.quickPlay(tab, `${server.url}?seed=7`);
   const started = Date.now();
   await recordFrames(tab, true);
   const { throws } = await b.playMatchByTouch(tab);

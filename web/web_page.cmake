@@ -37,3 +37,7 @@ add_custom_command(
   DEPENDS thola_web ${THOLA_WEB_FILES} ${CMAKE_SOURCE_DIR}/tools/web_pack.mjs ${THOLA_WEB_ASSETS}/.stamp
   COMMENT "Assembling the web page")
 add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/page/.stamp)
+
+if(THOLA_TESTS)
+  include(web/web_node_tests.cmake)
+endif()

@@ -134,6 +134,16 @@ export async function restArrived(tab) {
   }));
 }
 
+// The page opened at `url`, and a quick-play table sat at by a tap in the lobby once every
+// asset has arrived.
+export async function quickPlay(tab, url) {
+  await tab.goto(url);
+  await onScreen(tab, 'Dashboard', 60);
+  await restArrived(tab);
+  await tap(tab, 'playNow');
+  await onScreen(tab, 'Playing', 20);
+}
+
 // Plays the match on screen to its winner popup as a finger would: on each turn the first
 // card the follow rule allows, thrown by a double tap and by a swipe up, in turn. A gesture
 // the table did not take (a finger too slow for a double tap, say) is tried again, as a

@@ -82,11 +82,7 @@ test('a first visit: the splash, then the lobby 3 s later, usable after at most 
 test('quick play by touch: tapped in the lobby, every turn thrown by a finger (double tap or swipe) to the winner popup', async () => {
   await withBrowser(async (browser) => {
     const tab = await b.phoneTab(browser);
-    await tab.goto(`${server.url}?seed=7`);
-    await b.onScreen(tab, 'Dashboard', 60);
-    await b.restArrived(tab);
-    await b.tap(tab, 'playNow');
-    await b.onScreen(tab, 'Playing', 20);
+    await b.quickPlay(tab, `${server.url}?seed=7`);
     const { throws, retries } = await b.playMatchByTouch(tab);
     console.log(`the match: ${throws} cards thrown by touch, ${retries} gestures tried again`);
     const end = await b.state(tab);

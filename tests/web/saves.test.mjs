@@ -91,26 +91,28 @@ test('a purchase through the local store is credited once, and a reload keeps th
   });
 });
 
-test('hiding the tab saves at once: IndexedDB holds the new chips while the tab is hidden', async () => {
+test('hiding the tab saves at once: IndexedDB holds a changed setting while the tab is hidden', async () => {
   await session(async (browser, server) => {
     const tab = await b.phoneTab(browser);
     await lobby(tab, server.url);
-    await buyPack(tab, 1);
-    const chips = (await b.state(tab)).profile.myInfo.chip;
-    await sleep(300);
-    const beforeHiding = Date.now();
+    // A setting is stored by the game's save (on pause), not when it is changed.
+    await b.tap(tab, 'settings');
+    await sleep(700);
+    await b.tap(tab, 'sound');
+    await b.waitFor(tab, (s) => s.isSound === false, 'the sound off', 5);
+    await sleep(500);
+    const soundOff = (copy) => Boolean(copy && /"sound":\s*"?0/.test(copy.text));
+    assert.equal(soundOff(await stored(tab, 'prefs.json')), false, 'stored before the tab was hidden');
     // Another tab in front hides this one, as switching apps on a phone does.
     const other = await browser.newPage();
     await other.bringToFront();
     assert.equal(await tab.evaluate(() => document.visibilityState), 'hidden');
     let saved = null;
-    for (let i = 0; i < 30 && !(saved && saved.at >= beforeHiding - 1000 && saved.text.includes(`${chips}`)); i++) {
+    for (let i = 0; i < 30 && !soundOff(saved); i++) {
       await sleep(100);
       saved = await stored(tab, 'prefs.json');
     }
-    assert.ok(saved, 'no prefs.json in IndexedDB');
-    assert.ok(saved.at >= beforeHiding - 1000, `the stored copy is from ${new Date(saved.at).toISOString()}, before the tab was hidden`);
-    assert.ok(saved.text.includes(`${chips}`), `the stored copy lacks the chips ${chips}`);
+    assert.ok(soundOff(saved), 'IndexedDB does not hold the sound off while the tab is hidden');
     const log = await tab.evaluate(() => FS.readFile('/data/thola.log', { encoding: 'utf8' }));
     assert.match(log, /INFO pause/);
   });
