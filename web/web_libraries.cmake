@@ -44,10 +44,11 @@ set(CURL_INCLUDE_DIRS ${CMAKE_BINARY_DIR}/web_include)
 # What libc++ 14 lacks of C++20 (platform/web_compat.h) before every source, and a
 # <coroutine> that is that header; the coroutines need WebAssembly tail calls.
 file(WRITE ${CMAKE_BINARY_DIR}/web_std/coroutine "#pragma once\n#include \"platform/web_compat.h\"\n")
-# The desktop's warnings are g++'s: clang's -Woverloaded-virtual (in its -Wall) stays a warning,
-# and the experimental coroutines' deprecation is what the stand-in is for.
+# The project is kept warning-free with g++; clang's warnings differ (-Woverloaded-virtual,
+# -Wunused-private-field...): shown, not fatal, in this build alone, as in the fuzz build. The
+# experimental coroutines' deprecation is what the stand-in is for.
 add_compile_options(-include ${CMAKE_SOURCE_DIR}/platform/web_compat.h -mtail-call -fexceptions
-  -Wno-deprecated-experimental-coroutine -Wno-error=overloaded-virtual)
+  -Wno-deprecated-experimental-coroutine -Wno-error)
 include_directories(BEFORE SYSTEM ${CMAKE_BINARY_DIR}/web_std)
 add_link_options(-mtail-call -fexceptions)
 # Everything compiled for size: the program is most of what a first visit downloads, and a
