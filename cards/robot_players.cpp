@@ -66,7 +66,13 @@ void RobotPlayers::prepare(const MatchState& state, int32_t seat) {
   if (pending_.valid()) pending_.wait();
   pendingKey_ = key;
   const SeatKnowledge known = knowledge(state, seat);
-  pending_ = std::async(std::launch::async, [known, random = searchRandom(known), budget = expert_.budget()]() mutable {
+#if defined(__EMSCRIPTEN__)
+  // A web page has no threads: the search runs when its answer is first asked for.
+  constexpr auto kSearchLaunch = std::launch::deferred;
+#else
+  constexpr auto kSearchLaunch = std::launch::async;
+#endif
+  pending_ = std::async(kSearchLaunch, [known, random = searchRandom(known), budget = expert_.budget()]() mutable {
     ExpertRobot robot(budget);
     Search search{robot.estimate(known, random), random};
     search.random = random;

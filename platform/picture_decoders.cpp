@@ -47,6 +47,23 @@ std::size_t PictureDecoders::heldBytes() {
 }
 
 bool PictureDecoders::submit(std::uint64_t id, Job job, std::size_t bytes) {
+#if defined(__EMSCRIPTEN__)
+  // A web page has no threads: the picture is decoded here, on the game loop; its result is
+  // still taken by the next takeFinished, as a worker's would be.
+  {
+    std::lock_guard lock(mutex_);
+    if (deliveredBytesLocked() + expected_ + bytes > budget_) return false;
+  }
+  std::shared_ptr<Picture> picture;
+  try {
+    picture = job();
+  } catch (const std::exception&) {
+    picture = nullptr;
+  }
+  std::lock_guard lock(mutex_);
+  results_.push_back({id, std::move(picture)});
+  return true;
+#endif
   {
     std::lock_guard lock(mutex_);
     if (deliveredBytesLocked() + expected_ + bytes > budget_) return false;
