@@ -25,12 +25,15 @@ async function watchScreens(tab) {
   await tab.evaluateOnNewDocument(() => {
     window.tholaScreens = [];
     const look = () => {
-      if (window.Module && Module.calledRun) {
+      requestAnimationFrame(look);
+      try {
+        if (!(window.Module && Module.calledRun)) return;
         const screen = UTF8ToString(Module._thola_web_screen());
         const last = window.tholaScreens[window.tholaScreens.length - 1];
         if (!last || last.screen !== screen) window.tholaScreens.push({ screen, at: performance.now() });
+      } catch (e) {
+        // not ready this frame: looked at again at the next
       }
-      requestAnimationFrame(look);
     };
     requestAnimationFrame(look);
   });

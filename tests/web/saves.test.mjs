@@ -68,7 +68,11 @@ test('a purchase through the local store is credited once, and a reload keeps th
     assert.equal(bought.purchase.granted, 1);
     // The congratulations, back to the lobby and a setting changed by touch.
     await b.waitFor(tab, (s) => s.alerts.length > 0, 'the congratulations', 5);
-    await b.tap(tab, 'ok');
+    // A tap the alert did not take (it was still opening) is tapped again, as a player would.
+    for (let i = 0; i < 3 && (await b.state(tab)).alerts.length > 0; i++) {
+      await b.tap(tab, 'ok');
+      await sleep(1000);
+    }
     await b.waitFor(tab, (s) => s.alerts.length === 0, 'the congratulations closed', 5);
     await b.tap(tab, 'close');
     await b.waitFor(tab, (s) => !s.store.open, 'the store closed', 5);
