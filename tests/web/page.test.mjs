@@ -20,23 +20,23 @@ async function withBrowser(fn) {
 }
 
 
-// Each screen change as the page saw it, by the page's own clock, checked every frame.
-async function watchScreens(tab) {
-  await tab.evaluateOnNewDocument(() => {
-    window.tholaScreens = [];
-    const look = () => {
-      requestAnimationFrame(look);
+// Each screen change, by the wall clock, looked at every 20 ms from outside the page (the
+// screen's name only: the whole state would start the store early).
+function watchScreens(tab) {
+  const seen = [];
+  let stop = false;
+  (async () => {
+    while (!stop) {
       try {
-        if (!(window.Module && Module.calledRun)) return;
-        const screen = UTF8ToString(Module._thola_web_screen());
-        const last = window.tholaScreens[window.tholaScreens.length - 1];
-        if (!last || last.screen !== screen) window.tholaScreens.push({ screen, at: performance.now() });
-      } catch (e) {
-        // not ready this frame: looked at again at the next
+        const screen = await tab.evaluate(() => (window.Module && Module.calledRun ? UTF8ToString(Module._thola_web_screen()) : ''));
+        if (!seen.length || seen[seen.length - 1].screen !== screen) seen.push({ screen, at: Date.now() });
+      } catch {
+        // the page is between documents: looked at again
       }
-    };
-    requestAnimationFrame(look);
-  });
+      await new Promise((r) => setTimeout(r, 20));
+    }
+  })();
+  return { seen, stop: () => { stop = true; } };
 }
 
 // Bytes that came over the network (as sent: compressed), from the DevTools protocol.
@@ -57,12 +57,13 @@ test('a first visit: the splash, then the lobby 3 s later, usable after at most 
   await withBrowser(async (browser) => {
     const log = [];
     let tab = await b.phoneTab(browser, log);
-    await watchScreens(tab);
     const counter = await countBytes(tab);
+    const watch = watchScreens(tab);
     await tab.goto(server.url);
     await b.onScreen(tab, 'Dashboard', 60);
+    watch.stop();
     const downloaded = counter.bytes;
-    const seen = await tab.evaluate(() => window.tholaScreens);
+    const seen = watch.seen;
     const splash = seen.find((s) => s.screen === 'Splash');
     const lobby = seen.find((s) => s.screen === 'Dashboard');
     assert.ok(splash && lobby, `screens seen: ${JSON.stringify(seen)}`);
@@ -73,10 +74,11 @@ test('a first visit: the splash, then the lobby 3 s later, usable after at most 
 
     await tab.close();
     tab = await b.phoneTab(browser, log);
-    await watchScreens(tab);
+    const watchAgain = watchScreens(tab);
     await tab.goto(server.url);
     await b.onScreen(tab, 'Dashboard', 60);
-    const again = await tab.evaluate(() => window.tholaScreens);
+    watchAgain.stop();
+    const again = watchAgain.seen;
     const later = (again.find((s) => s.screen === 'Dashboard').at - again.find((s) => s.screen === 'Splash').at) / 1000;
     assert.ok(Math.abs(later - 2.5) <= 0.5, `later run: splash to lobby in ${later.toFixed(2)} s, not 2.5 s`);
   });
