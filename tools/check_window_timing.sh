@@ -20,15 +20,18 @@ timed() {
     [[ -n $real ]] && echo "$(date +%s.%N) $real"
   done
 }
-span() { awk 'NR==1{a=$'"$1"'} NR==2{b=$'"$1"'} END{printf "%.3f", b-a}'; }
+# A script that stopped before its second `state` gives no span at all.
+span() { awk 'NR==1{a=$'"$1"'} NR==2{b=$'"$1"'} END{if (NR < 2) print "none"; else printf "%.3f", b-a}'; }
 within() { awk -v v="$1" -v want="$2" -v tol="$3" 'BEGIN{d=v-want; if(d<0)d=-d; exit !(d<=tol)}'; }
 
 printf 'until-screen Splash\nstate\nuntil-screen Dashboard\nstate\nquit\n' >"$work/lobby.txt"
-printf 'until-screen Dashboard\ntap playNow\nstate\nuntil-turn 60\nstate\nquit\n' >"$work/table.txt"
+# A fresh data folder's first lobby asks to sign in first, over quick play.
+printf 'until-screen Dashboard\nuntil "Sign in with" 10\ntap gcancel\nwait 0.6\ntap playNow\nstate\nuntil-turn 60\nstate\nquit\n' >"$work/table.txt"
 
 status=0
 check() {  # name measured wanted tolerance
-  if within "$2" "$3" "$4"; then echo "ok    $1: $2 s (want $3 s +- $4)"
+  if [[ $2 == none || $3 == none ]]; then echo "FAIL  $1: a script did not run through"; status=1
+  elif within "$2" "$3" "$4"; then echo "ok    $1: $2 s (want $3 s +- $4)"
   else echo "FAIL  $1: $2 s (want $3 s +- $4)"; status=1; fi
 }
 
