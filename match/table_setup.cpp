@@ -127,9 +127,6 @@ void StartPlay(GS& gs) {
   const double wait = gs.host().random.range(static_cast<float>(kStartPlayMin), static_cast<float>(kStartPlayMax));
   gs.after(
       wait,
-      [&gs] {
-        gs.NextScene = "Playing";
-        gs.LoadNextScene("Playing");
-      },
+      [&gs] { gs.LoadNextScene("Playing"); },
       platform::TimeKind::Real, "StartPlay");
 }

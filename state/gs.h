@@ -168,7 +168,6 @@ class GS : public platform::TaskOwner {
   PictureRef avatarFor(int32_t id) const;
 
   // ---- state
-  std::string NextScene;
   TableInfo _tableInfo;
   std::vector<TablePlayerUIInfo> _playersUIInfo;
   CardColor Card_Color;

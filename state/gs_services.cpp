@@ -22,7 +22,6 @@ PictureRef GS::GetProfileImage() {
 }
 
 void GS::LoadNextScene(const std::string& scene) {
-  NextScene = scene;
   if (host_.loadScreen) host_.loadScreen(scene);
 }
 

@@ -72,7 +72,7 @@ TEST_F(LobbyTest, QuickPlaySeatsFourClassicAndStartsWithinASecond) {
   advance(0.45);
   EXPECT_EQ(screen(), "Dashboard");
   run("until-screen Playing 0.6");
-  EXPECT_EQ(gs().NextScene, "Playing");
+  EXPECT_EQ(screen(), "Playing");
 }
 
 TEST_F(LobbyTest, PrivateTableFlow) {

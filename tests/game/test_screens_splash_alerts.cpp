@@ -127,8 +127,9 @@ TEST_F(AlertTest, YesLoadsTheLobbyWithoutClosingItself) {
   EXPECT_EQ(a.visibleButtons(), (std::vector<std::string>{"cancel", "yes"}));
   a.OnAlertButtonClick("yes");
   EXPECT_FALSE(a.closing());
-  EXPECT_EQ(gs().NextScene, "Dashboard");
+  EXPECT_TRUE(app->platform().screens().loadPending());  // the lobby, loaded afresh at the frame's end
   advance(0.1);
+  EXPECT_EQ(screen(), "Dashboard");
   EXPECT_EQ(alertsOpen(), 0u);  // gone with the old screen
 }
 

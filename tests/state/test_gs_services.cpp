@@ -41,7 +41,6 @@ TEST_F(GSServices, ToastsAndScreens) {
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0].second, 2);
   g.LoadNextScene("Dashboard");
-  EXPECT_EQ(g.NextScene, "Dashboard");
   EXPECT_EQ(screens, (std::vector<std::string>{"Dashboard"}));
 }
 
