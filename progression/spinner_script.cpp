@@ -13,6 +13,7 @@
 #include "progression/timer_controller.h"
 #include "screens/alert_ui.h"
 #include "screens/ui_kit.h"
+#include "services/advert.h"
 #include "state/gs.h"
 
 using platform::Vec2;
@@ -291,6 +292,12 @@ void SpinnerScript::OnOptionsBtnClick(const std::string& str) {
   alert.OkBtn->setActive(false);
   alert.watchBtn->setActive(true);
   alert.CancleBtn->setActive(true);
+  alert.onWatch = [] {
+    auto* ads = FacebookadsManager::Inst;
+    if (!ads) return false;
+    ads->ShowRewardedVideo();
+    return ads->showing();
+  };
 }
 
 void SpinnerScript::setSpinButtonsInteractable(bool on) {

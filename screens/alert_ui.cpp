@@ -6,7 +6,6 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
-#include "services/advert.h"
 #include "state/gs.h"
 
 AlertUI* AlertUI::Inst = nullptr;
@@ -97,9 +96,8 @@ void AlertUI::OnAlertButtonClick(const std::string& str) {
     gs->LoadNextScene("Dashboard");
   } else if (str == "watch") {
     // The alert gives way to the advert once it shows; without one it stays.
-    auto* ads = FacebookadsManager::Inst;
-    if (ads) ads->ShowRewardedVideo();
-    if (ads && ads->showing()) onCloseScreen();
+    auto watch = onWatch;  // as for "yes": a copy outlives a handler that replaces itself
+    if (watch && watch()) onCloseScreen();
   } else if (str == "ok" || str == "cancel") {
     onCloseScreen();
   } else if (str == "gsign") {

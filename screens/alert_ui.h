@@ -8,7 +8,8 @@
 // OnAlertButtonClick (sound 0 first):
 //   "yes"     -> onYes when set (the lobby's quit question), otherwise the
 //                lobby; the alert goes with the screen
-//   "watch"   -> a rewarded video; the alert stays
+//   "watch"   -> onWatch (the opener's rewarded video); the alert gives way
+//                once the video shows, otherwise it stays
 //   "ok", "cancel" -> close
 //   "gsign"   -> games-service sign-in with internet, otherwise the toast
 //                "Please check your internet connection!"; close
@@ -49,6 +50,8 @@ class AlertUI : public ui::PopupScreen {
   platform::Button* watchBtn = nullptr;
   // What "yes" does instead of going to the lobby.
   std::function<void()> onYes;
+  // What "watch" does: true when the video it started is showing.
+  std::function<bool()> onWatch;
   // Enter takes the affirmative button on the right, unless saying yes costs
   // the player something: then a stray Enter cancels.
   bool cancelIsDefault = false;
