@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lobby/offer_ui.h"
+#include "lobby/promotion_pictures.h"
 #include "platform/scene.h"
 #include "platform/sequence.h"
 #include "services/in_app_purchase.h"
@@ -44,7 +45,7 @@ MoregameCell::MoregameCell(platform::Scene& scene, std::string name) : Button(sc
 void MoregameCell::SetUp(const MoreGames& game) {
   _game = game;
   appName->setText(game.Appname);
-  _img->LoadIMG(game.AppIconUrl);
+  _img->LoadIMG(game.AppIconUrl, PromotionPictures());
   // The placeholder stays until the icon is shown over it.
 }
 

@@ -1,5 +1,6 @@
 #include "lobby/offer_ui.h"
 
+#include "lobby/promotion_pictures.h"
 #include "platform/element_tweens.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -69,12 +70,12 @@ OfferUI::OfferUI(platform::Scene& scene) : PopupScreen(scene, "OfferUI", kBanner
   if (_detail._offerMainTex) {
     _offerBannerImg->LoadedImage(_detail._offerMainTex);
   } else {
-    _offerBannerImg->LoadIMG(_detail.background_image);
+    _offerBannerImg->LoadIMG(_detail.background_image, PromotionPictures());
   }
   if (_detail._closeTex) {
     _closeImg->LoadedImage(_detail._closeTex);
   } else {
-    _closeImg->LoadIMG(_detail.close_button);
+    _closeImg->LoadIMG(_detail.close_button, PromotionPictures());
   }
 
   // Its own opening: the whole popup fades in while the body grows a little.

@@ -4,7 +4,6 @@
 
 #include "platform/picture.h"
 #include "screens/ui_kit.h"
-#include "services/promotions.h"
 #include "state/gs.h"
 
 IMGLoader::IMGLoader(platform::Scene& scene, std::string name, platform::Vec2 size) : Element(scene, std::move(name)) {
@@ -35,14 +34,14 @@ void IMGLoader::placeSpinner(platform::Vec2 centre, float side) {
   preloader->setSize({side, side});
 }
 
-void IMGLoader::LoadIMG(const std::string& url) {
+void IMGLoader::LoadIMG(const std::string& url, const Fetch& fetch) {
   if (url.empty()) {
     ShowPreLoader(false);
     return;
   }
-  if (!activeInHierarchy() || !PromotionService::Inst) return;
+  if (!activeInHierarchy() || !fetch) return;
   ShowPreLoader(true);
-  download_ = PromotionService::Inst->FetchPicture(
+  download_ = fetch(
       GS::getStringifyURl(url), [this](std::shared_ptr<platform::Picture> picture, std::string) {
         // On a failed download the spinner stays.
         if (picture) LoadedImage(std::move(picture));

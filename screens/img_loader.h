@@ -1,11 +1,13 @@
 // A downloaded picture with a spinning placeholder: `icon` shows the picture
 // once it is here, `preloader` (the spinner) turns 8 degrees clockwise every
-// frame until then. LoadIMG(url) fetches through the promotions service (the
-// picture fitted to the box on the decoding worker); an
-// empty address just hides the spinner, a failed download keeps it. Dropping
-// the loader, or deactivating it, abandons its download.
+// frame until then. LoadIMG(url, fetch) fetches through the source it is given
+// (the lobby passes the promotions service, which fits the picture to the box on
+// the decoding worker); an empty address just hides the spinner, a failed
+// download keeps it, and with no source nothing starts. Dropping the loader, or
+// deactivating it, abandons its download.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,7 +22,10 @@ class IMGLoader : public platform::Element {
   // `size` is the picture's box; the spinner sits in its middle.
   IMGLoader(platform::Scene& scene, std::string name, platform::Vec2 size);
 
-  void LoadIMG(const std::string& url);
+  // Starts the download of a picture fitted to `box`; the ticket abandons it when dropped.
+  using Fetch = std::function<platform::HttpClient::Ticket(const std::string& url,
+                                                           platform::HttpClient::PictureDone done, platform::Vec2 box)>;
+  void LoadIMG(const std::string& url, const Fetch& fetch);
   void LoadedImage(std::shared_ptr<const platform::Picture> picture);
   void ShowPreLoader(bool show);
   // Where the spinner sits in the box (its centre) and how big it is.
