@@ -251,6 +251,7 @@ platform::Json ScriptRunner::stateJson() {
                      {"seats", std::move(levels)}};
   state["hints"] = gs.hints;
   state["speed"] = std::string(MatchSpeedName(gs.matchSpeed));
+  state["faces"] = std::string(CardFacesName(gs.cardFaces));
   state["openedUrls"] = ui::Skin::of(p.scene()).openedUrls();
   state["realTime"] = p.scheduler().realTime();
   for (auto& [name, field] : stateFields_) state[name] = field();

@@ -67,13 +67,15 @@ SettingUI::SettingUI(platform::Scene& scene) : PopupScreen(scene, "SettingUI", k
   hintsOnOff = &row("hints", "Hints", rowY(3), hintsIcon_);
   // How fast the cards fly: Normal, Fast, Instant in turn.
   speed = &choice("speed", "Card speed", rowY(4), "ui/icon_speed");
+  // The deck: Classic, Four colours, Large index in turn.
+  faces = &choice("faces", "Card faces", rowY(5), "ui/icon_cards");
 
   auto& help = ui::MakeButton(body, "help", "How to Play", ui::ButtonStyle::Blue, {250, 72});
-  help.setPosition({-135, -222});
+  help.setPosition({-135, -232});
   help.setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
   // The games-service sign-in the lobby's prompt points to ("Do it later from settings").
   signIn = &ui::MakeButton(body, "gsign", "Sign in", ui::ButtonStyle::Green, {250, 72});
-  signIn->setPosition({135, -222});
+  signIn->setPosition({135, -232});
   signIn->setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
   // The sign-in answers later: follow it while the popup is open.
   every(0.25, [this] { refreshSignIn(); }, platform::TimeKind::Real, "signInState");
@@ -81,7 +83,7 @@ SettingUI::SettingUI(platform::Scene& scene) : PopupScreen(scene, "SettingUI", k
 
   version = &ui::MakeLabel(body, "Version: " + GS::Inst->config().versionText, 20, pal::kMuted);
   version->setName("version");
-  version->setPosition({0, -kBody.y / 2 + 32});
+  version->setPosition({0, -kBody.y / 2 + 28});
   setOnBack([this] { OnSettingBtnClick("back"); });
   refresh();
 }
@@ -100,6 +102,7 @@ void SettingUI::refresh() {
   hintsIcon_->setPicture(ui::UiPicture(*this, "ui/icon_hint"));
   if (auto* label = ui::ButtonLabel(*robots)) label->setText(std::string(RobotLevelName(gs.robotLevel)));
   if (auto* label = ui::ButtonLabel(*speed)) label->setText(std::string(MatchSpeedName(gs.matchSpeed)));
+  if (auto* label = ui::ButtonLabel(*faces)) label->setText(std::string(CardFacesName(gs.cardFaces)));
 }
 
 void SettingUI::OnSettingBtnClick(const std::string& name) {
@@ -119,6 +122,10 @@ void SettingUI::OnSettingBtnClick(const std::string& name) {
     refresh();
   } else if (name == "speed") {
     gs.matchSpeed = static_cast<MatchSpeed>((static_cast<int32_t>(gs.matchSpeed) + 1) % kMatchSpeedCount);
+    refresh();
+  } else if (name == "faces") {
+    gs.cardFaces = static_cast<CardFaces>((static_cast<int32_t>(gs.cardFaces) + 1) % kCardFacesCount);
+    gs.loadCardFaces();
     refresh();
   } else if (name == "help") {
     if (gs.RulesPrefeb) gs.RulesPrefeb(PopupParent(scene()));

@@ -1,7 +1,8 @@
 // The settings popup: sound and vibration switches, the robots' level for quick
 // play and the public tables ("robots", each press the next of Easy, Classic,
 // Expert), the hints switch ("hints"), the card speed ("speed": Normal, Fast,
-// Instant in turn), the rules pages ("help")
+// Instant in turn), the card faces ("faces": Classic, Four colours, Large
+// index in turn; the next match deals them), the rules pages ("help")
 // and the version. Every button plays the click first, with the sound
 // setting as it was before the press, so switching sound off still clicks and
 // switching it on again does not. "gsign" signs in to the games service
@@ -31,6 +32,7 @@ class SettingUI : public ui::PopupScreen {
   platform::Image* hintsOnOff = nullptr;   // "hints": the match's hint button
   platform::Button* robots = nullptr;      // "robots": Easy, Classic, Expert in turn
   platform::Button* speed = nullptr;       // "speed": Normal, Fast, Instant in turn
+  platform::Button* faces = nullptr;       // "faces": Classic, Four colours, Large index in turn
   std::array<ui::PictureRef, 2> sounds{};  // 0 on, 1 off
   platform::Text* version = nullptr;
   platform::Button* signIn = nullptr;  // "gsign": games-service sign-in

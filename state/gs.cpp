@@ -47,6 +47,7 @@ void GS::startUp() {
   robotLevel = robots >= 0 && robots < kRobotLevelCount ? static_cast<RobotLevel>(robots) : RobotLevel::Classic;
   hints = prefs().getInt("hints", 0) == 1;
   matchSpeed = MatchSpeedFromStored(prefs().getInt("speed", 0));
+  cardFaces = CardFacesFromStored(prefs().getInt("faces", 0));
   loadPictures();
   GameIconPath = (dataFolder_ / "icon.png").string();
   tempProfilePath = (dataFolder_ / "profilepic.png").string();
@@ -74,13 +75,26 @@ void GS::loadPictures() {
 }
 
 void GS::loadFacesAndPortraits() {
-  OriginalCard.clear();
-  for (auto& picture : platform::loadPictureFolder(assetsFolder_ / "Cards", &log())) OriginalCard.push_back(picture);
+  loadCardFaces();
   AvatrList.clear();
   for (auto& picture : platform::loadPictureFolder(assetsFolder_ / "Avatar", &log())) AvatrList.push_back(picture);
-  if (OriginalCard.size() != 52)
-    log().warn("expected 52 card faces in " + (assetsFolder_ / "Cards").string() + ", found " +
-               std::to_string(OriginalCard.size()));
+}
+
+void GS::loadCardFaces() {
+  const auto folder = assetsFolder_ / std::string(CardFacesFolder(cardFaces));
+  std::vector<PictureRef> faces;
+  for (auto& picture : platform::loadPictureFolder(folder, &log())) faces.push_back(picture);
+  if (faces.size() != 52 && cardFaces != CardFaces::Classic) {
+    // A deck missing from the assets: the classic one rather than blank cards.
+    log().warn("expected 52 card faces in " + folder.string() + ", found " + std::to_string(faces.size()) +
+               "; showing the classic deck");
+    cardFaces = CardFaces::Classic;
+    loadCardFaces();
+    return;
+  }
+  if (faces.size() != 52)
+    log().warn("expected 52 card faces in " + folder.string() + ", found " + std::to_string(faces.size()));
+  OriginalCard = std::move(faces);
   // The deck starts as the loaded faces.
   OneDeckCard = OriginalCard;
 }

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "cards/card_faces.h"
 #include "cards/match_speed.h"
 #include "cards/shuffle.h"
 #include "cards/varient.h"
@@ -180,6 +181,10 @@ class GS : public platform::TaskOwner {
   bool hints = false;
   // How fast the table plays its cards (stored "speed": 0 Normal, 1 Fast, 2 Instant).
   MatchSpeed matchSpeed = MatchSpeed::Normal;
+  // The deck the cards show (stored "faces": 0 Classic, 1 four colours, 2 large index).
+  CardFaces cardFaces = CardFaces::Classic;
+  // Loads the faces of `cardFaces` (the hand, the trick and the histories read them).
+  void loadCardFaces();
   // The player's match statistics (stored "statistics"), counted at each settlement.
   MatchStatistics statistics;
   int32_t deck = 0;

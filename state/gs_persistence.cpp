@@ -246,6 +246,7 @@ void GS::stageData() {
   store.setInt("robots", static_cast<int32_t>(robotLevel));
   store.setInt("hints", hints ? 1 : 0);
   store.setInt("speed", static_cast<int32_t>(matchSpeed));
+  store.setInt("faces", static_cast<int32_t>(cardFaces));
   // Written once there is something to keep (or a reset to keep).
   if (statistics.all.matches > 0 || store.hasKey("statistics")) store.setString("statistics", statisticsToText(statistics));
   store.setString("playerInfo", profileToText(_profileInfo));

@@ -2,6 +2,7 @@
 // 60 x 80, so the corner index is large: a heavy rank over a clear suit pip.
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "tools/assets/court.h"
@@ -42,21 +43,28 @@ void drawBlank(Canvas& c) {
   c.fill(strokeMask(cardOutline(3.5f), 0.8f, kCardW, kCardH), solid(hex(0xE4DED2)));
 }
 
-void drawIndex(Canvas& c, Context& ctx, int suit, int value) {
+// `scale` 2 draws the large index: the value and suit at twice the size,
+// readable on a small screen, on a white plate over the card's picture.
+void drawIndex(Canvas& c, Context& ctx, int suit, int value, float scale = 1) {
   const std::string rank = rankText(value);
-  const TextMask t = ctx.fonts.render(rank, 62, Weight::Black);
+  const TextMask t = ctx.fonts.render(rank, 62 * scale, Weight::Black);
   const float inkW = t.inkX1 - t.inkX0, inkH = t.inkY1 - t.inkY0;
   // Rank ink is 44 px tall; "10" is squeezed to fit the corner column.
-  const float sy = 44 / inkH;
-  const float sx = std::min(sy, 40 / inkW);
-  const Paint ink = suitPaint(suit, 25, 48, 40);
+  const float sy = 44 * scale / inkH;
+  const float sx = std::min(sy, 40 * scale / inkW);
+  const float column = 25 * scale - (scale - 1) * 8;
+  const Paint ink = suitPaint(suit, column, 48 * scale, 40 * scale);
   for (int corner = 0; corner < 2; ++corner) {
     const bool flip = corner == 1;
-    const float cx = flip ? kCardW - 25.f : 25.f;
-    const float cy = flip ? kCardH - 34.f : 34.f;
+    const float cx = flip ? kCardW - column : column;
+    const float cy = flip ? kCardH - (34.f * scale - (scale - 1) * 6) : 34.f * scale - (scale - 1) * 6;
+    const float py = flip ? kCardH - (78.f * scale - (scale - 1) * 14) : 78.f * scale - (scale - 1) * 14;
+    if (scale > 1) {
+      const float w = 46 * scale, top = std::min(cy, py) - 28 * scale, h = std::abs(py - cy) + 50 * scale;
+      c.fill(Path().roundRect(cx - w / 2, top, w, h, 10), solid(hex(0xFFFFFF, 0.94f)));
+    }
     c.fill(placeText(t, kCardW, kCardH, cx, cy, sx, sy, flip ? kPi : 0), ink);
-    const float py = flip ? kCardH - 78.f : 78.f;
-    drawPip(c, suit, cx, py, 14, flip);
+    drawPip(c, suit, cx, py, 14 * scale, flip);
   }
 }
 
@@ -152,7 +160,7 @@ void drawAce(Canvas& c, Context& ctx, int suit) {
   c.fill(word, goldPaint);
 }
 
-Canvas drawFace(Context& ctx, int suit, int value) {
+Canvas drawFace(Context& ctx, int suit, int value, float indexScale = 1) {
   Canvas c(kCardW, kCardH);
   drawBlank(c);
   if (value == 14) {
@@ -162,7 +170,7 @@ Canvas drawFace(Context& ctx, int suit, int value) {
   } else {
     drawPips(c, suit, value);
   }
-  drawIndex(c, ctx, suit, value);
+  drawIndex(c, ctx, suit, value, indexScale);
   return c;
 }
 
@@ -219,6 +227,14 @@ void addCardJobs(std::vector<Job>& jobs) {
       jobs.push_back({"Cards/" + name, [suit, value, name](Context& ctx) {
                         writePng(ctx.out / "Cards" / (name + ".png"), drawFace(ctx, suit, value));
                       }});
+      // The same deck in four colours, and with the large index.
+      jobs.push_back({"Cards4/" + name, [suit, value, name](Context& ctx) {
+                        const FourColourInk inks;
+                        writePng(ctx.out / "Cards4" / (name + ".png"), drawFace(ctx, suit, value));
+                      }});
+      jobs.push_back({"CardsLarge/" + name, [suit, value, name](Context& ctx) {
+                        writePng(ctx.out / "CardsLarge" / (name + ".png"), drawFace(ctx, suit, value, 2));
+                      }});
     }
   }
   jobs.push_back({"preview/cards", [](Context& ctx) {
@@ -238,6 +254,23 @@ void addCardJobs(std::vector<Job>& jobs) {
                     }
                     sheet.draw(cardBack(), Affine::translate(4 + 13 * 64.f, 4 + 4 * 132.f) * Affine::scale(0.3f));
                     writePng(ctx.out / "preview_cards.png", sheet);
+                  }});
+  jobs.push_back({"preview/decks", [](Context& ctx) {
+                    // One card of each suit in the three decks side by side: classic,
+                    // four colours, large index (rows), at hand size.
+                    const int values[] = {14, 10, 12, 5};
+                    Canvas sheet(4 * 104 + 4, 3 * 132 + 4);
+                    sheet.fill(Path().rect(0, 0, static_cast<float>(sheet.width()), static_cast<float>(sheet.height())),
+                               solid(hex(0x1E6B3A)));
+                    for (int deck = 0; deck < 3; ++deck) {
+                      for (int s = 0; s < 4; ++s) {
+                        std::optional<FourColourInk> inks;
+                        if (deck == 1) inks.emplace();
+                        const Canvas face = drawFace(ctx, s, values[s], deck == 2 ? 2 : 1);
+                        sheet.draw(face, Affine::translate(4 + s * 104.f, 4 + deck * 132.f) * Affine::scale(0.5f));
+                      }
+                    }
+                    writePng(ctx.out / "preview_decks.png", sheet);
                   }});
   jobs.push_back({"ui/card_back", [](Context& ctx) { writePng(ctx.out / "ui" / "card_back.png", cardBack()); }});
 }

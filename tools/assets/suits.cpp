@@ -60,12 +60,30 @@ Path suitPath(int suit) {
   return p;
 }
 
-Color suitColor(int suit) { return isRed(suit) ? hex(0xD3172F) : hex(0x1B1C24); }
+namespace {
+thread_local bool fourColours = false;
+
+struct Inks {
+  Color base, top, bottom;
+};
+
+Inks inksOf(int suit) {
+  if (fourColours && suit == kDiamonds) return {hex(0x1F5FD0), hex(0x3D7CEB), hex(0x123F94)};
+  if (fourColours && suit == kClubs) return {hex(0x14883A), hex(0x29A653), hex(0x0A5C25)};
+  if (isRed(suit)) return {hex(0xD3172F), hex(0xE8374A), hex(0xA80E22)};
+  return {hex(0x1B1C24), hex(0x3A3D4C), hex(0x0B0C10)};
+}
+}  // namespace
+
+FourColourInk::FourColourInk() : before_(fourColours) { fourColours = true; }
+FourColourInk::~FourColourInk() { fourColours = before_; }
+
+Color suitColor(int suit) { return inksOf(suit).base; }
 
 Paint suitPaint(int suit, float cx, float cy, float r) {
   const Color base = suitColor(suit);
-  const Color top = isRed(suit) ? hex(0xE8374A) : hex(0x3A3D4C);
-  const Color bottom = isRed(suit) ? hex(0xA80E22) : hex(0x0B0C10);
+  const Color top = inksOf(suit).top;
+  const Color bottom = inksOf(suit).bottom;
   return linear({cx - r * 0.4f, cy - r}, {cx + r * 0.4f, cy + r},
                 {{0, top}, {0.55f, base}, {1, bottom}});
 }

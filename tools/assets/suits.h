@@ -12,8 +12,22 @@ enum Suit { kDiamonds = 0, kClubs = 1, kHearts = 2, kSpades = 3 };
 constexpr const char* kSuitLetters = "SFLK";
 
 bool isRed(int suit);
+
+// The inks of the deck being drawn on this thread: the classic red and black,
+// or four colours (diamonds blue, clubs green, hearts red, spades black) for
+// players who misread suits. A job sets it for the faces it draws.
+class FourColourInk {
+ public:
+  FourColourInk();
+  ~FourColourInk();
+  FourColourInk(const FourColourInk&) = delete;
+  FourColourInk& operator=(const FourColourInk&) = delete;
+
+ private:
+  bool before_;
+};
 Path suitPath(int suit);
-// Ink colour of a suit: warm red or near-black.
+// Ink colour of a suit: warm red or near-black (or the four colours).
 Color suitColor(int suit);
 // A subtle top-lit gradient of the suit colour over a pip of half-size `r` at (cx, cy).
 Paint suitPaint(int suit, float cx, float cy, float r);
