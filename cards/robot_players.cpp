@@ -33,6 +33,7 @@ void RobotPlayers::startMatch(platform::Random& matchStream) {
   if (pending_.valid()) pending_.wait();
   pending_ = {};
   pendingKey_ = {};
+  leads_.clear();
   doneKey_ = {};
   uint8_t classic = 0;
   for (size_t seat = 0; seat < levels_.size(); ++seat) {
@@ -114,11 +115,36 @@ CARD* RobotPlayers::choose(const MatchState& state, int32_t seat) {
     case RobotLevel::Expert: {
       const Estimates& found = estimates(state, seat);
       if (found.best < 0) return nullptr;
-      return state.hand(seat).cardAt(found.cards[static_cast<size_t>(found.best)].card);
+      return state.hand(seat).cardAt(breakCircle(state, seat, found));
     }
     case RobotLevel::Classic: break;
   }
   return classic_.RobotChooseCard(state, seat);
+}
+
+int32_t RobotPlayers::breakCircle(const MatchState& state, int32_t seat, const Estimates& found) {
+  int32_t card = found.cards[static_cast<size_t>(found.best)].card;
+  if (!state.trickCards.empty()) return card;
+  // Leading from a hand it led from before with nothing discarded since: the
+  // table is going round in circles (tricks picked up and thrown again), so
+  // the lead it made then is not made again.
+  const CardSet own = state.hand(seat).bits();
+  int32_t repeated = -1;
+  for (const Lead& lead : leads_) {
+    if (lead.seat == seat && lead.own == own && lead.gone == record_.gone) repeated = lead.card;
+  }
+  if (repeated == card) {
+    double best = -1e300;
+    for (int32_t c = 0; c < found.count; ++c) {
+      const CardEstimate& e = found.cards[static_cast<size_t>(c)];
+      if (e.card != repeated && e.meanChips > best) {
+        best = e.meanChips;
+        card = e.card;
+      }
+    }
+  }
+  leads_.push_back({seat, own, record_.gone, card});
+  return card;
 }
 
 CARD* RobotPlayers::chooseEasy(const MatchState& state, int32_t seat) {

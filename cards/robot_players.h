@@ -84,6 +84,14 @@ class RobotPlayers {
     bool operator==(const Key&) const = default;
   };
   CARD* chooseEasy(const MatchState& state, int32_t seat);
+  // The Expert's card, unless it repeats a lead that went round in a circle.
+  int32_t breakCircle(const MatchState& state, int32_t seat, const Estimates& found);
+  struct Lead {
+    int32_t seat;
+    CardSet own, gone;
+    int32_t card;
+  };
+  std::vector<Lead> leads_;  // the Expert seats' leads this match
   bool searches(int32_t seat) const { return seat == human_ || level(seat) == RobotLevel::Expert; }
   // A table of Classic robots alone (the simulator's) needs no record; a player reads it for hints.
   bool keepsRecord() const { return !allClassic_ || human_ >= 0; }
