@@ -47,15 +47,4 @@ std::optional<int32_t> CardIndexOf(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view SuitLetter(CardType suit) {
-  switch (suit) {
-    case S: return "S";
-    case F: return "F";
-    case L: return "L";
-    case K: return "K";
-    case N: break;
-  }
-  return "N";
-}
-
 }  // namespace rules

@@ -66,7 +66,4 @@ inline constexpr int32_t kOpeningCardIndex = CardIndex(K, kHighestValue);
 // Canonical index of a well-formed face name ("K-14" -> 51); nothing otherwise.
 std::optional<int32_t> CardIndexOf(std::string_view name);
 
-// The suit letter: "S", "F", "L", "K"; "N" for no suit.
-std::string_view SuitLetter(CardType suit);
-
 }  // namespace rules

@@ -218,8 +218,6 @@ void Element::bringToFront() {
   if (parent_) setSiblingIndex(parent_->children_.size() - 1);
 }
 
-void Element::sendToBack() { setSiblingIndex(0); }
-
 Element* Element::find(std::string_view name) const {
   for (const auto& child : children_) {
     if (child->destroyed_) continue;

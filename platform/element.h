@@ -128,7 +128,6 @@ class Element : public TaskOwner {
   size_t siblingIndex() const;
   void setSiblingIndex(size_t index);
   void bringToFront();
-  void sendToBack();
 
   // Depth-first search of the descendants (not this element) by name.
   Element* find(std::string_view name) const;

@@ -180,13 +180,6 @@ std::optional<std::string> ReadableFile::readAll(std::size_t maxBytes, std::stri
   return content;
 }
 
-std::optional<std::string> ReadableFile::readStart(std::size_t count) const {
-  if (fd_ < 0) return std::nullopt;
-  std::string content;
-  if (!readUpTo(fd_, content, count, std::min<std::uint64_t>(size_, count))) return std::nullopt;
-  return content;
-}
-
 FileStream::FileStream(const ReadableFile& file) : std::istream(nullptr), buffer_(file) {
   rdbuf(&buffer_);
   if (!file) setstate(std::ios::failbit);

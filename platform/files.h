@@ -53,8 +53,6 @@ class ReadableFile {
   // Every byte from the start, when there are at most `maxBytes` (a file that
   // grew past the cap since it was opened is refused too).
   std::optional<std::string> readAll(std::size_t maxBytes, std::string* why = nullptr) const;
-  // Up to `count` bytes from the start (fewer when the file is shorter).
-  std::optional<std::string> readStart(std::size_t count) const;
 
  private:
   int fd_ = -1;

@@ -19,10 +19,6 @@ void Image::setPicture(std::shared_ptr<const Picture> picture) {
   markDirty();
 }
 
-void Image::setNativeSize() {
-  if (picture_) setSize(picture_->size());
-}
-
 void Image::setColor(Color color) {
   if (color == color_) return;
   color_ = color;

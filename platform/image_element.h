@@ -33,8 +33,6 @@ class Image : public Element {
 
   const std::shared_ptr<const Picture>& picture() const { return picture_; }
   void setPicture(std::shared_ptr<const Picture> picture);
-  // Size = the picture's size in pixels (as design units).
-  void setNativeSize();
   Color color() const { return color_; }
   void setColor(Color color);
   void setCornerRadius(float radius);
@@ -44,7 +42,6 @@ class Image : public Element {
   void setFillAmount(float amount);
   const Borders& borders() const { return borders_; }
   void setBorders(Borders borders);
-  bool preserveAspect() const { return preserveAspect_; }
   void setPreserveAspect(bool preserve);
 
   void draw(DrawContext& ctx) const override;

@@ -391,10 +391,6 @@ void RigidBody::setPose(Vec2 position, float angle) {
   }
 }
 Vec2 RigidBody::velocity() const { return fromB2(body_->GetLinearVelocity()); }
-void RigidBody::setVelocity(Vec2 v) {
-  body_->SetLinearVelocity(toB2(v));
-  wakeWorld();
-}
 float RigidBody::angularVelocity() const { return body_->GetAngularVelocity(); }
 void RigidBody::setAngularVelocity(float w) {
   body_->SetAngularVelocity(w);
@@ -404,10 +400,6 @@ float RigidBody::mass() const { return body_->GetMass(); }
 
 void RigidBody::applyForce(Vec2 newtons) {
   body_->ApplyForceToCenter(toB2(newtons), true);
-  wakeWorld();
-}
-void RigidBody::applyForceAt(Vec2 newtons, Vec2 worldPoint) {
-  body_->ApplyForce(toB2(newtons), toB2(worldPoint), true);
   wakeWorld();
 }
 void RigidBody::applyImpulse(Vec2 newtonSeconds) {

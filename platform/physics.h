@@ -139,13 +139,11 @@ class RigidBody {
   float angle() const;  // radians, counter-clockwise
   void setPose(Vec2 position, float angle);
   Vec2 velocity() const;
-  void setVelocity(Vec2 metresPerSecond);
   float angularVelocity() const;
   void setAngularVelocity(float radiansPerSecond);
   float mass() const;
 
   void applyForce(Vec2 newtons);
-  void applyForceAt(Vec2 newtons, Vec2 worldPoint);
   void applyImpulse(Vec2 newtonSeconds);
 
   // Shapes of the two bodies overlap now.

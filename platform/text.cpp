@@ -29,12 +29,6 @@ void Text::setFont(std::string role) {
   setStyle(s);
 }
 
-void Text::setPixelSize(float size) {
-  TextStyle s = style_;
-  s.pixelSize = size;
-  setStyle(s);
-}
-
 void Text::setAlign(TextAlign align) {
   TextStyle s = style_;
   s.align = align;

@@ -21,7 +21,6 @@ class Text : public Element {
   const TextStyle& style() const { return style_; }
   void setStyle(const TextStyle& style);
   void setFont(std::string role);  // "regular" or "bold"
-  void setPixelSize(float size);
   void setAlign(TextAlign align);
   // 0: one line; otherwise wraps at this width (design units).
   void setWrapWidth(float width);

@@ -30,7 +30,6 @@ class TextInput : public Element {
   void selectAll();
   bool allSelected() const { return allSelected_; }
   void setMaxLength(int chars) { maxLength_ = chars; }
-  int maxLength() const { return maxLength_; }
   void setOnSubmit(std::function<void(const std::string&)> fn) { onSubmit_ = std::move(fn); }
   void setOnChanged(std::function<void(const std::string&)> fn) { onChanged_ = std::move(fn); }
   bool focused() const;
