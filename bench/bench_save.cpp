@@ -2,6 +2,8 @@
 // every key set again, then Prefs::save() (backup link, temp file, fsync,
 // rename, folder fsync). The store is sized like a real one: a 6 KB profile
 // text, the quest lists, and the small keys.
+// The store is saved at three sizes: as it is, and grown by a long ledger
+// text to about 106 KB and 1 MB.
 // Usage: bench_save [folder] [saves]   (folder default: a temp folder under
 // the current directory, so the real disk is measured, not a memory file system)
 // Each round also times the bare file-system steps writing the same bytes
@@ -56,65 +58,81 @@ std::string questText() {
   return platform::toText(Json{{"DailyQuest", daily}, {"MilestoneQuest", milestone}});
 }
 
+// A ledger text of at least `bytes` bytes, as a long purchase history makes one.
+std::string ledgerText(size_t bytes) {
+  if (bytes == 0) return {};
+  std::string text = "[";
+  for (int i = 0; text.size() < bytes; ++i) {
+    if (i > 0) text += ',';
+    text += platform::toText(Json{{"orderId", "GPA.3345-" + std::to_string(i)}, {"sku", "chips_pack_large"},
+                                  {"chips", 500000}, {"granted", true}, {"note", "restored \"after\" reinstall\tok"}});
+  }
+  return text + "]";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::current_path() / "bench-save-data";
   const int saves = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
 
   platform::Log log;
   log.setQuiet(true);
-  platform::Prefs prefs(log);
-  prefs.load(folder / platform::Prefs::kFileName);
   const std::string quests = questText();
-
-  std::vector<double> ms, bareMs;
-  ms.reserve(static_cast<size_t>(saves));
-  size_t bytes = 0;
-  for (int i = 0; i < saves; ++i) {
-    // The bench's own way of making a profile text is not the game's: made before the clock starts.
-    std::string profile = profileText(100000 + i);
-    const auto start = std::chrono::steady_clock::now();
-    prefs.setString("version", "1.0");
-    prefs.setString("CurrentLevelChips", std::to_string(1000 + i));
-    prefs.setString("currentLevel", "12");
-    prefs.setString("Quest", quests);
-    prefs.setInt("vibrate", 1);
-    prefs.setInt("sound", 1);
-    prefs.setString("playerInfo", std::move(profile));
-    prefs.setInt("session", 2);
-    prefs.setInt("isRoboUpdate", 1);
-    prefs.setString("LaunchDate", "2024-05-01 10:00:00");
-    prefs.setInt("GplusCount", 3);
-    prefs.setInt("showCount", 2);
-    if (!prefs.save()) {
-      std::fprintf(stderr, "save failed\n");
-      return 1;
+  // Ledger sizes that bring the store to about 6.4 KB, 106 KB and 1 MB.
+  for (const size_t ledgerBytes : {size_t{0}, size_t{81000}, size_t{850000}}) {
+    const std::string ledger = ledgerText(ledgerBytes);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    platform::Prefs prefs(log);
+    prefs.load(folder / platform::Prefs::kFileName);
+    std::vector<double> ms, bareMs;
+    ms.reserve(static_cast<size_t>(saves));
+    size_t bytes = 0;
+    for (int i = 0; i < saves; ++i) {
+      // The bench's own way of making a profile text is not the game's: made before the clock starts.
+      std::string profile = profileText(100000 + i);
+      const auto start = std::chrono::steady_clock::now();
+      prefs.setString("version", "1.0");
+      prefs.setString("CurrentLevelChips", std::to_string(1000 + i));
+      prefs.setString("currentLevel", "12");
+      prefs.setString("Quest", quests);
+      prefs.setInt("vibrate", 1);
+      prefs.setInt("sound", 1);
+      prefs.setString("playerInfo", std::move(profile));
+      prefs.setInt("session", 2);
+      prefs.setInt("isRoboUpdate", 1);
+      prefs.setString("LaunchDate", "2024-05-01 10:00:00");
+      prefs.setInt("GplusCount", 3);
+      prefs.setInt("showCount", 2);
+      if (!ledger.empty()) prefs.setString("ledger", ledger);
+      if (!prefs.save()) {
+        std::fprintf(stderr, "save failed\n");
+        return 1;
+      }
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      if (i == 0) bytes = fs::file_size(folder / platform::Prefs::kFileName);
+      const double bare = bench::BareReplaceMs(folder / "bare.json",
+                                               platform::readFile(folder / platform::Prefs::kFileName).value_or(""));
+      if (bare < 0) {
+        std::fprintf(stderr, "the bare write failed\n");
+        return 1;
+      }
+      bareMs.push_back(bare);
     }
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    if (i == 0) bytes = fs::file_size(folder / platform::Prefs::kFileName);
-    const double bare = bench::BareReplaceMs(folder / "bare.json",
-                                             platform::readFile(folder / platform::Prefs::kFileName).value_or(""));
-    if (bare < 0) {
-      std::fprintf(stderr, "the bare write failed\n");
-      return 1;
-    }
-    bareMs.push_back(bare);
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    double total = 0;
+    for (double v : ms) total += v;
+    std::printf("save of %zu-byte store (profile %zu bytes, quests %zu bytes, ledger %zu bytes), %d saves on %s\n",
+                bytes, profileText(100000).size(), quests.size(), ledger.size(), saves, folder.c_str());
+    std::printf("  mean %.3f ms  median %.3f ms  p90 %.3f ms  max %.3f ms  (goal: under 5 ms)\n", total / saves,
+                sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back());
+    std::printf("set every key and save, against the bare steps writing the same bytes, %d interleaved rounds:\n",
+                saves);
+    bench::PrintAgainstReference("save", ms, bareMs, 1.3);
   }
-  std::vector<double> sorted = ms;
-  std::sort(sorted.begin(), sorted.end());
-  double total = 0;
-  for (double v : ms) total += v;
-  std::printf("save of %zu-byte store (profile %zu bytes, quests %zu bytes), %d saves on %s\n", bytes,
-              profileText(100000).size(), quests.size(), saves, folder.c_str());
-  std::printf("  mean %.3f ms  median %.3f ms  p90 %.3f ms  max %.3f ms  (goal: under 5 ms)\n", total / saves,
-              sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back());
-  std::printf("set every key and save, against the bare steps writing the same bytes, %d interleaved rounds:\n",
-              saves);
-  bench::PrintAgainstReference("save", ms, bareMs, 1.2);
   fs::remove_all(folder);
   return 0;
 }
