@@ -94,14 +94,73 @@ Json Prefs::toJson() const {
   return json;
 }
 
+namespace {
+
+// Appends `value` as the pretty JSON dump writes a string: quotes, backslashes
+// and control characters escaped, everything else copied in runs. A text with
+// bytes above ASCII goes through the JSON library, which checks its UTF-8 and
+// mends what is not.
+void appendJsonString(std::string& out, std::string_view value) {
+  const size_t start = out.size();
+  out += '"';
+  size_t run = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(value[i]);
+    if (byte >= 0x20 && byte != '"' && byte != '\\' && byte < 0x80) continue;
+    if (byte >= 0x80) {
+      out.resize(start);
+      nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                                                Json::error_handler_t::replace);
+      writer.dump(Json(std::string(value)), false, false, 0);
+      return;
+    }
+    out.append(value.data() + run, i - run);
+    run = i + 1;
+    switch (byte) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default: {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const char escaped[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+        out.append(escaped, sizeof escaped);
+      }
+    }
+  }
+  out.append(value.data() + run, value.size() - run);
+  out += '"';
+}
+
+}  // namespace
+
 void Prefs::serialiseInto(std::string& text) const {
-  // Written as the pretty JSON text of toJson() plus a newline, into a buffer
-  // that keeps its room from one save to the next.
+  // The same bytes as the pretty JSON dump of toJson() (indent 2) plus a
+  // newline, written straight from the values into a buffer that keeps its
+  // room from one save to the next.
   text.clear();
-  nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(text), ' ',
-                                            Json::error_handler_t::replace);
-  writer.dump(toJson(), true, false, 2);
-  text += '\n';
+  if (values_.empty()) {
+    text = "{}\n";
+    return;
+  }
+  text += "{\n";
+  bool first = true;
+  for (const auto& [key, value] : values_) {
+    if (!first) text += ",\n";
+    first = false;
+    text += "  ";
+    appendJsonString(text, key);
+    text += ": ";
+    if (const auto* number = std::get_if<int32_t>(&value)) {
+      text += std::to_string(*number);
+    } else {
+      appendJsonString(text, std::get<std::string>(value));
+    }
+  }
+  text += "\n}\n";
 }
 
 bool Prefs::parseStore(std::string_view text, const fs::path& from,

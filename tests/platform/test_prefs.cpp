@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/files.h"
 #include "platform/log.h"
@@ -69,6 +70,42 @@ TEST_F(PrefsTest, FileIsSortedReadableJson) {
   ASSERT_TRUE(prefs.save());
   EXPECT_EQ(readFile(file).value(), "{\n  \"a\": 3,\n  \"b\": \"text\"\n}\n");
   EXPECT_EQ(toText(prefs.toJson()), R"({"a":3,"b":"text"})");
+}
+
+// The file holds exactly the bytes the JSON library's pretty dump of the store
+// gives (as every earlier build wrote them), for a large store of awkward texts.
+TEST_F(PrefsTest, FileIsByteForByteThePrettyDumpOfTheStore) {
+  const auto written = [&](Prefs& prefs) {
+    EXPECT_TRUE(prefs.save());
+    return readFile(file).value_or("");
+  };
+  const auto dumped = [](const Prefs& prefs) {
+    return prefs.toJson().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  };
+  Prefs prefs = reopen();
+  EXPECT_EQ(written(prefs), dumped(prefs));  // the empty store
+
+  const std::string texts[] = {
+      "",
+      "plain",
+      "quote \" backslash \\ slash /",
+      std::string("controls \b\f\n\r\t \x01\x1f\x7f and a nul: ") + std::string(1, '\0') + "!",
+      "caf\xc3\xa9 \xe2\x99\xa0 \xf0\x9f\x83\x8f",    // UTF-8
+      "bad \xc3 \xff \xed\xa0\x80 end",                  // not UTF-8: mended by the library
+      R"({"DailyQuest":[{"title":"Play \"10\" matches","progress":3}]})",
+  };
+  for (int i = 0; i < 400; ++i) {
+    const std::string& text = texts[static_cast<size_t>(i) % std::size(texts)];
+    prefs.setString("key \"" + std::to_string(i) + "\"\t", text + std::string(static_cast<size_t>(i) * 5, 'x') + text);
+    prefs.setInt("n" + std::to_string(i), i % 3 == 0 ? -i * 1000003 : i);
+  }
+  prefs.setInt("min", std::numeric_limits<int32_t>::min());
+  prefs.setInt("max", std::numeric_limits<int32_t>::max());
+  prefs.setString("caf\xc3\xa9", std::string(1 << 20, 'L'));  // a megabyte-sized record
+  const std::string text = written(prefs);
+  EXPECT_GT(text.size(), size_t{1} << 20);
+  EXPECT_EQ(text, dumped(prefs));
+  EXPECT_EQ(reopen().keys(), prefs.keys());
 }
 
 TEST_F(PrefsTest, KindsAndDefaults) {
