@@ -13,6 +13,7 @@
 #include "app/data_folder_guard.h"
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/replay_command.h"
 #include "app/script_runner.h"
 #include "app/sim_command.h"
 #include "platform/files.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
       return 2;
     case CommandLine::Action::Sim:
       return RunSimCommand(cl.simArgs, std::cout, std::cerr);
+    case CommandLine::Action::Replay:
+      return RunReplayCommand(cl.simArgs, std::cout, std::cerr);
     case CommandLine::Action::Run:
       break;
   }

@@ -48,6 +48,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cl.simArgs.assign(args.begin() + 1, args.end());
     return cl;
   }
+  if (!args.empty() && args[0] == "replay") {
+    cl.action = CommandLine::Action::Replay;
+    cl.simArgs.assign(args.begin() + 1, args.end());
+    return cl;
+  }
   bool headless = false, offscreen = false, window = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -114,6 +119,7 @@ std::string UsageText() {
          "                 [--json] [--trace FILE] [--robots LEVEL,...] [--expert-playouts N]\n"
          "                 [--expert-loser-penalty BOOTS]\n"
          "       thola promo-server --dir DIR [--port N] [--host H]\n"
+         "       thola replay FILE\n"
          "\n"
          "Thola, a trick-shedding card game against robots.\n"
          "\n"
@@ -137,6 +143,8 @@ std::string UsageText() {
          "  sim                 play robot-only matches without a screen and print the statistics\n"
          "                      (--threads N: how many cores; default all)\n"
          "  promo-server        serve the maker's other games and the special offers from DIR\n"
+         "  replay FILE         check a kept replay (replays/ in the data folder) against the rules\n"
+         "                      and print its result; exit 2 when FILE is not a replay\n"
          "\n"
          "Keys:\n"
          "  Escape              back: closes the open popup; at the table asks to leave;\n"

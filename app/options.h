@@ -4,6 +4,7 @@
 //         [--config FILE]
 //   thola --help | --version
 //   thola sim ...            (the robot-only simulator)
+//   thola replay FILE        (checks a kept replay)
 // Headless and offscreen runs go on a virtual clock; a window (the default
 // without a script, or --window) on the real one. An unknown option or a
 // bad value is an error with exit status 2; --help and --version print and
@@ -30,10 +31,10 @@ struct AppOptions {
 };
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, Sim, Error };
+  enum class Action { Run, Help, Version, Sim, Replay, Error };
   Action action = Action::Run;
   AppOptions options;
-  std::vector<std::string> simArgs;  // the words after "sim"
+  std::vector<std::string> simArgs;  // the words after "sim" (or "replay")
   std::string error;                 // Action::Error: what was wrong
 };
 

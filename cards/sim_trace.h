@@ -18,6 +18,11 @@ namespace rules {
 class MatchTraceRecorder : public SimObserver {
  public:
   MatchTraceRecorder(int32_t seats, Varient mode) : seats_(seats), mode_(mode) {}
+  // The table the next match is traced at.
+  void setTable(int32_t seats, Varient mode) {
+    seats_ = seats;
+    mode_ = mode;
+  }
 
   void onDeal(const MatchState& dealt) override;
   void onThrow(const MatchState& before, int32_t seat, const CARD& card) override;

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,8 @@ class PlayingScript : public platform::Element {
   void shareScreenshot();
   platform::Sequence shareAfterCapture(std::filesystem::path file);
   void showCelebration();
+  // Keeps the finished match as a replay in the data folder (a failed write is logged, never shown).
+  void keepReplay(std::optional<int32_t> loser);
   void spawnCardBreak(const CARD& card, platform::Vec2 world);
   platform::Element& makeCoin();
 

@@ -1,6 +1,8 @@
 // The match flow: screen start, boot collection, the match end and the header buttons.
 #include <algorithm>
 
+#include "cards/replay.h"
+#include "state/replay_files.h"
 #include "cards/trick_rules.h"
 #include "cards/ui/card_distribution.h"
 #include "cards/ui/match_widgets.h"
@@ -118,8 +120,18 @@ void PlayingScript::DisplayWinner(bool isDisplay) {
   for (PlayerRend* seat : PlayerRendList) seat->setTurn(false);
   showCelebration();
   WinnerPopup->setActive(true);
-  if (isDisplay) rules::CompleteFinishingOrder(engine_->state);
+  if (isDisplay) keepReplay(rules::CompleteFinishingOrder(engine_->state));
   WinnerPopup->SetWinner(isDisplay);
+}
+
+void PlayingScript::keepReplay(std::optional<int32_t> loser) {
+  GS& gs = *GS::Inst;
+  rules::MatchResult result;
+  result.loser = loser;
+  engine_->trace.onMatchEnd(engine_->state, result);
+  // A few kilobytes, written once per match: well within the popup's first frame.
+  replays::KeepReplay(gs.host().dataDir, rules::MakeReplay(engine_->trace.lastMatch(), gs.host().seed, boot_),
+                    &gs.host().log);
 }
 
 void PlayingScript::RefreshSeatChips() {

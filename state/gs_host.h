@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -41,4 +42,6 @@ struct GSHost {
   // player would (saved).
   std::function<void(std::function<bool()>)> setCloseGuard{};
   std::function<void()> quit{};
+  // The run's --seed, kept with each replay; none: the draws were not seeded.
+  std::optional<uint64_t> seed{};
 };

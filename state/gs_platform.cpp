@@ -20,6 +20,7 @@ GSHost GS::hostFor(platform::Platform& platform) {
       [&platform] { return platform.renderer().viewport().scale; },
       [&platform](std::function<bool()> guard) { platform.setCloseGuard(std::move(guard)); },
       [&platform] { platform.quit(); },
+      platform.options().seed,
   };
 }
 

@@ -37,6 +37,7 @@
 #include "cards/robot_move.h"
 #include "cards/match_review.h"
 #include "cards/robot_players.h"
+#include "cards/sim_trace.h"
 #include "cards/ui/card_cell.h"
 #include "cards/ui/match_pace.h"
 #include "cards/ui/seat_view.h"
@@ -130,6 +131,9 @@ class CardDistribution : public platform::Element {
   // The player's throws the Expert would have made otherwise, from the
   // player's own knowledge (searched while the player thinks).
   rules::MatchReview review;
+  // Every play of the match in the simulator's trace form (kept as its replay);
+  // the match screen ends it once the finishing order is complete.
+  rules::MatchTraceRecorder trace{3, Varient::Classic};
   // Judges the throws whose searches are done (all of them, waiting, with `wait`).
   void judgeThrows(bool wait);
   // The review with every throw judged.

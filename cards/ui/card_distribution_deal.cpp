@@ -40,6 +40,8 @@ void CardDistribution::CardassignToPlayer() {
   std::vector<int32_t> counts;
   for (const auto& seat : state.PlayersData) counts.push_back(seat.desideCardCount);
   const auto dealt = engine.Deal(counts, order);
+  trace.setTable(seats_, gs.Mode);
+  trace.onDeal(state);
   // A table of Classic robots draws nothing more: its matches replay as they always did.
   robots.startMatch(random());
   judgeThrows(true);

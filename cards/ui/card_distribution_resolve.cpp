@@ -18,6 +18,7 @@ void CardDistribution::DestroyFourDeckCardWithAnimation(int32_t win_id) {
   for (const CARD* card : state.trickCards) lastFinished_.throws.emplace_back(card->_deckindex, card);
   const auto resolved = engine.Next();
   robots.onTrickResolved(state, engine.lastTrick());
+  trace.onTrickResolved(state, engine.lastTrick());
   assert(resolved.size() == 1 && resolved.front().kind == Kind::TrickResolved && resolved.front().seat == win_id &&
          "the engine resolves the trick it announced");
   const bool pickedUp = resolved.front().pickedUp;

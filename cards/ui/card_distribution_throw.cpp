@@ -28,6 +28,7 @@ void CardDistribution::UserThrowCard(CardCell& cell, int32_t id) {
   // Judged on what the player knew before the throw, once the search for it is done.
   judging_.push_back({robots.releaseSearch(state, id), state.indexOf(card), tricksResolved_ + 1});
   robots.onThrow(state, id, card);
+  trace.onThrow(state, id, card);
   showThrow(engine.Throw(id, card));
   platform::sizeTo(cell, match_layout::kTableCardSize, platform::over(pace().handResize));
   playClip(throwClip_);
@@ -75,6 +76,7 @@ void CardDistribution::RobotThrowCard(int32_t id) {
 
   deckCardCells.push_back(&cell);
   robots.onThrow(state, id, *card);
+  trace.onThrow(state, id, *card);
   showThrow(engine.Throw(id, *card));
   playClip(throwClip_);
 }

@@ -1,0 +1,40 @@
+// The replays in the data folder: "replays/replay-NNNNNN.json", numbered in
+// the order the matches finished. Each is written atomically; only the newest
+// kReplaysKept stay, the older ones are removed as a new one is written.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cards/replay.h"
+
+namespace platform {
+class Log;
+}
+
+namespace replays {
+
+inline constexpr size_t kReplaysKept = 50;
+
+std::filesystem::path ReplaysFolder(const std::filesystem::path& dataFolder);
+
+// Writes `replay` as the newest and removes those beyond kReplaysKept. False
+// (with a log line) when it could not be written; the match goes on regardless.
+bool KeepReplay(const std::filesystem::path& dataFolder, const nlohmann::ordered_json& replay,
+                platform::Log* log = nullptr);
+
+struct ReplayEntry {
+  std::filesystem::path path;
+  rules::ReplayResult result;
+};
+
+// The replays that hold, newest first; a damaged one is skipped with a log line.
+std::vector<ReplayEntry> ListReplays(const std::filesystem::path& dataFolder, platform::Log* log = nullptr);
+
+// The replay files by number, oldest first (whether they hold or not).
+std::vector<std::filesystem::path> ReplayFiles(const std::filesystem::path& dataFolder);
+
+}  // namespace replays
