@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -96,43 +98,57 @@ Json Prefs::toJson() const {
 
 namespace {
 
-// Appends `value` as the pretty JSON dump writes a string: quotes, backslashes
-// and control characters escaped, everything else copied in runs. A text with
-// bytes above ASCII goes through the JSON library, which checks its UTF-8 and
-// mends what is not.
-void appendJsonString(std::string& out, std::string_view value) {
-  const size_t start = out.size();
-  out += '"';
-  size_t run = 0;
-  for (size_t i = 0; i < value.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(value[i]);
-    if (byte >= 0x20 && byte != '"' && byte != '\\' && byte < 0x80) continue;
-    if (byte >= 0x80) {
-      out.resize(start);
-      nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
-                                                Json::error_handler_t::replace);
-      writer.dump(Json(std::string(value)), false, false, 0);
-      return;
-    }
-    out.append(value.data() + run, i - run);
-    run = i + 1;
-    switch (byte) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      default: {
-        static constexpr char kHex[] = "0123456789abcdef";
-        const char escaped[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
-        out.append(escaped, sizeof escaped);
-      }
-    }
+// What the pretty JSON dump writes for each byte below 0x80: the byte itself,
+// a short escape (\" \\ \n ...) or \u00XX for the other control characters.
+struct Escape {
+  std::array<char, 8> text{};
+  uint8_t size = 0;
+};
+constexpr std::array<Escape, 128> kEscapes = [] {
+  std::array<Escape, 128> escapes{};
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int byte = 0; byte < 128; ++byte) {
+    Escape& e = escapes[static_cast<size_t>(byte)];
+    if (byte < 0x20) e = {{'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]}, 6};
+    else e = {{static_cast<char>(byte)}, 1};
   }
-  out.append(value.data() + run, value.size() - run);
-  out += '"';
+  const std::pair<char, char> shortEscapes[] = {{'"', '"'},  {'\\', '\\'}, {'\b', 'b'}, {'\t', 't'},
+                                                {'\n', 'n'}, {'\f', 'f'},   {'\r', 'r'}};
+  for (const auto& [byte, letter] : shortEscapes) escapes[static_cast<size_t>(byte)] = {{'\\', letter}, 2};
+  return escapes;
+}();
+
+// Appends `value` as the pretty JSON dump writes a string. The room is
+// counted first, then every byte is written from the table with no branch
+// to guess, so texts full of escaped quotes (stored JSON) go as fast as plain
+// ones. A text with bytes above ASCII goes through the JSON library, which
+// checks its UTF-8 and mends what is not.
+void appendJsonString(std::string& out, std::string_view value) {
+  size_t size = 0;
+  unsigned char high = 0;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    high |= byte;
+    size += kEscapes[byte & 0x7F].size;
+  }
+  if (high & 0x80) {
+    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                                              Json::error_handler_t::replace);
+    writer.dump(Json(std::string(value)), false, false, 0);
+    return;
+  }
+  const size_t start = out.size();
+  constexpr size_t kSlack = sizeof(Escape::text);  // each byte's table entry is copied whole
+  out.resize(start + size + 2 + kSlack);
+  char* at = out.data() + start;
+  *at++ = '"';
+  for (const char c : value) {
+    const Escape& e = kEscapes[static_cast<unsigned char>(c)];
+    std::memcpy(at, e.text.data(), kSlack);
+    at += e.size;
+  }
+  *at = '"';
+  out.resize(start + size + 2);
 }
 
 }  // namespace
@@ -243,6 +259,24 @@ void Prefs::load(const fs::path& file) {
 // good .bak is never replaced by a damaged one.
 namespace {
 
+// True when the file holds exactly `bytes`: compared a piece at a time, so a
+// large store is not read into memory whole just to learn it is unchanged.
+bool fileHolds(const fs::path& path, std::string_view bytes) {
+  const ReadableFile file(path);
+  if (file.fd() < 0 || file.size() != bytes.size()) return false;
+  std::array<char, 64 * 1024> piece;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = ::pread(file.fd(), piece.data(), std::min(piece.size(), bytes.size() - at), static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || bytes.compare(at, static_cast<size_t>(n), piece.data(), static_cast<size_t>(n)) != 0) return false;
+    at += static_cast<size_t>(n);
+  }
+  // Nothing beyond: a file that grew since it was opened is not the same.
+  char past = 0;
+  return ::pread(file.fd(), &past, 1, static_cast<off_t>(at)) == 0;
+}
+
 bool isJsonObject(const std::optional<std::string>& text) {
   const auto parsed = text ? parseJson(*text) : std::nullopt;
   return parsed && parsed->is_object();
@@ -256,9 +290,10 @@ bool Prefs::refreshBackup() {
     log_.warn("settings: " + file_.string() + " held a damaged record; the last good copy is kept as it is");
     return true;
   }
-  const auto current = readFile(file_, kMaxFileBytes);
   // The bytes this store last read whole or wrote are known good; anything else is checked.
-  const bool known = current && !onDisk_.empty() && *current == onDisk_;
+  const bool known = !onDisk_.empty() && fileHolds(file_, onDisk_);
+  std::optional<std::string> current;
+  if (!known) current = readFile(file_, kMaxFileBytes);
   if (!known && !isJsonObject(current)) {
     log_.error("settings: " + file_.string() + " went bad since it was read");
     keepDamaged(file_);
@@ -272,6 +307,7 @@ bool Prefs::refreshBackup() {
     ::unlink(temp.c_str());
   }
   // No hard links on this file system: copy instead.
+  if (known) return writeFileAtomic(backup, onDisk_, &log_);
   return writeFileAtomic(backup, *current, &log_);
 }
 

@@ -152,6 +152,28 @@ TEST_F(PrefsTest, SaveKeepsThePreviousStoreAsBackup) {
   EXPECT_FALSE(fs::exists(atomicTempPath(file)));
 }
 
+// A store file damaged after it was written (same size or not) never becomes
+// the last good copy at the next save.
+TEST_F(PrefsTest, StoreDamagedSinceWrittenIsNotKeptAsBackup) {
+  for (const bool sameSize : {true, false}) {
+    SCOPED_TRACE(sameSize ? "same size" : "other size");
+    fs::remove_all(folder.path());
+    fs::create_directories(folder.path());
+    Prefs prefs = reopen();
+    prefs.setString("a", std::string(5000, 'a'));
+    ASSERT_TRUE(prefs.save());
+    const std::string good = readFile(file).value_or("");
+    ASSERT_TRUE(prefs.save());
+    std::string damaged = good;
+    damaged[0] = '[';
+    if (!sameSize) damaged += "x";
+    writeText(file, damaged);
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(readFile(Prefs::backupPath(file)).value_or(""), good);
+    EXPECT_EQ(readFile(Prefs::damagedPath(file, 1)).value_or(""), damaged);
+  }
+}
+
 TEST_F(PrefsTest, DamagedStoreFallsBackToBackupAndIsKeptAside) {
   {
     Prefs prefs = reopen();
