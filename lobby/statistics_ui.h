@@ -21,6 +21,8 @@ class StatisticsUI : public ui::PopupScreen {
   const std::string& tableShown() const { return choices_[choice_]; }
   // The chart's points (design units, inside the chart), oldest first.
   const std::vector<platform::Vec2>& chartPoints() const { return points_; }
+  // The kept replays, newest first, as the "replays" button lists them.
+  static std::string ReplaysText();
 
  private:
   void onButton(const std::string& name);

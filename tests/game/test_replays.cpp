@@ -10,6 +10,7 @@
 #include "cards/replay.h"
 #include "cards/sim_trace.h"
 #include "cards/simulator.h"
+#include "lobby/statistics_ui.h"
 #include "match_harness.h"
 #include "platform/log.h"
 #include "state/replay_files.h"
@@ -55,6 +56,32 @@ TEST_F(Replays, AFinishedMatchLeavesAReplayTheRulesPlayToTheSameResult) {
   const auto listed = replays::ListReplays(data.path());
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].result.finish, match().WinnerData());
+}
+
+TEST_F(Replays, TheStatisticsScreenListsThemNewestFirstSkippingADamagedOne) {
+  startInLobby();
+  run("tap statistics\nwait 0.7\ntap replays\nwait 0.7\nexpect-text No replays yet: every finished match is kept here.");
+  run("tap ok\nwait 0.6");
+  auto older = SimulatedReplay(3);
+  older["mode"] = "Classic";
+  ASSERT_TRUE(replays::KeepReplay(data.path(), older));
+  auto newer = SimulatedReplay(3);
+  newer["mode"] = "Classic";
+  newer["tricks"] = nlohmann::ordered_json::array();  // damaged: skipped
+  ASSERT_TRUE(replays::KeepReplay(data.path(), newer));
+  rules::Simulator simulator(3, Varient::Pro, 9);
+  rules::MatchTraceRecorder trace(3, Varient::Pro);
+  const auto played = simulator.PlayMatch(&trace);
+  ASSERT_TRUE(replays::KeepReplay(data.path(), rules::MakeReplay(trace.lastMatch(), 9, 100)));
+  const std::string text = StatisticsUI::ReplaysText();
+  const auto pro = text.find("Pro 3 seats: you ");
+  const auto classic = text.find("Classic 4 seats: you ");
+  ASSERT_NE(pro, std::string::npos) << text;
+  ASSERT_NE(classic, std::string::npos) << text;
+  EXPECT_LT(pro, classic) << "newest first: " << text;
+  EXPECT_NE(text.find(std::to_string(played.tricks) + " tricks"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+  run("tap replays\nwait 0.7\nexpect-text Pro 3 seats");
 }
 
 TEST(ReplayFiles, TheFiftyFirstDropsTheOldest) {
