@@ -6,23 +6,41 @@
 
 namespace platform {
 
+namespace {
+
+// Walks a JSON text a character at a time and says which characters belong
+// to a string (its quotes and escapes included), so a scan of the structure
+// never mistakes a bracket or a digit inside a text for the real thing.
+class StringTracker {
+ public:
+  // True when `c` is part of a string.
+  bool inString(char c) {
+    if (inString_) {
+      if (escaped_) {
+        escaped_ = false;
+      } else if (c == '\\') {
+        escaped_ = true;
+      } else if (c == '"') {
+        inString_ = false;
+      }
+      return true;
+    }
+    if (c == '"') inString_ = true;
+    return inString_;
+  }
+
+ private:
+  bool inString_ = false, escaped_ = false;
+};
+
+}  // namespace
+
 int jsonNestingDepth(std::string_view text, int limit) {
   int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
+  StringTracker strings;
   for (const char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
+    if (strings.inString(c)) continue;
+    if (c == '[' || c == '{') {
       if (++depth > deepest && (deepest = depth) > limit) return deepest;
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
@@ -41,23 +59,10 @@ std::optional<Json> parseJson(std::string_view text, int maxDepth) {
 std::string withHugeNumbersAsNull(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  bool inString = false, escaped = false;
+  StringTracker strings;
   for (size_t i = 0; i < text.size();) {
     const char c = text[i];
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      out += c;
-      ++i;
-      continue;
-    }
-    if (c == '"') inString = true;
-    if (c != '-' && (c < '0' || c > '9')) {
+    if (strings.inString(c) || (c != '-' && (c < '0' || c > '9'))) {
       out += c;
       ++i;
       continue;
