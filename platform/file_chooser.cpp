@@ -90,8 +90,10 @@ bool PictureSources::startDesktopChooser(const Request& request) {
   return web::OpenFilePicker(request.mimeType);
 #else
   if (!hasDisplay() || !onPath("zenity")) return false;
+  // Close-on-exec: only the chooser gets the write end (as its output, which
+  // dup2 leaves open); no other program the game starts holds either end.
   int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return false;
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
