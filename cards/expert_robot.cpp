@@ -8,22 +8,6 @@
 
 namespace rules {
 
-CardSet DistinctCandidates(CardSet legal, CardSet gone) {
-  CardSet distinct = 0;
-  for (int32_t suit = 0; suit < kSuitCount; ++suit) {
-    const auto type = static_cast<CardType>(suit);
-    int32_t previous = -1;  // the last candidate of this suit seen, walking up
-    for (CardSet rest = legal & SuitMask(type); rest != 0; rest &= rest - 1) {
-      const int32_t card = std::countr_zero(rest);
-      // Everything strictly between the two is out of the match: the same card.
-      const CardSet between = previous < 0 ? 0 : (CardBit(card) - CardBit(previous + 1));
-      if (previous < 0 || (between & ~gone) != 0) distinct |= CardBit(card);
-      previous = card;
-    }
-  }
-  return distinct;
-}
-
 double EndingChips(const MatchState& finished, int32_t seat, std::optional<int32_t> loser, double loserPenalty,
                    bool* paid) {
   const int32_t seats = finished.numOfPlayer();
@@ -71,8 +55,7 @@ double ExpertRobot::playOut(int32_t seat, int32_t card, bool& paid) {
 Estimates ExpertRobot::estimate(const SeatKnowledge& knowledge, platform::Random& random) {
   Estimates result;
   lastPlayouts_ = 0;
-  const CardSet candidates = DistinctCandidates(knowledge.legal(), knowledge.record.gone);
-  for (CardSet rest = candidates; rest != 0; rest &= rest - 1) {
+  for (CardSet rest = knowledge.legal(); rest != 0; rest &= rest - 1) {
     result.cards[static_cast<size_t>(result.count++)].card = std::countr_zero(rest);
   }
   if (result.count == 0) return result;

@@ -9,9 +9,12 @@
 // seats throw the Classic robot's card and this seat its own quick choice
 // (ShrewdChoice; both measured, that one wins clearly). A Classic seat's
 // throws also tell what it does not hold (see TableRecord), so the deals
-// against Classic robots close in on their real hands. Cards of one suit
-// with nothing but discarded cards between them are the same card for every
-// purpose, so only the lowest of such a run is tried.
+// against Classic robots close in on their real hands. Every card it may
+// throw is tried, even two of one suit with only discarded cards between
+// them: a trick ended by a Thola is picked up, and which of the two the
+// picker took and which stayed in hand changes the rest of the match
+// (trying only the lower of such a run made the Expert the loser of about
+// 10 matches in 100 against Classic robots instead of 2).
 //
 // The work per decision is fixed: `playouts` in all, shared evenly by the
 // candidates (at least `minDeals` deals each), so a decision's cost does not
@@ -65,7 +68,7 @@ class ExpertRobot {
 
   // The card (canonical index) the seat throws; -1 for an empty hand.
   int32_t choose(const SeatKnowledge& knowledge, platform::Random& random);
-  // Every distinct candidate with its estimate; a single legal card is not played out.
+  // Every card it may throw with its estimate; a single legal card is not played out.
   Estimates estimate(const SeatKnowledge& knowledge, platform::Random& random);
 
   const ExpertBudget& budget() const { return budget_; }
@@ -82,9 +85,5 @@ class ExpertRobot {
   RobotMove classic_;
   int32_t lastPlayouts_ = 0;
 };
-
-// The distinct cards among `legal`: the lowest of each run of one suit with
-// only cards of `gone` between them.
-CardSet DistinctCandidates(CardSet legal, CardSet gone);
 
 }  // namespace rules

@@ -6,12 +6,10 @@ namespace rules {
 
 std::optional<ReviewEntry> Judge(const Estimates& estimates, int32_t played, int32_t trick) {
   if (estimates.count < 2 || estimates.best < 0) return std::nullopt;
-  // Candidates are the lowest of each run of cards no different from one
-  // another: the thrown card stands for the highest candidate of its suit not above it.
+  // Every card the player could throw was played out, the thrown one too.
   const CardEstimate* thrown = nullptr;
   for (int32_t c = 0; c < estimates.count; ++c) {
-    const CardEstimate& e = estimates.cards[static_cast<size_t>(c)];
-    if (e.card / 13 == played / 13 && e.card <= played && (!thrown || e.card > thrown->card)) thrown = &e;
+    if (estimates.cards[static_cast<size_t>(c)].card == played) thrown = &estimates.cards[static_cast<size_t>(c)];
   }
   const CardEstimate& best = estimates.cards[static_cast<size_t>(estimates.best)];
   if (!thrown || thrown->card == best.card) return std::nullopt;

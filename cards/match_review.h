@@ -21,8 +21,7 @@ struct ReviewEntry {
 };
 
 // The entry for throwing `played` where `estimates` were made; nothing when the
-// Expert would have thrown the same card (or one no different from it), or when
-// there was no choice.
+// Expert would have thrown the same card, or when there was no choice.
 std::optional<ReviewEntry> Judge(const Estimates& estimates, int32_t played, int32_t trick);
 
 class MatchReview {

@@ -135,14 +135,7 @@ TEST(SeatKnowledge, DealsAgreeWithWhatTheSeatKnows) {
   }
 }
 
-TEST(ExpertRobot, DistinctCandidatesAndEndingChips) {
-  MatchState state;
-  const CardSet legal = SetOf(state, {"S-4", "S-6", "S-9", "S-10", "F-2", "F-3"});
-  // S-5 gone: S-4 and S-6 are one card; S-9 and S-10 touch; F-2 and F-3 touch.
-  const CardSet gone = SetOf(state, {"S-5", "S-7"});
-  EXPECT_EQ(rules::DistinctCandidates(legal, gone), SetOf(state, {"S-4", "S-9", "F-2"}));
-  EXPECT_EQ(rules::DistinctCandidates(legal, 0), SetOf(state, {"S-4", "S-6", "S-9", "F-2"}));
-
+TEST(ExpertRobot, EndingChips) {
   // Four seats, a boot: first 2.6 boots back, second 1.4, others nothing.
   MatchState finished(4);
   finished.WinnerData = {2, 0, 3};
@@ -186,14 +179,13 @@ TEST(MatchReview, JudgesAThrowAgainstTheExpertsCard) {
   MatchState state;
   const auto index = [&](const char* name) { return state.indexOf(state.card(name)); };
   rules::Estimates estimates;
-  // Candidates S-4 (standing for S-4..S-6), S-9 and F-2; the Expert's best is S-9.
-  const std::vector<std::pair<const char*, double>> cards = {{"S-4", 0.30}, {"S-9", 0.55}, {"F-2", 0.40}};
+  // Candidates S-6, S-9 and F-2; the Expert's best is S-9.
+  const std::vector<std::pair<const char*, double>> cards = {{"S-6", 0.30}, {"S-9", 0.55}, {"F-2", 0.40}};
   for (const auto& [name, paid] : cards) {
     estimates.cards[static_cast<size_t>(estimates.count++)] = {index(name), paid * 2 - 1, paid, 40};
   }
   estimates.best = 1;
   EXPECT_FALSE(rules::Judge(estimates, index("S-9"), 3)) << "the Expert's own card";
-  EXPECT_FALSE(rules::Judge(estimates, index("S-10"), 3)) << "a card no different from it";
   const auto low = rules::Judge(estimates, index("S-6"), 3);
   ASSERT_TRUE(low);
   EXPECT_EQ(low->played, index("S-6"));
