@@ -43,25 +43,30 @@ bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != val
 int32_t Prefs::getInt(std::string_view key, int32_t def) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return def;
-  if (const auto* value = std::get_if<int32_t>(&it->second)) return *value;
+  if (const auto* value = std::get_if<int32_t>(&it->second.value)) return *value;
   return def;
 }
 
 std::string Prefs::getString(std::string_view key, std::string def) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return def;
-  if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+  if (const auto* value = std::get_if<std::string>(&it->second.value)) return *value;
   return def;
 }
 
 void Prefs::setInt(std::string_view key, int32_t value) {
-  values_.insert_or_assign(std::string(key), Value(value));
+  values_.insert_or_assign(std::string(key), Entry{Value(value), {}});
   unsaved_ = true;
 }
 
 void Prefs::setString(std::string_view key, std::string value) {
-  values_.insert_or_assign(std::string(key), Value(std::move(value)));
   unsaved_ = true;
+  // The same text again (a caller that sets every key before each save)
+  // keeps the JSON form the last save made of it.
+  if (const auto it = values_.find(key); it != values_.end()) {
+    if (const auto* old = std::get_if<std::string>(&it->second.value); old && *old == value) return;
+  }
+  values_.insert_or_assign(std::string(key), Entry{Value(std::move(value)), {}});
 }
 
 void Prefs::deleteKey(std::string_view key) {
@@ -86,11 +91,11 @@ std::vector<std::string> Prefs::keys() const {
 
 Json Prefs::toJson() const {
   Json json = Json::object();
-  for (const auto& [key, value] : values_) {
-    if (const auto* number = std::get_if<int32_t>(&value)) {
+  for (const auto& [key, entry] : values_) {
+    if (const auto* number = std::get_if<int32_t>(&entry.value)) {
       json[key] = *number;
     } else {
-      json[key] = std::get<std::string>(value);
+      json[key] = std::get<std::string>(entry.value);
     }
   }
   return json;
@@ -151,6 +156,10 @@ void appendJsonString(std::string& out, std::string_view value) {
   out.resize(start + size + 2);
 }
 
+// Texts at least this long keep their JSON form between saves; shorter ones
+// cost no more to escape again than to copy.
+constexpr size_t kKeptJsonFrom = 256;
+
 }  // namespace
 
 void Prefs::serialiseInto(std::string& text) const {
@@ -164,23 +173,28 @@ void Prefs::serialiseInto(std::string& text) const {
   }
   text += "{\n";
   bool first = true;
-  for (const auto& [key, value] : values_) {
+  for (const auto& [key, entry] : values_) {
     if (!first) text += ",\n";
     first = false;
     text += "  ";
     appendJsonString(text, key);
     text += ": ";
-    if (const auto* number = std::get_if<int32_t>(&value)) {
+    if (const auto* number = std::get_if<int32_t>(&entry.value)) {
       text += std::to_string(*number);
-    } else {
-      appendJsonString(text, std::get<std::string>(value));
+      continue;
     }
+    const std::string& value = std::get<std::string>(entry.value);
+    if (value.size() < kKeptJsonFrom) {
+      appendJsonString(text, value);
+      continue;
+    }
+    if (entry.json.empty()) appendJsonString(entry.json, value);  // never empty once made: it is quoted
+    text += entry.json;
   }
   text += "\n}\n";
 }
 
-bool Prefs::parseStore(std::string_view text, const fs::path& from,
-                       std::map<std::string, Value, std::less<>>& out) {
+bool Prefs::parseStore(std::string_view text, const fs::path& from, Values& out) {
   const auto json = parseJson(text);
   if (!json || !json->is_object()) return false;
   out.clear();
@@ -191,11 +205,11 @@ bool Prefs::parseStore(std::string_view text, const fs::path& from,
                             : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
                                   value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
       if (fits) {
-        out.insert_or_assign(key, Value(value.get<int32_t>()));
+        out.insert_or_assign(key, Entry{Value(value.get<int32_t>()), {}});
         continue;
       }
     } else if (value.is_string()) {
-      out.insert_or_assign(key, Value(value.get<std::string>()));
+      out.insert_or_assign(key, Entry{Value(value.get<std::string>()), {}});
       continue;
     }
     log_.warn("settings: ignoring key " + quotedForLog(key) + " in " + from.string() +

@@ -77,17 +77,24 @@ class Prefs {
 
  private:
   using Value = std::variant<int32_t, std::string>;
+  // A value and, for a long text, its JSON form as the last save wrote it
+  // (quoted and escaped), so a save escapes again only the texts that changed.
+  // Any new value makes a new Entry, which starts with no JSON form.
+  struct Entry {
+    Value value;
+    mutable std::string json;
+  };
+  using Values = std::map<std::string, Entry, std::less<>>;
 
   // Parses the store text into `out`; false when it is not a JSON object.
-  bool parseStore(std::string_view text, const std::filesystem::path& from,
-                  std::map<std::string, Value, std::less<>>& out);
+  bool parseStore(std::string_view text, const std::filesystem::path& from, Values& out);
   void keepDamaged(const std::filesystem::path& path);
   bool refreshBackup();
   void serialiseInto(std::string& text) const;
 
   Log& log_;
   std::filesystem::path file_;
-  std::map<std::string, Value, std::less<>> values_;
+  Values values_;
   bool unsaved_ = false;
   bool keepBackup_ = false;
   // The text on disk as last read whole or written, and the buffer the next save is written into.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 
@@ -106,6 +107,41 @@ TEST_F(PrefsTest, FileIsByteForByteThePrettyDumpOfTheStore) {
   EXPECT_GT(text.size(), size_t{1} << 20);
   EXPECT_EQ(text, dumped(prefs));
   EXPECT_EQ(reopen().keys(), prefs.keys());
+}
+
+// A save writes long texts from the JSON form the last save made of them:
+// every way a text can change since then must be written anew, and setting
+// the same text again must not lose it.
+TEST_F(PrefsTest, EveryChangeToALongTextSinceTheLastSaveIsWritten) {
+  const std::string ledger = R"([{"orderId":"GPA.1","note":"a \"quote\""}])" + std::string(600, 'x');
+  std::string sameLength = ledger;
+  sameLength[3] = 'Q';
+  const struct {
+    const char* change;
+    std::function<void(Prefs&)> apply;
+  } cases[] = {
+      {"the same text set again", [&](Prefs& p) { p.setString("ledger", ledger); }},
+      {"another text of the same length", [&](Prefs& p) { p.setString("ledger", sameLength); }},
+      {"a short text", [&](Prefs& p) { p.setString("ledger", "[]"); }},
+      {"an integer", [&](Prefs& p) { p.setInt("ledger", 5); }},
+      {"deleted, then set to another", [&](Prefs& p) { p.deleteKey("ledger"), p.setString("ledger", sameLength); }},
+      {"cleared, then set to another", [&](Prefs& p) { p.clear(), p.setString("ledger", sameLength); }},
+      {"loaded again from a file another build wrote", [&](Prefs& p) {
+         writeText(file, "{\"ledger\": \"" + std::string(700, 'y') + "\"}");
+         p.load(file);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    fs::remove(file);
+    Prefs prefs = reopen();
+    prefs.setString("ledger", ledger);
+    prefs.setString("note", std::string(300, 'n'));
+    ASSERT_TRUE(prefs.save());
+    c.apply(prefs);
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(readFile(file).value_or(""), prefs.toJson().dump(2) + "\n");
+  }
 }
 
 TEST_F(PrefsTest, KindsAndDefaults) {
