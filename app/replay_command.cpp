@@ -2,6 +2,7 @@
 
 #include "cards/replay.h"
 #include "platform/files.h"
+#include "state/replay_files.h"
 
 namespace {
 
@@ -21,12 +22,12 @@ int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
     err << "thola replay: cannot read \"" << file << "\" (" << why << ")\n";
     return 2;
   }
-  const rules::ReplayCheck check = rules::CheckReplay(*text);
-  if (!check.result) {
-    err << "thola replay: \"" << file << "\" is not a replay: " << check.why << "\n";
+  const rules::ReplayRead read = replays::ReadReplayFile(file);
+  if (!read.timeline) {
+    err << "thola replay: \"" << file << "\" is not a replay: " << read.why << "\n";
     return 2;
   }
-  const rules::ReplayResult& result = *check.result;
+  const rules::ReplayResult& result = read.timeline->result;
   out << "replay of a " << result.seats << "-seat " << VarientName(result.mode)
       << " match: every play follows the rules\n";
   out << "finishing order:";

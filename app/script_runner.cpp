@@ -10,6 +10,8 @@
 #include "app/promo_state.h"
 #include "app/script_services.h"
 #include "app/script_rewards.h"
+#include "lobby/replay_list_ui.h"
+#include "lobby/replay_viewer.h"
 #include "lobby/store_wiring.h"
 #include "platform/finger.h"
 #include "platform/input.h"
@@ -72,6 +74,8 @@ ScriptRunner::ScriptRunner(GameApp& app, std::ostream& out, std::ostream& err)
   addStateField("lobby", LobbyStateJson);
   addStateField("wheel", WheelStateJson);
   addStateField("advert", AdvertStateJson);
+  addStateField("replay", ReplayViewerState);
+  addStateField("replayList", ReplayListState);
   RegisterRewardScriptState(*this);
   RegisterPromotionState(*this);
 }

@@ -7,10 +7,10 @@
 #include "platform/button.h"
 #include "platform/image_element.h"
 #include "platform/scene.h"
+#include "lobby/replay_list_ui.h"
 #include "screens/alert_ui.h"
 #include "state/format_number.h"
 #include "state/gs.h"
-#include "state/replay_files.h"
 
 using platform::Vec2;
 namespace pal = ui::palette;
@@ -115,28 +115,10 @@ void StatisticsUI::onButton(const std::string& name) {
   } else if (name == "resetStats") {
     confirmReset();
   } else if (name == "replays") {
-    ShowAlert(*this, "Replays", ReplaysText());
+    OpenReplayList(*this);
   } else if (name == "close") {
     onCloseScreen();
   }
-}
-
-std::string StatisticsUI::ReplaysText() {
-  GS& gs = *GS::Inst;
-  const auto kept = replays::ListReplays(gs.host().dataDir, &gs.host().log);
-  if (kept.empty()) return "No replays yet: every finished match is kept here.";
-  static constexpr const char* kRows[] = {"1st", "2nd", "last"};
-  std::string text;
-  constexpr size_t kShown = 6;
-  for (size_t i = 0; i < kept.size() && i < kShown; ++i) {
-    const rules::ReplayResult& r = kept[i].result;
-    const auto at = std::find(r.finish.begin(), r.finish.end(), 0) - r.finish.begin();
-    const std::string row = at < 3 ? kRows[at] : "unpaid";
-    text += std::string(VarientName(r.mode)) + " " + std::to_string(r.seats) + " seats: you " + row + ", " +
-            std::to_string(r.tricks) + " tricks\n";
-  }
-  if (kept.size() > kShown) text += "and " + std::to_string(kept.size() - kShown) + " older";
-  return text;
 }
 
 void StatisticsUI::confirmReset() {

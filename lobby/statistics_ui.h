@@ -4,7 +4,8 @@
 // as the loser, the win share, the current and best streak of paid finishes
 // and the biggest pot won; beside them the chips after each of the last 100
 // matches as a line chart. "resetStats" asks first ("Reset statistics"; Yes
-// clears them and saves). "close" and the back key close it.
+// clears them and saves). "replays" opens the list of kept replays
+// (ReplayListUI). "close" and the back key close it.
 #pragma once
 
 #include <string>
@@ -21,8 +22,6 @@ class StatisticsUI : public ui::PopupScreen {
   const std::string& tableShown() const { return choices_[choice_]; }
   // The chart's points (design units, inside the chart), oldest first.
   const std::vector<platform::Vec2>& chartPoints() const { return points_; }
-  // The kept replays, newest first, as the "replays" button lists them.
-  static std::string ReplaysText();
 
  private:
   void onButton(const std::string& name);

@@ -129,9 +129,12 @@ void PlayingScript::keepReplay(std::optional<int32_t> loser) {
   rules::MatchResult result;
   result.loser = loser;
   engine_->trace.onMatchEnd(engine_->state, result);
+  std::vector<rules::ReplaySeat> players;
+  for (const auto& seat : gs._playersUIInfo)
+    if (seat.info) players.push_back({seat.info->username, seat.info->id});
   // A few kilobytes, written once per match: well within the popup's first frame.
-  replays::KeepReplay(gs.host().dataDir, rules::MakeReplay(engine_->trace.lastMatch(), gs.host().seed, boot_),
-                    &gs.host().log);
+  replays::KeepReplay(gs.host().dataDir,
+                      rules::MakeReplay(engine_->trace.lastMatch(), gs.host().seed, boot_, players), &gs.host().log);
 }
 
 void PlayingScript::RefreshSeatChips() {

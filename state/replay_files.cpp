@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/json.h"
 #include "platform/log.h"
 
 namespace replays {
@@ -61,18 +62,26 @@ bool KeepReplay(const std::filesystem::path& dataFolder, const nlohmann::ordered
   return true;
 }
 
+rules::ReplayRead ReadReplayFile(const std::filesystem::path& file) {
+  std::string why;
+  const auto text = platform::readFile(file, rules::kMaxReplayBytes, &why);
+  if (!text) return {std::nullopt, "cannot read it (" + why + ")"};
+  // Our replays nest three deep; a far deeper text is not one.
+  if (platform::jsonNestingDepth(*text) > platform::kMaxJsonDepth) return {std::nullopt, "not a replay (nested too deep)"};
+  return rules::ReadReplay(*text);
+}
+
 std::vector<ReplayEntry> ListReplays(const std::filesystem::path& dataFolder, platform::Log* log) {
   std::vector<ReplayEntry> entries;
   const auto files = ReplayFiles(dataFolder);
   for (auto it = files.rbegin(); it != files.rend(); ++it) {
-    std::string why;
-    const auto text = platform::readFile(*it, rules::kMaxReplayBytes, &why);
-    rules::ReplayCheck check = text ? rules::CheckReplay(*text) : rules::ReplayCheck{std::nullopt, why};
-    if (!check.result) {
-      if (log) log->warn("skipping the replay " + it->filename().string() + ": " + check.why);
+    rules::ReplayRead read = ReadReplayFile(*it);
+    if (!read.timeline) {
+      if (log) log->warn("skipping the replay " + it->filename().string() + ": " + read.why);
       continue;
     }
-    entries.push_back({*it, std::move(*check.result)});
+    rules::ReplayTimeline& timeline = *read.timeline;
+    entries.push_back({*it, std::move(timeline.result), timeline.boot, std::move(timeline.players)});
   }
   return entries;
 }

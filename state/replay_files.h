@@ -29,7 +29,13 @@ bool KeepReplay(const std::filesystem::path& dataFolder, const nlohmann::ordered
 struct ReplayEntry {
   std::filesystem::path path;
   rules::ReplayResult result;
+  int64_t boot = 0;
+  std::vector<rules::ReplaySeat> players;  // as in the file: one per seat, or none
 };
+
+// One replay file read and played through the rules: its timeline, or why it
+// is not one ("cannot read ...", or what is wrong with it). Never throws.
+rules::ReplayRead ReadReplayFile(const std::filesystem::path& file);
 
 // The replays that hold, newest first; a damaged one is skipped with a log line.
 std::vector<ReplayEntry> ListReplays(const std::filesystem::path& dataFolder, platform::Log* log = nullptr);

@@ -10,7 +10,7 @@
 #include "cards/replay.h"
 #include "cards/sim_trace.h"
 #include "cards/simulator.h"
-#include "lobby/statistics_ui.h"
+#include "lobby/replay_viewer.h"
 #include "match_harness.h"
 #include "platform/log.h"
 #include "state/replay_files.h"
@@ -58,30 +58,142 @@ TEST_F(Replays, AFinishedMatchLeavesAReplayTheRulesPlayToTheSameResult) {
   EXPECT_EQ(listed[0].result.finish, match().WinnerData());
 }
 
-TEST_F(Replays, TheStatisticsScreenListsThemNewestFirstSkippingADamagedOne) {
+TEST_F(Replays, TheListHoldsEveryReplayNewestFirstScrollsAndSkipsADamagedOne) {
   startInLobby();
   run("tap statistics\nwait 0.7\ntap replays\nwait 0.7\nexpect-text No replays yet: every finished match is kept here.");
-  run("tap ok\nwait 0.6");
-  auto older = SimulatedReplay(3);
-  older["mode"] = "Classic";
-  ASSERT_TRUE(replays::KeepReplay(data.path(), older));
-  auto newer = SimulatedReplay(3);
-  newer["mode"] = "Classic";
-  newer["tricks"] = nlohmann::ordered_json::array();  // damaged: skipped
-  ASSERT_TRUE(replays::KeepReplay(data.path(), newer));
+  EXPECT_EQ(state()["replayList"].size(), 0u);
+  run("tap close\nwait 0.7");
+  EXPECT_TRUE(state()["replayList"].is_null());
+  // Twelve matches, the fifth damaged, the last at a three-seat Pro table.
+  for (uint64_t seed = 1; seed <= 11; ++seed) {
+    auto replay = SimulatedReplay(seed);
+    if (seed == 5) replay["tricks"] = nlohmann::ordered_json::array();
+    ASSERT_TRUE(replays::KeepReplay(data.path(), replay));
+  }
   rules::Simulator simulator(3, Varient::Pro, 9);
   rules::MatchTraceRecorder trace(3, Varient::Pro);
   const auto played = simulator.PlayMatch(&trace);
-  ASSERT_TRUE(replays::KeepReplay(data.path(), rules::MakeReplay(trace.lastMatch(), 9, 100)));
-  const std::string text = StatisticsUI::ReplaysText();
-  const auto pro = text.find("Pro 3 seats: you ");
-  const auto classic = text.find("Classic 4 seats: you ");
-  ASSERT_NE(pro, std::string::npos) << text;
-  ASSERT_NE(classic, std::string::npos) << text;
-  EXPECT_LT(pro, classic) << "newest first: " << text;
-  EXPECT_NE(text.find(std::to_string(played.tricks) + " tricks"), std::string::npos) << text;
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
-  run("tap replays\nwait 0.7\nexpect-text Pro 3 seats");
+  ASSERT_TRUE(replays::KeepReplay(data.path(), rules::MakeReplay(trace.lastMatch(), 9, 2500)));
+
+  run("tap replays\nwait 0.7");
+  const platform::Json rows = state()["replayList"];
+  ASSERT_EQ(rows.size(), 11u) << rows.dump();
+  std::vector<int> numbers;
+  for (const auto& row : rows) numbers.push_back(row["match"]);
+  EXPECT_EQ(numbers, (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 4, 3, 2, 1})) << "newest first, the damaged one left out";
+  EXPECT_EQ(rows[0]["table"], "Pro  |  3 seats  |  Boot 2,500");
+  EXPECT_EQ(rows[0]["tricks"], played.tricks);
+  EXPECT_TRUE(logged("skipping the replay replay-000005.json"));
+  run("expect-text Pro  |  3 seats  |  Boot 2,500");
+
+  // The oldest lies below the list's end: a finger scrolls it into reach.
+  EXPECT_NE(line("tap replay10").find("scrolled out of view"), std::string::npos);
+  run("scroll replayList 400\nscroll replayList 400\nwait 0.5\ntap replay10\nwait 0.5");
+  EXPECT_TRUE(state()["replay"]["open"]);
+  EXPECT_EQ(state()["replay"]["table"]["seats"], 4);
+  run("tap closeReplay\nwait 0.5\ndrag replayList 0 -300\ndrag replayList 0 -300\ndrag replayList 0 -300\nwait 0.5\ntap replay0\nwait 0.5");
+  EXPECT_EQ(state()["replay"]["table"]["mode"], "Pro");
+}
+
+// What the match's own engine held when each trick was over: every hand (card
+// names) and the trick's cards with their throwers.
+struct SeenTrick {
+  platform::Json hands;
+  platform::Json cards;
+};
+
+platform::Json HandNames(const rules::MatchState& state) {
+  platform::Json hands = platform::Json::array();
+  for (int32_t seat = 0; seat < state.numOfPlayer(); ++seat) {
+    platform::Json names = platform::Json::array();
+    for (const CARD* card : state.hand(seat)) names.push_back(card->card_name);
+    hands.push_back(std::move(names));
+  }
+  return hands;
+}
+
+TEST_F(Replays, TheViewerStepsThroughTheTricksAsTheMatchsEngineHadThem) {
+  startMatch(4, Varient::Classic, 100, 5);
+  std::vector<SeenTrick> seen;
+  engine().listen([&](const rules::MatchEvent& event) {
+    if (event.kind != rules::MatchEvent::Kind::TrickOver) return;
+    const rules::MatchState& state = engine().state;
+    platform::Json cards = platform::Json::array();
+    for (const CARD* card : state.trickCards) cards.push_back({{"seat", card->_deckindex}, {"card", card->card_name}});
+    seen.push_back({HandNames(state), std::move(cards)});
+  });
+  ASSERT_TRUE(playToEnd());
+  const std::vector<int32_t> finish = match().WinnerData();
+  platform::Json names = platform::Json::array({"You"});
+  for (size_t seat = 1; seat < gs()._playersUIInfo.size(); ++seat) names.push_back(gs()._playersUIInfo[seat].info->username);
+  const std::string dealt = replays::ReplayFiles(data.path()).back().string();
+  ASSERT_GT(seen.size(), 3u);
+
+  // Another day: the lobby, the statistics, the replays, the newest.
+  startInLobby();
+  run("tap statistics\nwait 0.7\ntap replays\nwait 0.7\ntap replay0\nwait 0.5");
+  platform::Json viewer = state()["replay"];
+  ASSERT_TRUE(viewer["open"]);
+  EXPECT_EQ(viewer["stage"], "deal");
+  EXPECT_EQ(viewer["tricks"], seen.size());
+  EXPECT_EQ(viewer["players"], names);
+  std::ifstream file(dealt);
+  const auto replay = nlohmann::json::parse(file);
+  EXPECT_EQ(viewer["hands"], replay["hands"]) << "the deal shows the hands as dealt";
+  EXPECT_NE(line("tap replayBack"), "") << "nothing before the deal";
+
+  for (size_t trick = 1; trick <= seen.size(); ++trick) {
+    const platform::Json before = state()["replay"];
+    run("tap replayNext");
+    viewer = state()["replay"];
+    ASSERT_EQ(viewer["stage"], "trick");
+    ASSERT_EQ(viewer["trick"], trick);
+    EXPECT_EQ(viewer["hands"], seen[trick - 1].hands) << "trick " << trick;
+    EXPECT_EQ(viewer["cards"], seen[trick - 1].cards) << "trick " << trick;
+    if (viewer["pickedUp"]) run("expect-text THOLA\nexpect-text picks up the trick");
+    // Back and on again are each other's undoing.
+    run("tap replayBack");
+    EXPECT_EQ(state()["replay"], before) << "back from trick " << trick;
+    run("tap replayNext");
+    EXPECT_EQ(state()["replay"], viewer) << "on again to trick " << trick;
+  }
+  run("tap replayNext");
+  viewer = state()["replay"];
+  EXPECT_EQ(viewer["stage"], "result");
+  EXPECT_EQ(viewer["finish"], finish);
+  run("expect-text Result");
+  EXPECT_NE(line("tap replayNext"), "") << "nothing after the result";
+
+  // Play from the deal: each step comes on its own at the match's pace, and play stops at the result.
+  run("tap replayPlay");
+  EXPECT_EQ(state()["replay"]["step"], 0);
+  EXPECT_TRUE(state()["replay"]["playing"]);
+  run("wait 1");
+  EXPECT_EQ(state()["replay"]["step"], 0) << "the first trick takes its throws' time";
+  run("wait 4");
+  EXPECT_EQ(state()["replay"]["step"], 1);
+  run("tap replayPlay\nwait 20");
+  EXPECT_EQ(state()["replay"]["step"], 1) << "paused";
+  EXPECT_FALSE(state()["replay"]["playing"]);
+  run("tap replayPlay\nwait 600");
+  EXPECT_EQ(state()["replay"]["stage"], "result");
+  EXPECT_FALSE(state()["replay"]["playing"]);
+  run("tap closeReplay\nwait 0.5");
+  EXPECT_FALSE(state()["replay"]["open"]);
+}
+
+TEST_F(Replays, AReplayDamagedAfterTheListWasMadeShowsWhyAndTheGameGoesOn) {
+  startInLobby();
+  ASSERT_TRUE(replays::KeepReplay(data.path(), SimulatedReplay(3)));
+  run("tap statistics\nwait 0.7\ntap replays\nwait 0.7");
+  const auto file = replays::ReplayFiles(data.path()).back();
+  WriteText(file, SimulatedReplay(3).dump().substr(0, 300));
+  run("tap replay0\nwait 0.7");
+  EXPECT_FALSE(state()["replay"]["open"]);
+  run("expect-text Replay damaged\nexpect-text This replay cannot be shown: not JSON (damaged or cut short).");
+  EXPECT_TRUE(logged("cannot show the replay replay-000001.json"));
+  run("tap ok\nwait 0.6\ntap close\nwait 0.7\ntap close\nwait 0.7");
+  EXPECT_TRUE(state()["popups"].empty()) << state()["popups"];
 }
 
 TEST(ReplayFiles, TheFiftyFirstDropsTheOldest) {

@@ -162,6 +162,16 @@ Glyph icon(const std::string& name) {
     // A bar chart on its baseline.
     g.fill(Path().roundRect(14, 50, 16, 30, 3).roundRect(40, 30, 16, 50, 3).roundRect(66, 14, 16, 66, 3));
     g.stroke(Path().moveTo(8, 86).lineTo(88, 86), 5);
+  } else if (name == "play") {
+    g.fill(Path().polygon({{30, 16}, {80, c}, {30, 80}}));
+  } else if (name == "pause") {
+    g.fill(Path().roundRect(22, 18, 18, 60, 4).roundRect(56, 18, 18, 60, 4));
+  } else if (name == "step_next" || name == "step_back") {
+    // A triangle against a bar, pointing the way it steps.
+    const bool next = name == "step_next";
+    const float tip = next ? 66 : 30, base = next ? 20 : 76;
+    g.fill(Path().polygon({{base, 18}, {tip, c}, {base, 78}}));
+    g.fill(Path().roundRect(next ? 66 : 16, 18, 14, 60, 3));
   } else if (name == "plus") {
     g.stroke(Path().moveTo(c, 18).lineTo(c, 78), 14);
     g.stroke(Path().moveTo(18, c).lineTo(78, c), 14);
@@ -181,7 +191,7 @@ const char* const kIcons[] = {"settings", "sound_on", "sound_off", "vibrate_on",
                               "star",     "exit",     "shop",      "history",    "cards",       "menu",
                               "back",     "close",    "info",      "help",       "trophy",      "chips",
                               "coin",     "plus",     "games",     "robot",      "hint",
-                              "speed",    "stats"};
+                              "speed",    "stats",    "play",      "pause",      "step_next",   "step_back"};
 
 Canvas drawGameIcon(Context& ctx) {
   const int s = 512;
