@@ -5,6 +5,7 @@
 
 #include "app/game_services.h"
 #include "app/match_hooks.h"
+#include "app/service_host_of.h"
 #include "cards/ui/rules_script.h"
 #include "cards/ui/rules_template.h"
 #include "lobby/lobby_templates.h"
@@ -21,26 +22,28 @@
 #include "progression/timer_controller.h"
 #include "progression/ui/reward_templates.h"
 #include "services/advert.h"
-#include "services/advert_view.h"
+#include "screens/advert_view.h"
 #include "screens/templates.h"
 #include "screens/ui_kit.h"
 #include "screens/alert_ui.h"
 #include "services/billing/local_store.h"
 #include "services/in_app_purchase.h"
+#include "services/promotions.h"
 #include "state/gs.h"
 
 namespace {
 
 // The local rewarded-video provider, wired to the advert screen, the
 // watch-video quest and the bonus wheel's free spin.
-std::unique_ptr<FacebookadsManager> makeAdverts(platform::Platform& p, const GameConfig& config) {
+std::unique_ptr<FacebookadsManager> makeAdverts(platform::Platform& p, GS& gs) {
+  const GameConfig& config = gs.config();
   AdvertSettings settings;
   settings.loadSeconds = config.advertLoadSeconds;
   settings.playSeconds = config.advertPlaySeconds;
   settings.fails = config.advertFails;
   settings.bannerPlacementId = config.bannerPlacementId;
   settings.rewardedPlacementId = config.rewardedPlacementId;
-  auto ads = std::make_unique<FacebookadsManager>(p.scheduler(), p.log(), p.network(), settings);
+  auto ads = std::make_unique<FacebookadsManager>(ServiceHostOf(gs), settings);
   ads->present = [&p] { AdvertView::Show(p.scene()); };
   ads->onPlayedToEnd = [] {
     if (QuestManager::Inst) QuestManager::Inst->UpdateQuest(QuestType::WatchVideo, 1, Varient::Classic);
@@ -82,6 +85,10 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   };
   if (!config) config = LoadGameConfig(configFile, p.dataDir(), p.log());
   gs_ = std::make_unique<GS>(std::move(host), config ? std::move(*config) : GameConfig{});
+  // The more-games and offer-list requests go once, at start (when online and configured).
+  promotions_ = std::make_unique<PromotionService>(ServiceHostOf(*gs_), p.http());
+  promotions_->RequestMoreGames();
+  promotions_->RequestOffers();
   levels_ = std::make_unique<LevelManager>(gs_->currentLevel, gs_->CurrentLevelChips, gs_->pendingLevelUp);
   levels_->Start();
   gs_->wallet().countLevelChipsWith({[this](int64_t chips) { if (levels_) levels_->UpdateLevelChips(chips); },
@@ -91,7 +98,7 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   services_ = std::make_unique<GameServices>(p, *gs_);
   timer_ = std::make_unique<TimerController>(p.scheduler(), p.prefs(), p.clock(), p.audio());
   timer_->Start();
-  adverts_ = makeAdverts(p, gs_->config());
+  adverts_ = makeAdverts(p, *gs_);
 
   auto& skin = ui::Skin::of(p.scene());
   // A desktop opens addresses with its own opener: window runs hand them to it
@@ -144,7 +151,7 @@ void GameApp::startStore() {
     p.log().info("billing: no billingPublicKey configured; purchases are checked with the local store's own key");
     key = [this] { return localStore_->publicKey(); };
   }
-  purchases_ = std::make_unique<InAppPurchase>(*gs_, *localStore_, std::move(key));
+  purchases_ = std::make_unique<InAppPurchase>(ServiceHostOf(*gs_), *localStore_, std::move(key));
   WireChipStore(*gs_, *purchases_, localStore_.get(), p.scene());
   RegisterPromotionTemplates(*gs_, purchases_.get());
 }
@@ -163,6 +170,7 @@ GameApp::~GameApp() {
   services_.reset();
   quests_.reset();
   levels_.reset();
+  promotions_.reset();
   gs_.reset();
   platform_.reset();
 }

@@ -29,6 +29,7 @@ class LocalStore;
 class QuestManager;
 class TimerController;
 class FacebookadsManager;
+class PromotionService;
 
 class GameApp {
  public:
@@ -63,6 +64,7 @@ class GameApp {
   }
   bool storeStarted() const { return purchases_ != nullptr; }
   FacebookadsManager& adverts() { return *adverts_; }
+  PromotionService& promotions() { return *promotions_; }
 
   // The window's loop, or the short virtual run of a headless start; the exit status.
   int run();
@@ -73,6 +75,7 @@ class GameApp {
 
   std::unique_ptr<platform::Platform> platform_;
   std::unique_ptr<GS> gs_;
+  std::unique_ptr<PromotionService> promotions_;
   std::unique_ptr<LevelManager> levels_;
   std::unique_ptr<QuestManager> quests_;
   std::unique_ptr<GameServices> services_;

@@ -1,5 +1,7 @@
 #include "app/game_services.h"
 
+#include "app/service_host_of.h"
+
 #include "lobby/leaderboard_ui.h"
 #include "lobby/picture_picker.h"
 #include "lobby/profile_script.h"
@@ -15,7 +17,7 @@
 GameServices::GameServices(platform::Platform& platform, GS& gs)
     : analyticsService_(std::make_unique<analytics::LocalAnalytics>(platform.scheduler(), platform.log(),
                                                                     platform.clock(), platform.dataDir())),
-      analytics_(std::make_unique<AnalyticsInit>(*analyticsService_, gs)) {
+      analytics_(std::make_unique<AnalyticsInit>(*analyticsService_, ServiceHostOf(gs))) {
   // Without --cloud-dir the cloud folder is the data folder's own: a fresh
   // data folder starts fresh, and the per-user folder keeps the per-user one.
   auto cloudFolder = [&platform]() -> std::filesystem::path {
@@ -23,7 +25,7 @@ GameServices::GameServices(platform::Platform& platform, GS& gs)
     return platform.dataDir() / "cloud";
   };
   gamesService_ = std::make_unique<games::LocalGamesService>(platform.scheduler(), platform.log(), cloudFolder);
-  leaderboard_ = std::make_unique<LeaderboardManager>(*gamesService_, gs, gs.config().leaderBoardID);
+  leaderboard_ = std::make_unique<LeaderboardManager>(*gamesService_, ServiceHostOf(gs), gs.config().leaderBoardID);
   auto& scene = platform.scene();
   leaderboard_->showAlert = [&scene](const std::string& title, const std::string& message) {
     ShowAlert(PopupParent(scene), title, message);

@@ -119,8 +119,8 @@ Figures run(const Case& c) {
     gs.offerDetail.push_back(offer);
   }
   gs.specialOfferIndex = 0;
-  gs.moreGameURL();
-  gs.offerGameURL();
+  app.promotions().RequestMoreGames();
+  app.promotions().RequestOffers();
   if (gs.offerPrefeb) gs.offerPrefeb(PopupParent(p.scene()));
   for (int i = 0; i < 30; ++i) frame();
   // The buy button's offer check, answered the same way.

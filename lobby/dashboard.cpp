@@ -309,7 +309,7 @@ bool Dashboard::GamesAppInstalled() const {
   return LeaderboardManager::Inst && LeaderboardManager::Inst->gamesAppInstalled();
 }
 
-void Dashboard::SignInSilently() { GS::Inst->AuthenticateGPG(); }
+void Dashboard::SignInSilently() { LeaderboardManager::AuthenticateGPG(); }
 
 void Dashboard::SetDashBoardData() {
   GS& gs = *GS::Inst;

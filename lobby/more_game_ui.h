@@ -15,7 +15,7 @@
 #include "platform/text.h"
 #include "screens/img_loader.h"
 #include "screens/ui_kit.h"
-#include "services/promotions_records.h"
+#include "state/promotion_records.h"
 
 class MoregameCell : public platform::Button {
  public:

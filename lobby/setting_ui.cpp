@@ -131,7 +131,7 @@ void SettingUI::OnSettingBtnClick(const std::string& name) {
     if (gs.RulesPrefeb) gs.RulesPrefeb(PopupParent(scene()));
   } else if (name == "gsign") {
     if (gs.internetAvail()) {
-      gs.AuthenticateGPG();
+      LeaderboardManager::AuthenticateGPG();
     } else {
       gs.ShowToastMsg("Please check your internet connection!", 2);
     }

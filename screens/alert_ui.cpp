@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "services/leaderboard_manager.h"
 #include "state/gs.h"
 
 AlertUI* AlertUI::Inst = nullptr;
@@ -102,7 +103,7 @@ void AlertUI::OnAlertButtonClick(const std::string& str) {
     onCloseScreen();
   } else if (str == "gsign") {
     if (gs->internetAvail()) {
-      gs->AuthenticateGPG();
+      LeaderboardManager::AuthenticateGPG();
     } else {
       gs->ShowToastMsg("Please check your internet connection!", 2);
     }

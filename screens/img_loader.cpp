@@ -4,7 +4,7 @@
 
 #include "platform/picture.h"
 #include "screens/ui_kit.h"
-#include "state/gs.h"
+#include "services/promotions_wire.h"
 
 IMGLoader::IMGLoader(platform::Scene& scene, std::string name, platform::Vec2 size) : Element(scene, std::move(name)) {
   setSize(size);
@@ -42,7 +42,7 @@ void IMGLoader::LoadIMG(const std::string& url, const Fetch& fetch) {
   if (!activeInHierarchy() || !fetch) return;
   ShowPreLoader(true);
   download_ = fetch(
-      GS::getStringifyURl(url), [this](std::shared_ptr<platform::Picture> picture, std::string) {
+      promotions::Stringify(url), [this](std::shared_ptr<platform::Picture> picture, std::string) {
         // On a failed download the spinner stays.
         if (picture) LoadedImage(std::move(picture));
       },

@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "platform/log.h"
-#include "platform/network.h"
-#include "state/gs.h"
 
 FacebookadsManager* FacebookadsManager::Inst = nullptr;
 
@@ -12,9 +10,8 @@ namespace {
 constexpr const char* kLoad = "LoadRewardedVideo";
 }
 
-FacebookadsManager::FacebookadsManager(platform::Scheduler& scheduler, platform::Log& log, platform::Network& network,
-                                       AdvertSettings settings)
-    : TaskOwner(scheduler), log_(log), network_(network), settings_(std::move(settings)) {
+FacebookadsManager::FacebookadsManager(ServiceHost host, AdvertSettings settings)
+    : TaskOwner(host.scheduler), host_(std::move(host)), settings_(std::move(settings)) {
   Inst = this;
   BANNER_PLACEMENT_ID = settings_.bannerPlacementId;
   REWARDED_PLACEMENT_ID = settings_.rewardedPlacementId;
@@ -25,7 +22,7 @@ FacebookadsManager::~FacebookadsManager() {
   if (Inst == this) Inst = nullptr;
 }
 
-bool FacebookadsManager::internetAvail() const { return network_.reachable(); }
+bool FacebookadsManager::internetAvail() const { return host_.online(); }
 
 void FacebookadsManager::LoadRewardedVideo() {
   // A new video replaces any earlier one, whose pending load is dropped.
@@ -43,7 +40,7 @@ void FacebookadsManager::ShowRewardedVideo() {
   if (!internetAvail()) return;
   if (!isRewardVideoLoaded) {
     LoadRewardedVideo();
-    if (GS::Inst) GS::Inst->ShowToastMsg(kNotAvailable, 2);
+    if (host_.toast) host_.toast(kNotAvailable, 2);
     return;
   }
   isVideoCompleted = false;
@@ -54,29 +51,29 @@ void FacebookadsManager::ShowRewardedVideo() {
 
 void FacebookadsManager::OnLoaded() {
   isRewardVideoLoaded = true;
-  log_.info("rewarded video " + std::to_string(rewardedVideoAd) + " loaded");
+  host_.log.info("rewarded video " + std::to_string(rewardedVideoAd) + " loaded");
 }
 
 void FacebookadsManager::OnFailedToLoad(const std::string& error) {
-  log_.info("rewarded video failed to load: " + error);
+  host_.log.info("rewarded video failed to load: " + error);
 }
 
 void FacebookadsManager::OnPlayedToEnd() {
   isVideoCompleted = true;
-  log_.info("rewarded video played to the end");
+  host_.log.info("rewarded video played to the end");
   if (onPlayedToEnd) onPlayedToEnd();
 }
 
 void FacebookadsManager::OnClosed() {
   showing_ = false;
-  log_.info("rewarded video closed");
+  host_.log.info("rewarded video closed");
   if (isVideoCompleted && onRewarded) onRewarded();
   LoadRewardedVideo();
 }
 
 void FacebookadsManager::OnScreenDestroyedUnclosed() {
   showing_ = false;
-  log_.info("rewarded video's screen destroyed before it was closed; no reward");
+  host_.log.info("rewarded video's screen destroyed before it was closed; no reward");
 }
 
 void FacebookadsManager::ShowBanner(AdPosition) {}

@@ -3,7 +3,7 @@
 // ad network, so the provider is local: a requested video "loads" after
 // GameConfig.advertLoadSeconds, or fails to load when the network is
 // unreachable or GameConfig.advertFails is set; showing it puts the game's own
-// full-screen advert up (services/advert_view), which reports played-to-the-end
+// full-screen advert up (screens/advert_view), which reports played-to-the-end
 // when its countdown runs out and closed when the player closes it, in that order.
 //
 //   ShowRewardedVideo: no network -> nothing; nothing loaded -> a new load and
@@ -21,11 +21,7 @@
 #include <string>
 
 #include "platform/task_owner.h"
-
-namespace platform {
-class Log;
-class Network;
-}  // namespace platform
+#include "services/service_host.h"
 
 enum class AdPosition { Top, Bottom };
 
@@ -42,8 +38,7 @@ class FacebookadsManager : public platform::TaskOwner {
   static FacebookadsManager* Inst;
   static constexpr const char* kNotAvailable = "Ad is not available now, please wait..";
 
-  FacebookadsManager(platform::Scheduler& scheduler, platform::Log& log, platform::Network& network,
-                     AdvertSettings settings);
+  FacebookadsManager(ServiceHost host, AdvertSettings settings);
   ~FacebookadsManager() override;
 
   void LoadRewardedVideo();
@@ -75,8 +70,7 @@ class FacebookadsManager : public platform::TaskOwner {
   std::function<void()> onRewarded;
 
  private:
-  platform::Log& log_;
-  platform::Network& network_;
+  ServiceHost host_;
   AdvertSettings settings_;
   bool showing_ = false;
 };

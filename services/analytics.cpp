@@ -1,12 +1,14 @@
 #include "services/analytics.h"
 
 #include "platform/log.h"
-#include "state/gs.h"
 
 AnalyticsInit* AnalyticsInit::Inst = nullptr;
 
-AnalyticsInit::AnalyticsInit(analytics::LocalAnalytics& service, GS& gs) : service_(service), gs_(gs) {
+AnalyticsInit::AnalyticsInit(analytics::LocalAnalytics& service, ServiceHost host)
+    : service_(service), host_(std::move(host)) {
   Inst = this;
+  if (host_.listenUsageEvents)
+    usageEvents_ = host_.listenUsageEvents([this](const UsageEvent& e) { CustomeEvents(std::string(e.name), e.params); });
   service_.checkDependencies([this](analytics::DependencyStatus status) { onChecked(status); });
 }
 
@@ -19,7 +21,7 @@ AnalyticsInit::~AnalyticsInit() {
 void AnalyticsInit::onChecked(analytics::DependencyStatus status) {
   dependencyStatus = status;
   if (status != analytics::DependencyStatus::Available) {
-    gs_.host().log.error(std::string("Could not resolve all analytics dependencies: ") + analytics::toText(status));
+    host_.log.error(std::string("Could not resolve all analytics dependencies: ") + analytics::toText(status));
     return;
   }
   service_.setCollectionEnabled(true);
@@ -31,7 +33,7 @@ void AnalyticsInit::onChecked(analytics::DependencyStatus status) {
 }
 
 void AnalyticsInit::CustomeEvents(const std::string& ename, const platform::Json& obj) {
-  if (!gs_.internetAvail() || !firebaseInitialized) return;
+  if (!host_.online() || !firebaseInitialized) return;
   const bool noMembers = !obj.is_object() || obj.empty();
   if (noMembers) {
     service_.logEvent(ename);

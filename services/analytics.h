@@ -1,6 +1,6 @@
 // AnalyticsInit: starts the analytics service once per run and sends the
 // game's usage events to it. GS.FabricCustomeEvents is what every screen
-// calls; it hands the event here when the device is online.
+// calls; the event reaches us (through the host) when the device is online.
 //
 // Start-up: the service's check runs in the background; when it answers
 // "available" collection is enabled, the sign-up-method user property is set
@@ -14,13 +14,13 @@
 // compact JSON. The names sent in this run are kept, in order.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/json.h"
 #include "services/local_analytics.h"
-
-class GS;
+#include "services/service_host.h"
 
 class AnalyticsInit {
  public:
@@ -28,7 +28,8 @@ class AnalyticsInit {
   static constexpr const char* kUserId = "izwx_cpgv_946";
   static constexpr const char* kSignUpMethod = "sign_up_method";
 
-  AnalyticsInit(analytics::LocalAnalytics& service, GS& gs);
+  // Hears the game's usage events from now on.
+  AnalyticsInit(analytics::LocalAnalytics& service, ServiceHost host);
   ~AnalyticsInit();
   AnalyticsInit(const AnalyticsInit&) = delete;
   AnalyticsInit& operator=(const AnalyticsInit&) = delete;
@@ -45,6 +46,7 @@ class AnalyticsInit {
   void onChecked(analytics::DependencyStatus status);
 
   analytics::LocalAnalytics& service_;
-  GS& gs_;
+  ServiceHost host_;
   std::vector<std::string> sent_;
+  std::shared_ptr<void> usageEvents_;
 };

@@ -6,7 +6,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/billing/rsa_signature.h"
-#include "state/gs.h"
+#include "state/format_number.h"
 
 InAppPurchase* InAppPurchase::Inst = nullptr;
 
@@ -19,17 +19,17 @@ constexpr size_t kMaxStarted = 256;
 
 }  // namespace
 
-InAppPurchase::InAppPurchase(GS& gs, billing::BillingService& billing, KeySource publicKey)
-    : gs_(gs), billing_(billing), keySource_(std::move(publicKey)) {
+InAppPurchase::InAppPurchase(ServiceHost host, billing::BillingService& billing, KeySource publicKey)
+    : host_(std::move(host)), billing_(billing), keySource_(std::move(publicKey)) {
   Inst = this;
-  Zu_Amounts = gs.config().Zu_Amounts;
+  Zu_Amounts = host_.config.Zu_Amounts;
   fennickquenzaSkuDetails = {""};
   for (int k = 1; k <= kPacks; ++k) fennickquenzaSkuDetails.push_back("fennickquenzapack" + std::to_string(k));
   loadLedger();
   loadStarted();
-  const std::string& configured = gs.config().billingPublicKey;
+  const std::string& configured = host_.config.billingPublicKey;
   if (!configured.empty() && !billing::IsRsaPublicKey(configured))
-    gs_.host().log.error("billing: billingPublicKey is not an RSA public key; every purchase will fail");
+    host_.log.error("billing: billingPublicKey is not an RSA public key; every purchase will fail");
 
   billing::BillingListener listener;
   listener.billingSupported = [this] { onBillingSupported(); };
@@ -60,18 +60,18 @@ InAppPurchase::~InAppPurchase() {
 }
 
 void InAppPurchase::loadLedger() {
-  auto& prefs = gs_.host().prefs;
+  auto& prefs = host_.prefs;
   ledger_ = {};
   if (!prefs.hasKey(kLedgerKey)) return;
   if (!ledger_.read(prefs.getString(kLedgerKey))) {
     // Keep the text: it is what stands between a replayed purchase and a second grant.
-    gs_.host().log.error(std::string("billing: the stored ") + kLedgerKey + " is not a ledger; kept as " + kLedgerKey +
+    host_.log.error(std::string("billing: the stored ") + kLedgerKey + " is not a ledger; kept as " + kLedgerKey +
                          ".damaged");
     prefs.setString(std::string(kLedgerKey) + ".damaged", prefs.getString(kLedgerKey));
   }
 }
 
-void InAppPurchase::storeLedger() { gs_.host().prefs.setString(kLedgerKey, platform::toText(ledger_.toJson())); }
+void InAppPurchase::storeLedger() { host_.prefs.setString(kLedgerKey, platform::toText(ledger_.toJson())); }
 
 void InAppPurchase::adoptLedger(billing::GrantedLedger ledger) {
   ledger_ = std::move(ledger);
@@ -79,12 +79,12 @@ void InAppPurchase::adoptLedger(billing::GrantedLedger ledger) {
 }
 
 void InAppPurchase::loadStarted() {
-  auto& prefs = gs_.host().prefs;
+  auto& prefs = host_.prefs;
   started_.clear();
   if (!prefs.hasKey(kStartedKey)) return;
   const auto json = platform::parseJson(prefs.getString(kStartedKey));
   if (!json || !json->is_array()) {
-    gs_.host().log.error(std::string("billing: the stored ") + kStartedKey + " is not a list; purchases paid later credit their pack's chips");
+    host_.log.error(std::string("billing: the stored ") + kStartedKey + " is not a list; purchases paid later credit their pack's chips");
     return;
   }
   for (const auto& entry : *json) {
@@ -103,7 +103,7 @@ void InAppPurchase::storeStarted() {
   platform::Json list = platform::Json::array();
   for (const auto& s : started_)
     list.push_back({{"id", s.id}, {"pack", s.pack}, {"offer", s.offerId}, {"chips", s.chips}, {"time", s.startedMs}});
-  gs_.host().prefs.setString(kStartedKey, platform::toText(list));
+  host_.prefs.setString(kStartedKey, platform::toText(list));
 }
 
 void InAppPurchase::dropStarted(const std::string& id) {
@@ -136,7 +136,7 @@ bool InAppPurchase::offerOnSale(const OfferDetail& offer) {
   const std::string key = offer.offer_id + "/" + std::to_string(offer.chips);
   if (std::find(refusedOffers_.begin(), refusedOffers_.end(), key) == refusedOffers_.end()) {
     refusedOffers_.push_back(key);
-    gs_.host().log.error("billing: the offer " + offer.offer_id.substr(0, 64) + " of " + std::to_string(offer.chips) +
+    host_.log.error("billing: the offer " + offer.offer_id.substr(0, 64) + " of " + std::to_string(offer.chips) +
                          " chips is refused: an offer gives 1 to " + std::to_string(kMaxOfferChips) + " chips");
   }
   return false;
@@ -164,7 +164,7 @@ void InAppPurchase::PurchasePack(int Packid, const OfferDetail& offer) { start(P
 
 void InAppPurchase::start(int pack, const OfferDetail* offer) {
   if (_processingPayment) {
-    gs_.ShowToastMsg("Pending process is in running !", 2);
+    toast("Pending process is in running !");
     return;
   }
   if (pack < 1 || pack > kPacks || (offer && (offer->sku_index != pack || !offerOnSale(*offer)))) {
@@ -176,14 +176,14 @@ void InAppPurchase::start(int pack, const OfferDetail* offer) {
   s.pack = pack;
   s.offerId = offer ? offer->offer_id : std::string();
   s.chips = offer ? offer->chips : Zu_Amounts[static_cast<size_t>(pack - 1)];
-  s.startedMs = gs_.host().clock.now().serialSeconds() * 1000;
+  s.startedMs = host_.clock.now().serialSeconds() * 1000;
   if (s.id.empty()) {
     waiting(false);
-    gs_.ShowToastMsg("Your purchase was failed", 2);
+    toast("Your purchase was failed");
     return;
   }
   // What it credits is on disk before the store hears of it.
-  auto& prefs = gs_.host().prefs;
+  auto& prefs = host_.prefs;
   const bool hadStarted = prefs.hasKey(kStartedKey);
   const std::string storedBefore = prefs.getString(kStartedKey);
   started_.push_back(s);
@@ -195,9 +195,9 @@ void InAppPurchase::start(int pack, const OfferDetail* offer) {
     } else {
       prefs.deleteKey(kStartedKey);
     }
-    gs_.host().log.error("billing: the purchase of pack " + std::to_string(pack) + " could not be recorded; not started");
+    host_.log.error("billing: the purchase of pack " + std::to_string(pack) + " could not be recorded; not started");
     waiting(false);
-    gs_.ShowToastMsg("Your purchase was failed", 2);
+    toast("Your purchase was failed");
     return;
   }
   waiting(true);
@@ -213,7 +213,7 @@ void InAppPurchase::onBillingSupported() {
 }
 
 void InAppPurchase::onBillingNotSupported(const std::string& error) {
-  gs_.host().log.warn("billing not supported: " + error);
+  host_.log.warn("billing not supported: " + error);
 }
 
 void InAppPurchase::onQueryInventorySucceeded(const billing::Inventory& inventory) {
@@ -238,7 +238,7 @@ void InAppPurchase::onQueryInventorySucceeded(const billing::Inventory& inventor
   });
   if (started_.size() != startedBefore) {
     storeStarted();
-    gs_.host().prefs.save();
+    host_.prefs.save();
   }
   // Purchases paid for in an earlier run and never consumed, pack by pack.
   for (int k = 1; k <= kPacks; ++k) {
@@ -246,16 +246,16 @@ void InAppPurchase::onQueryInventorySucceeded(const billing::Inventory& inventor
       std::string why;
       const auto v = verify(purchase, why);
       if (!v) {
-        if (k == 1) gs_.host().log.error("billing: an owned purchase was rejected: " + why);
+        if (k == 1) host_.log.error("billing: an owned purchase was rejected: " + why);
         continue;
       }
       if (packIndex(v->productId) != k) continue;
       if (v->state != kPurchased) {
-        gs_.host().log.info("billing: " + v->productId + " is still pending; its chips come when it is paid");
+        host_.log.info("billing: " + v->productId + " is still pending; its chips come when it is paid");
         continue;
       }
       if (isGranted(*v)) {
-        gs_.host().log.info("billing: " + v->productId + " was credited before; consuming it only");
+        host_.log.info("billing: " + v->productId + " was credited before; consuming it only");
         billing_.consumeProduct(purchase);
         continue;
       }
@@ -265,7 +265,7 @@ void InAppPurchase::onQueryInventorySucceeded(const billing::Inventory& inventor
 }
 
 void InAppPurchase::onQueryInventoryFailed(const std::string& error) {
-  gs_.host().log.warn("billing inventory query failed: " + error);
+  host_.log.warn("billing inventory query failed: " + error);
 }
 
 const std::string& InAppPurchase::publicKey() {
@@ -302,7 +302,7 @@ std::optional<InAppPurchase::Verified> InAppPurchase::verify(const billing::Purc
 }
 
 bool InAppPurchase::grant(const Verified& purchase, int64_t chips) {
-  auto& prefs = gs_.host().prefs;
+  auto& prefs = host_.prefs;
   const auto ledgerBefore = ledger_;
   const auto startedBefore = started_;
   const bool hadLedger = prefs.hasKey(kLedgerKey), hadStarted = prefs.hasKey(kStartedKey);
@@ -313,7 +313,7 @@ bool InAppPurchase::grant(const Verified& purchase, int64_t chips) {
   storeLedger();
   storeStarted();
   // The chips, the token and the started purchase's end reach the disk in the same atomic write.
-  if (gs_.wallet().change(chips, ChipReason::Purchase)) return true;
+  if (host_.wallet.change(chips, ChipReason::Purchase)) return true;
 
   // Not on disk (the wallet undid the chips): undo the token, and leave the
   // purchase owned at the store so a later start credits it.
@@ -328,7 +328,7 @@ bool InAppPurchase::grant(const Verified& purchase, int64_t chips) {
   };
   restore(kLedgerKey, hadLedger, storedLedger);
   restore(kStartedKey, hadStarted, storedStarted);
-  gs_.host().log.error("billing: the credit of " + purchase.productId + " could not be saved; it stays owned at the store");
+  host_.log.error("billing: the credit of " + purchase.productId + " could not be saved; it stays owned at the store");
   return false;
 }
 
@@ -339,7 +339,7 @@ void InAppPurchase::settle(const billing::Purchase& purchase, bool fromInventory
   const int64_t chips = chipsFor(*v);
   const bool saved = grant(*v, chips);
   if (!fromInventory) {
-    gs_.ShowToastMsg(saved ? "Your purchase was successfull." : "Your purchase was failed", 2);
+    toast(saved ? "Your purchase was successfull." : "Your purchase was failed");
     // A paid-later purchase may arrive while another one is being bought: that one goes on.
     const bool mine = v->payload.empty() ? buying_ == v->productId : v->payload == buyingId_;
     if (_processingPayment && mine) endBuying();
@@ -355,19 +355,19 @@ void InAppPurchase::onPurchaseSucceeded(const billing::Purchase& purchase) {
   if (!v) {
     // What was started stays recorded: the store holds the purchase, which
     // may verify under the right key at a later start.
-    gs_.host().log.error("billing: purchase rejected: " + why);
+    host_.log.error("billing: purchase rejected: " + why);
     endBuying();
-    gs_.ShowToastMsg("Your purchase was failed", 2);
+    toast("Your purchase was failed");
     return;
   }
   if (isGranted(*v)) {
     // A replay, or a purchase credited before a crash: consume, never credit again.
-    gs_.host().log.info("billing: " + v->productId + " was credited before; consuming it only");
+    host_.log.info("billing: " + v->productId + " was credited before; consuming it only");
     billing_.consumeProduct(purchase);
     return;
   }
   if (v->state != kPurchased) {
-    gs_.host().log.info("billing: " + v->productId + " is pending; its chips come when it is paid");
+    host_.log.info("billing: " + v->productId + " is pending; its chips come when it is paid");
     if (_processingPayment && buying_ == v->productId) endBuying();
     return;
   }
@@ -375,17 +375,21 @@ void InAppPurchase::onPurchaseSucceeded(const billing::Purchase& purchase) {
 }
 
 void InAppPurchase::onPurchaseFailed(int errorCode, const std::string& error) {
-  gs_.host().log.info("billing: purchase failed (" + std::to_string(errorCode) + "): " + error);
+  host_.log.info("billing: purchase failed (" + std::to_string(errorCode) + "): " + error);
   const std::string id = _processingPayment ? buyingId_ : std::string();
   endBuying();
-  gs_.ShowToastMsg("Your purchase was failed", 2);
+  toast("Your purchase was failed");
   // The store did not record it: the started purchase ends here (the next
   // inventory drops it, should this save fail).
   if (std::any_of(started_.begin(), started_.end(), [&](const Started& s) { return s.id == id; })) {
     dropStarted(id);
     storeStarted();
-    gs_.host().prefs.save();
+    host_.prefs.save();
   }
+}
+
+void InAppPurchase::toast(const std::string& text) {
+  if (host_.toast) host_.toast(text, 2);
 }
 
 void InAppPurchase::endBuying() {
@@ -396,7 +400,7 @@ void InAppPurchase::endBuying() {
 }
 
 void InAppPurchase::onConsumePurchaseSucceeded(const billing::Purchase& purchase) {
-  gs_.PlaySFX(2);
+  if (host_.playSound) host_.playSound(2);
   waiting(false);
   std::string why;
   const auto v = verify(purchase, why);
@@ -405,12 +409,12 @@ void InAppPurchase::onConsumePurchaseSucceeded(const billing::Purchase& purchase
   const int64_t chips = it->second;
   announce_.erase(it);
   if (screens.alert)
-    screens.alert("Success", "Congratulations! " + GS::FormatNumber(chips) + " chips added into your account.");
+    screens.alert("Success", "Congratulations! " + FormatNumber(chips) + " chips added into your account.");
   if (screens.lobbyRefresh) screens.lobbyRefresh();
 }
 
 void InAppPurchase::onConsumePurchaseFailed(const std::string& error) {
-  gs_.host().log.warn("billing: consume failed: " + error);
+  host_.log.warn("billing: consume failed: " + error);
   // The chips are in the account already; the lobby shows them.
   if (screens.lobbyRefresh) screens.lobbyRefresh();
 }

@@ -53,9 +53,8 @@
 
 #include "services/billing/billing_service.h"
 #include "services/billing/granted_ledger.h"
+#include "services/service_host.h"
 #include "state/offer_records.h"
-
-class GS;
 
 struct LocalizedSkuDetail {
   std::string _sku;
@@ -78,7 +77,7 @@ class InAppPurchase {
 
   // Registers with `billing` and starts it. Every purchase must verify against
   // the key of `publicKey`.
-  InAppPurchase(GS& gs, billing::BillingService& billing, KeySource publicKey);
+  InAppPurchase(ServiceHost host, billing::BillingService& billing, KeySource publicKey);
   ~InAppPurchase();
   InAppPurchase(const InAppPurchase&) = delete;
   InAppPurchase& operator=(const InAppPurchase&) = delete;
@@ -166,8 +165,9 @@ class InAppPurchase {
   void dropStarted(const std::string& id);
   void waiting(bool on);
   void endBuying();
+  void toast(const std::string& text);
 
-  GS& gs_;
+  ServiceHost host_;
   billing::BillingService& billing_;
   KeySource keySource_;
   std::optional<std::string> publicKey_;

@@ -8,13 +8,13 @@
 #include "platform/json.h"
 #include "platform/prefs.h"
 #include "services/in_app_purchase.h"
-#include "state/gs.h"
+#include "state/format_number.h"
 #include "state/saturating.h"
 
 LeaderboardManager* LeaderboardManager::Inst = nullptr;
 
-LeaderboardManager::LeaderboardManager(games::LocalGamesService& service, GS& gs, std::string id)
-    : leaderBoardID(std::move(id)), service_(service), gs_(gs) {
+LeaderboardManager::LeaderboardManager(games::LocalGamesService& service, ServiceHost host, std::string id)
+    : leaderBoardID(std::move(id)), service_(service), host_(std::move(host)) {
   Inst = this;
   savedCloudDetail = SAVEDATA{};
 }
@@ -31,22 +31,30 @@ void LeaderboardManager::AuthenticateGplusService() {
     service_.authenticate([this](bool success) { onSignIn(success); });
     return;
   }
-  gs_.host().prefs.setInt("playgames", 0);
-  gs_.host().prefs.save();
-  gs_.ShowToastMsg("Google play services required for save your game progress & information.", 2);
+  host_.prefs.setInt("playgames", 0);
+  host_.prefs.save();
+  toast("Google play services required for save your game progress & information.");
+}
+
+void LeaderboardManager::AuthenticateGPG() {
+  if (Inst && Inst->host_.online()) Inst->AuthenticateGplusService();
+}
+
+void LeaderboardManager::toast(const std::string& text) {
+  if (host_.toast) host_.toast(text, 2);
 }
 
 void LeaderboardManager::onSignIn(bool success) {
   if (!success) {
     isAuthenticateFail = true;
-    gs_.ShowToastMsg("Google play services not authenticate.", 2);
+    toast("Google play services not authenticate.");
     return;
   }
-  gs_.host().log.info("games service: signed in as " + service_.playerId());
+  host_.log.info("games service: signed in as " + service_.playerId());
   if (!socialAuthenitcated()) return;
   WriteUpdatedScore();
   // The lobby's report before the sign-in went nowhere: the board gets the chips now.
-  AuthenticateANDReport(gs_._profileInfo.myInfo->chip);
+  AuthenticateANDReport(host_.profile.myInfo->chip);
 }
 
 void LeaderboardManager::WriteUpdateData() {
@@ -60,7 +68,7 @@ void LeaderboardManager::ReadSavedGame(const std::string& filename,
 
 void LeaderboardManager::WriteSavedGame(const games::SavedGame& game, std::vector<uint8_t> bytes,
                                         std::function<void(bool)> callback) {
-  const std::string description = "Saved at: " + gs_.host().clock.now().format();
+  const std::string description = "Saved at: " + host_.clock.now().format();
   service_.commit(game, description, game.playedMinutes + 1, std::move(bytes), std::move(callback));
 }
 
@@ -77,7 +85,7 @@ void LeaderboardManager::WriteUpdatedScore() {
 billing::GrantedLedger LeaderboardManager::localLedger() const {
   if (InAppPurchase::Inst) return InAppPurchase::Inst->ledger();
   billing::GrantedLedger ledger;
-  ledger.read(gs_.host().prefs.getString(InAppPurchase::kLedgerKey));
+  ledger.read(host_.prefs.getString(InAppPurchase::kLedgerKey));
   return ledger;
 }
 
@@ -93,8 +101,8 @@ int64_t LeaderboardManager::PurchasesMissingFrom(const billing::GrantedLedger& l
 }
 
 bool LeaderboardManager::restore(const SAVEDATA& cloud) {
-  ProfileData& profile = gs_._profileInfo;
-  auto& prefs = gs_.host().prefs;
+  ProfileData& profile = host_.profile;
+  auto& prefs = host_.prefs;
   const PlayerDetail detailBefore = *profile.myInfo;
   const UserStatistics statisticsBefore = profile.userStatistic;
   const bool hadLedger = prefs.hasKey(InAppPurchase::kLedgerKey), hadFb = prefs.hasKey("FBLOGIN");
@@ -112,7 +120,7 @@ bool LeaderboardManager::restore(const SAVEDATA& cloud) {
   // and the chips move to the record's (with the kept purchases') through the wallet below.
   *profile.myInfo = cloud.myInfo;
   profile.myInfo->chip = detailBefore.chip;
-  profile.myInfo->profileUrl = gs_.tempProfilePath;
+  profile.myInfo->profileUrl = host_.profilePicturePath;
   int64_t restored = cloud.myInfo.chip;
   addSaturating(restored, kept);
   profile.myInfo->highChip = std::max(profile.myInfo->highChip, restored);
@@ -120,7 +128,7 @@ bool LeaderboardManager::restore(const SAVEDATA& cloud) {
   if (profile.myInfo->isFBLogin) prefs.setString("FBLOGIN", "yes");
   prefs.setString(InAppPurchase::kLedgerKey, platform::toText(merged.toJson()));
   // One wallet change, whose one save carries all of it (both balances are at least 0: no overflow).
-  if (!gs_.wallet().change(restored - detailBefore.chip, ChipReason::Restore)) {
+  if (!host_.wallet.change(restored - detailBefore.chip, ChipReason::Restore)) {
     *profile.myInfo = detailBefore;
     profile.userStatistic = statisticsBefore;
     auto put = [&prefs](const char* key, bool had, const std::string& text) {
@@ -132,8 +140,8 @@ bool LeaderboardManager::restore(const SAVEDATA& cloud) {
     };
     put(InAppPurchase::kLedgerKey, hadLedger, ledgerBefore);
     put("FBLOGIN", hadFb, fbBefore);
-    gs_.stageData();
-    gs_.host().log.error("games service: the restored game could not be saved; this device's game stays");
+    if (host_.restageSave) host_.restageSave();
+    host_.log.error("games service: the restored game could not be saved; this device's game stays");
     return false;
   }
   if (InAppPurchase::Inst) InAppPurchase::Inst->adoptLedger(std::move(merged));
@@ -143,11 +151,11 @@ bool LeaderboardManager::restore(const SAVEDATA& cloud) {
 }
 
 void LeaderboardManager::synchronise(const games::SavedGame& opened, const std::vector<uint8_t>& bytes) {
-  ProfileData& profile = gs_._profileInfo;
+  ProfileData& profile = host_.profile;
   games::SavedGame game = opened;
   std::string why;
   std::optional<SAVEDATA> record;
-  if (!cloud::playedMinutesPossible(game.playedMinutes, gs_.host().clock.now())) {
+  if (!cloud::playedMinutesPossible(game.playedMinutes, host_.clock.now())) {
     // Kept aside like a damaged record; this device's count starts again.
     why = "played minutes beyond the clock";
     game.playedMinutes = 0;
@@ -162,7 +170,7 @@ void LeaderboardManager::synchronise(const games::SavedGame& opened, const std::
       return;
     }
   } else {
-    gs_.host().log.info("games service: the saved game holds no record (" + why + ")");
+    host_.log.info("games service: the saved game holds no record (" + why + ")");
     if (!bytes.empty()) keepAside(bytes);
   }
   savedCloudDetail.myInfo = *profile.myInfo;
@@ -173,28 +181,28 @@ void LeaderboardManager::synchronise(const games::SavedGame& opened, const std::
 }
 
 void LeaderboardManager::keepAside(const std::vector<uint8_t>& bytes) {
-  std::string stamp = gs_.host().clock.now().format();
+  std::string stamp = host_.clock.now().format();
   std::replace(stamp.begin(), stamp.end(), ' ', '_');
   std::replace(stamp.begin(), stamp.end(), ':', '-');
-  auto file = gs_.dataFolder() / ("cloud-save.damaged-" + stamp + ".bin");
+  auto file = host_.dataDir / ("cloud-save.damaged-" + stamp + ".bin");
   for (int n = 2; std::filesystem::exists(file); ++n)
-    file = gs_.dataFolder() / ("cloud-save.damaged-" + stamp + "-" + std::to_string(n) + ".bin");
-  if (platform::writeFileAtomic(file, std::span<const uint8_t>(bytes), &gs_.host().log))
-    gs_.host().log.warn("games service: an unreadable saved game was kept as " + file.string());
+    file = host_.dataDir / ("cloud-save.damaged-" + stamp + "-" + std::to_string(n) + ".bin");
+  if (platform::writeFileAtomic(file, std::span<const uint8_t>(bytes), &host_.log))
+    host_.log.warn("games service: an unreadable saved game was kept as " + file.string());
 }
 
 void LeaderboardManager::UpdateDetails() {
-  if (gs_.onProfileChanged) gs_.onProfileChanged();
+  if (host_.profileChanged) host_.profileChanged();
   std::string message = "Congratulations!, Your previous game information restored.";
   if (restoredPurchaseChips_ > 0)
-    message += " The " + GS::FormatNumber(restoredPurchaseChips_) + " chips you bought on this device are kept.";
+    message += " The " + FormatNumber(restoredPurchaseChips_) + " chips you bought on this device are kept.";
   restoredPurchaseChips_ = 0;
   if (showAlert) showAlert("Success", message);
 }
 
 void LeaderboardManager::AuthenticateANDReport(int64_t score) {
   if (!socialAuthenitcated()) return;
-  service_.setDisplayName(gs_._profileInfo.myInfo->username);
+  service_.setDisplayName(host_.profile.myInfo->username);
   service_.reportScore(leaderBoardID, score);
 }
 
@@ -203,5 +211,5 @@ void LeaderboardManager::AuthenticateANDShowLeaderboard() {
     if (showLeaderboardScreen) showLeaderboardScreen();
     return;
   }
-  gs_.ShowToastMsg("Leaderboard not available. Please try again later", 2);
+  toast("Leaderboard not available. Please try again later");
 }

@@ -36,15 +36,14 @@
 
 #include "services/cloud_save_record.h"
 #include "services/local_games_service.h"
-
-class GS;
+#include "services/service_host.h"
 
 class LeaderboardManager {
  public:
   static LeaderboardManager* Inst;
   static constexpr const char* kGamesApp = "com.google.android.play.games";
 
-  LeaderboardManager(games::LocalGamesService& service, GS& gs, std::string leaderBoardID);
+  LeaderboardManager(games::LocalGamesService& service, ServiceHost host, std::string leaderBoardID);
   ~LeaderboardManager();
   LeaderboardManager(const LeaderboardManager&) = delete;
   LeaderboardManager& operator=(const LeaderboardManager&) = delete;
@@ -54,6 +53,9 @@ class LeaderboardManager {
   bool gamesAppInstalled() const { return service_.installed(); }
 
   void AuthenticateGplusService();
+  // The sign-in the lobby, the settings and the alerts ask for: only when
+  // online and the games service runs; otherwise nothing.
+  static void AuthenticateGPG();
   void WriteUpdateData();
   void WriteUpdatedScore();
   void UpdateDetails();
@@ -88,6 +90,8 @@ class LeaderboardManager {
 
   int64_t restoredPurchaseChips_ = 0;
 
+  void toast(const std::string& text);
+
   games::LocalGamesService& service_;
-  GS& gs_;
+  ServiceHost host_;
 };

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/log.h"
-#include "state/gs.h"
 
 PromotionService* PromotionService::Inst = nullptr;
 
@@ -28,8 +27,8 @@ void keepFirst(List& list, size_t cap, const char* what, platform::Log& log) {
 
 }  // namespace
 
-PromotionService::PromotionService(GS& gs, platform::HttpClient& http, platform::Log& log)
-    : gs_(gs), http_(http), log_(log) {
+PromotionService::PromotionService(ServiceHost host, platform::HttpClient& http)
+    : host_(std::move(host)), http_(http), log_(host_.log) {
   Inst = this;
   limits_.maxBodyBytes = promotions::kMaxReplyBytes;
 }
@@ -45,10 +44,10 @@ const std::vector<std::string>& PromotionService::PackProductIds() {
 }
 
 void PromotionService::RequestMoreGames() {
-  const GameConfig& config = gs_.config();
-  if (config.moregameURL.empty() || !gs_.internetAvail()) return;
+  const GameConfig& config = host_.config;
+  if (config.moregameURL.empty() || !host_.online()) return;
   moreGames_ = http_.postJson(
-      config.moregameURL, promotions::MoreGamesBody(gs_.gameName, config.moreGamesToken),
+      config.moregameURL, promotions::MoreGamesBody(host_.config.gameName, config.moreGamesToken),
       [this](platform::HttpResponse response) {
         if (!response.ok) return;
         auto games = promotions::ReadMoreGames(response.body);
@@ -57,17 +56,17 @@ void PromotionService::RequestMoreGames() {
           return;
         }
         keepFirst(*games, kMaxGamesPerReply, "more games", log_);
-        gs_._moreGames = std::move(*games);
-        log_.info("more games: " + std::to_string(gs_._moreGames.size()) + " entries");
+        host_.moreGames = std::move(*games);
+        log_.info("more games: " + std::to_string(host_.moreGames.size()) + " entries");
       },
       limits_);
 }
 
 void PromotionService::RequestOffers() {
-  const GameConfig& config = gs_.config();
-  if (config.offerURL.empty() || !gs_.internetAvail()) return;
+  const GameConfig& config = host_.config;
+  if (config.offerURL.empty() || !host_.online()) return;
   offers_ = http_.postForm(
-      config.offerURL, promotions::OfferListFields(gs_.gameName, config.offerToken),
+      config.offerURL, promotions::OfferListFields(host_.config.gameName, config.offerToken),
       [this](platform::HttpResponse response) {
         if (!response.ok) return;
         auto offers = promotions::ReadOffers(response.body, PackProductIds());
@@ -77,8 +76,8 @@ void PromotionService::RequestOffers() {
         }
         keepFirst(*offers, kMaxOffersPerReply, "offers", log_);
         for (auto& offer : *offers) {
-          gs_.offerDetail.push_back(std::move(offer));
-          offerImageSet(gs_.offerDetail.size() - 1);
+          host_.offers.push_back(std::move(offer));
+          offerImageSet(host_.offers.size() - 1);
         }
         log_.info("offers: " + std::to_string(offers->size()) + " read");
       },
@@ -88,14 +87,14 @@ void PromotionService::RequestOffers() {
 void PromotionService::offerImageSet(size_t index) { fetchOfferPicture(index, true); }
 
 void PromotionService::fetchOfferPicture(size_t index, bool banner) {
-  const OfferDetail& offer = gs_.offerDetail[index];
-  const std::string url = GS::getStringifyURl(banner ? offer.background_image : offer.close_button);
+  const OfferDetail& offer = host_.offers[index];
+  const std::string url = promotions::Stringify(banner ? offer.background_image : offer.close_button);
   const std::string id = offer.offer_id;
   std::erase_if(pictures_, [](const platform::HttpClient::Ticket& t) { return !t.pending(); });
   auto done = [this, index, banner, id](std::shared_ptr<platform::Picture> picture, std::string) {
     // The list only grows, so the index still names this offer.
-    if (index >= gs_.offerDetail.size() || gs_.offerDetail[index].offer_id != id) return;
-    OfferDetail& offer = gs_.offerDetail[index];
+    if (index >= host_.offers.size() || host_.offers[index].offer_id != id) return;
+    OfferDetail& offer = host_.offers[index];
     (banner ? offer._offerMainTex : offer._closeTex) = std::move(picture);
     if (banner) fetchOfferPicture(index, false);
   };
@@ -107,7 +106,7 @@ platform::HttpClient::Ticket PromotionService::FetchPicture(const std::string& u
                                                             platform::HttpClient::PictureDone done,
                                                             platform::Vec2 box) {
   platform::PictureLimits pictures = kPictureLimits;
-  const auto& scale = gs_.host().pixelsPerUnit;
+  const auto& scale = host_.pixelsPerUnit;
   const float k = scale ? scale() : 1.0f;
   pictures.fitWidth = static_cast<int>(std::ceil(box.x * k));
   pictures.fitHeight = static_cast<int>(std::ceil(box.y * k));
@@ -119,7 +118,7 @@ void PromotionService::CheckOffer(const OfferDetail& offer, std::function<void(p
 }
 
 void PromotionService::CheckOfferId(const std::string& offerId, std::function<void(promotions::OfferCheck)> done) {
-  const GameConfig& config = gs_.config();
+  const GameConfig& config = host_.config;
   check_ = http_.postForm(
       config.offerCheckURL, promotions::OfferCheckFields(offerId, config.offerToken),
       [done = std::move(done)](platform::HttpResponse response) {

@@ -1,6 +1,6 @@
 // The promotions service of the maker: the more-games list, the special
 // offers and the offer check, over HTTP on the game loop. One instance for the
-// run, made and owned by GS (PromotionService::Inst while it lives).
+// run, made and owned by the app (PromotionService::Inst while it lives).
 //
 // Requests go only when the game is online and their address is configured;
 // each reply is read by promotions_wire and, when it is not of the expected
@@ -20,12 +20,7 @@
 #include "platform/http_client.h"
 #include "platform/math.h"
 #include "services/promotions_wire.h"
-
-class GS;
-
-namespace platform {
-class Log;
-}
+#include "services/service_host.h"
 
 namespace promotions {
 // Where the offer popup shows an offer's pictures (design units).
@@ -37,14 +32,14 @@ class PromotionService {
  public:
   static PromotionService* Inst;
 
-  PromotionService(GS& gs, platform::HttpClient& http, platform::Log& log);
+  PromotionService(ServiceHost host, platform::HttpClient& http);
   ~PromotionService();
   PromotionService(const PromotionService&) = delete;
   PromotionService& operator=(const PromotionService&) = delete;
 
-  // The more-games request: its reply replaces GS._moreGames.
+  // The more-games request: its reply replaces the host's moreGames (GS._moreGames).
   void RequestMoreGames();
-  // The offer-list request: its offers are appended to GS.offerDetail.
+  // The offer-list request: its offers are appended to the host's offers (GS.offerDetail).
   void RequestOffers();
   void CheckOffer(const OfferDetail& offer, std::function<void(promotions::OfferCheck)> done);
   void CheckOfferId(const std::string& offerId, std::function<void(promotions::OfferCheck)> done);
@@ -66,7 +61,7 @@ class PromotionService {
   void offerImageSet(size_t index);
   void fetchOfferPicture(size_t index, bool banner);
 
-  GS& gs_;
+  ServiceHost host_;
   platform::HttpClient& http_;
   platform::Log& log_;
   platform::HttpLimits limits_;

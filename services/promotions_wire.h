@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/json.h"
-#include "services/promotions_records.h"
+#include "state/promotion_records.h"
 
 namespace promotions {
 

@@ -8,7 +8,6 @@
 #include "platform/log.h"
 #include "platform/picture.h"
 #include "platform/prefs.h"
-#include "services/promotions.h"
 
 GS* GS::Inst = nullptr;
 
@@ -62,9 +61,6 @@ void GS::startUp() {
     if (defaultPictureDue_) writeDefaultPicture();
     defaultPictureDue_ = false;
   });
-  if (host_.http) promotions_ = std::make_unique<PromotionService>(*this, *host_.http, log());
-  moreGameURL();
-  offerGameURL();
 }
 
 void GS::loadPictures() {

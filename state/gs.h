@@ -43,8 +43,9 @@
 #include "state/player_records.h"
 #include "state/quest_records.h"
 #include "state/table_records.h"
+#include "state/promotion_records.h"
+#include "state/usage_event.h"
 #include "state/wallet.h"
-#include "services/promotions_records.h"
 
 namespace platform {
 class Element;
@@ -54,7 +55,6 @@ class Platform;
 class Prefs;
 class Random;
 }  // namespace platform
-class PromotionService;
 
 using PictureRef = std::shared_ptr<const platform::Picture>;
 
@@ -105,20 +105,16 @@ class GS : public platform::TaskOwner {
   // After `wait` real seconds: sound 2 and "<chips> chips added to your account."
   void ShowCustomToastMessage(int64_t chips, float wait);
   bool internetAvail() const;
+  // A usage event: logged, and announced to the listeners when online (the analytics service).
   void FabricCustomeEvents(const std::string& ename);
   void FabricCustomeEvents(const std::string& ename, const platform::Json& obj);
-  // Games-service sign-in when online (LeaderboardManager); otherwise nothing.
-  void AuthenticateGPG();
+  [[nodiscard]] std::shared_ptr<void> listenUsageEvents(Announcer<UsageEvent>::Listener listener) {
+    return usageEvents_.listen(std::move(listener));
+  }
   const std::string& getShareRateUrl() const { return androidAppLink; }
   const std::string& getSTORELink() const { return storeLink; }
 
-  // ---- promotions (services/promotions_gs.cpp)
-  // The more-games and offer-list requests (both sent once at start, when online).
-  void moreGameURL();
-  void offerGameURL();
-  // An address of the service made fit to fetch (escaped slashes, spaces,
-  // "http://" in front of one without a scheme; https stays https).
-  static std::string getStringifyURl(const std::string& url);
+  // ---- promotions (gs_services.cpp; the promotions service fills the lists)
   // The more-games popup under `parent`, or the maker's store page when the list is empty.
   void OpenMoreGames(platform::Element& parent);
   std::vector<MoreGames> _moreGames;  // the maker's other games; replaced by each good reply
@@ -248,7 +244,7 @@ class GS : public platform::TaskOwner {
   GameConfig config_;
   bool defaultPictureDue_ = false;  // the default profile picture is written after the first frame
   std::unique_ptr<Wallet> wallet_ = std::make_unique<Wallet>(*this);
-  std::unique_ptr<PromotionService> promotions_;
+  Announcer<UsageEvent> usageEvents_;
   std::filesystem::path dataFolder_;
   std::filesystem::path assetsFolder_;
 };

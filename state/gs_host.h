@@ -33,7 +33,7 @@ struct GSHost {
   std::function<void(const std::string& screen)> loadScreen;
   // The platform's toast service; duration values 2 and 3 are its short duration.
   std::function<void(const std::string& text, int duration)> showToast;
-  // HTTP on the game loop; without it the promotions service sends nothing.
+  // HTTP on the game loop (the profile picture read off the decoding worker); none: read on the loop.
   platform::HttpClient* http = nullptr;
   // Pixels per design unit of the screen now (downloaded pictures are fitted
   // to their box at this scale); none: 1.

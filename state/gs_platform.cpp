@@ -1,6 +1,5 @@
 // GS on the real platform object. Kept apart so GS itself only needs the parts.
 #include "platform/platform.h"
-#include "services/promotions.h"
 #include "state/gs.h"
 
 GSHost GS::hostFor(platform::Platform& platform) {

@@ -3,8 +3,6 @@
 #include "platform/network.h"
 #include "platform/audio.h"
 #include "platform/random.h"
-#include "services/analytics.h"
-#include "services/leaderboard_manager.h"
 #include "state/gs.h"
 
 void GS::PlaySFX(int id) {
@@ -45,10 +43,23 @@ void GS::FabricCustomeEvents(const std::string& ename) { FabricCustomeEvents(ena
 
 void GS::FabricCustomeEvents(const std::string& ename, const platform::Json& obj) {
   log().info("analytics event " + ename);
-  if (!internetAvail() || !AnalyticsInit::Inst) return;
-  AnalyticsInit::Inst->CustomeEvents(ename, obj);
+  if (!internetAvail()) return;
+  usageEvents_.announce({ename, obj});
 }
 
-void GS::AuthenticateGPG() {
-  if (internetAvail() && LeaderboardManager::Inst) LeaderboardManager::Inst->AuthenticateGplusService();
+void GS::OpenMoreGames(platform::Element& parent) {
+  if (_moreGames.empty() || !moreGamePrefeb) {
+    OpenUrl(getSTORELink());
+    return;
+  }
+  moreGamePrefeb(parent);
+}
+
+void GS::OpenUrl(const std::string& url) {
+  if (url.empty()) return;
+  if (openUrl) {
+    openUrl(url);
+  } else {
+    log().info("would open " + url);
+  }
 }

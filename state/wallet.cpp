@@ -41,7 +41,7 @@ bool Wallet::change(int64_t amount, ChipReason reason, int64_t levelChips) {
     }
   }
   if (gs_.SaveData()) {
-    announce({reason, amount, before, me.chip});
+    changes_.announce({reason, amount, before, me.chip});
     return true;
   }
   me.chip = before;
@@ -54,19 +54,4 @@ bool Wallet::change(int64_t amount, ChipReason reason, int64_t levelChips) {
   gs_.host().log.error("the " + std::string(chipReasonName(reason)) + " change of " + std::to_string(amount) +
                        " chips could not be saved; it was undone");
   return false;
-}
-
-std::shared_ptr<void> Wallet::listen(Listener listener) {
-  auto held = std::make_shared<Listener>(std::move(listener));
-  std::erase_if(listeners_, [](const auto& l) { return l.expired(); });
-  listeners_.push_back(held);
-  return held;
-}
-
-void Wallet::announce(const ChipChange& change) {
-  // A listener may add or drop listeners: the ones alive now are called.
-  std::vector<std::shared_ptr<Listener>> alive;
-  for (const auto& l : listeners_)
-    if (auto held = l.lock()) alive.push_back(std::move(held));
-  for (const auto& l : alive) (*l)(change);
 }

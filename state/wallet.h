@@ -19,7 +19,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <vector>
+
+#include "state/announcer.h"
 
 class GS;
 
@@ -41,7 +42,7 @@ struct ChipChange {
 
 class Wallet {
  public:
-  using Listener = std::function<void(const ChipChange&)>;
+  using Listener = Announcer<ChipChange>::Listener;
   // Counts level chips on the level ladder (which may raise the level and
   // leave a level-up pending); `reread` makes it take up GS's level again
   // after a change was put back. Set by the layer that owns the ladder.
@@ -61,15 +62,13 @@ class Wallet {
 
   // Hears every change that reached the disk, for as long as the returned
   // handle lives.
-  [[nodiscard]] std::shared_ptr<void> listen(Listener listener);
+  [[nodiscard]] std::shared_ptr<void> listen(Listener listener) { return changes_.listen(std::move(listener)); }
 
   // Without a counter, level chips are added to GS's progress as they are.
   void countLevelChipsWith(LevelCounter counter) { levels_ = std::move(counter); }
 
  private:
-  void announce(const ChipChange& change);
-
   GS& gs_;
   LevelCounter levels_;
-  std::vector<std::weak_ptr<Listener>> listeners_;
+  Announcer<ChipChange> changes_;
 };

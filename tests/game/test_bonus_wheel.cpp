@@ -11,7 +11,7 @@
 #include "progression/spinner_script.h"
 #include "progression/spinner_wheel.h"
 #include "services/advert.h"
-#include "services/advert_view.h"
+#include "screens/advert_view.h"
 
 namespace {
 

@@ -88,8 +88,8 @@ TEST_F(PromotionsHostile, EveryBadReplyLeavesTheListsAsTheyWereAndTheGameIdle) {
   for (size_t i = 0; i < cases_.size(); ++i) {
     SCOPED_TRACE(cases_[i].what);
     mode_ = static_cast<int>(i);
-    gs().moreGameURL();
-    gs().offerGameURL();
+    app->promotions().RequestMoreGames();
+    app->promotions().RequestOffers();
     ASSERT_TRUE(httpIdle());
     EXPECT_EQ(gs()._moreGames.size(), 2u);
     EXPECT_EQ(gs()._moreGames[0].Appname, "Rummy");

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "app/service_host_of.h"
 #include "gs_fixture.h"
 #include "platform/files.h"
 #include "services/analytics.h"
@@ -45,7 +46,7 @@ class Analytics : public GSFixture {
 TEST_F(Analytics, EventsBeforeTheCheckAnswersAreLostThenLinesAreWritten) {
   GS& g = startOnline();
   g.FabricCustomeEvents("Classic_4");  // no AnalyticsInit yet
-  init = std::make_unique<AnalyticsInit>(*service, g);
+  init = std::make_unique<AnalyticsInit>(*service, ServiceHostOf(g));
   g.FabricCustomeEvents("Pro_6");  // the check has not answered
   EXPECT_FALSE(init->firebaseInitialized);
   runReal(0.2);
@@ -72,7 +73,7 @@ TEST_F(Analytics, EventsBeforeTheCheckAnswersAreLostThenLinesAreWritten) {
 
 TEST_F(Analytics, OfflineDropsAtBothEntryPoints) {
   GS& g = startOnline();
-  init = std::make_unique<AnalyticsInit>(*service, g);
+  init = std::make_unique<AnalyticsInit>(*service, ServiceHostOf(g));
   runReal(0.2);
   network.setOffline(true);
   g.FabricCustomeEvents("share");
@@ -85,7 +86,7 @@ TEST_F(Analytics, AFailedCheckIsLoggedOnceAndNothingIsEverSent) {
   GS& g = startOnline();
   log.setQuiet(true);
   service->setCheckResult(analytics::DependencyStatus::UnavailableInvalid);
-  init = std::make_unique<AnalyticsInit>(*service, g);
+  init = std::make_unique<AnalyticsInit>(*service, ServiceHostOf(g));
   runReal(0.2);
   EXPECT_FALSE(init->firebaseInitialized);
   EXPECT_TRUE(log.contains("UnavailableInvalid"));
@@ -97,7 +98,7 @@ TEST_F(Analytics, AFailedCheckIsLoggedOnceAndNothingIsEverSent) {
 
 TEST_F(Analytics, CollectionSwitchedOffDropsEvents) {
   GS& g = startOnline();
-  init = std::make_unique<AnalyticsInit>(*service, g);
+  init = std::make_unique<AnalyticsInit>(*service, ServiceHostOf(g));
   runReal(0.2);
   service->setCollectionEnabled(false);
   g.FabricCustomeEvents("quest");
@@ -159,7 +160,7 @@ TEST_F(Analytics, ALinkInTheFilesPlaceIsReplacedNeverAppendedThrough) {
 
 TEST_F(Analytics, DestroyedBeforeTheCheckAnswersIsSafe) {
   GS& g = startOnline();
-  init = std::make_unique<AnalyticsInit>(*service, g);
+  init = std::make_unique<AnalyticsInit>(*service, ServiceHostOf(g));
   init.reset();
   runReal(0.2);
   g.FabricCustomeEvents("bonus");

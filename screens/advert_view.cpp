@@ -1,4 +1,4 @@
-#include "services/advert_view.h"
+#include "screens/advert_view.h"
 
 #include <cmath>
 
