@@ -43,27 +43,41 @@ void drawBlank(Canvas& c) {
   c.fill(strokeMask(cardOutline(3.5f), 0.8f, kCardW, kCardH), solid(hex(0xE4DED2)));
 }
 
+// A glyph's white halo: the large index lies on the card's picture, and the
+// halo keeps it readable while the art round it still shows.
+Mask halo(const Mask& glyph, float radius) {
+  Mask m = blur(glyph, radius);
+  for (int y = 0; y < m.height(); ++y)
+    for (int x = 0; x < m.width(); ++x) m.at(x, y) = std::min(1.f, m.at(x, y) * 3);
+  return m;
+}
+
 // `scale` 2 draws the large index: the value and suit at twice the size,
-// readable on a small screen, on a white plate over the card's picture.
+// readable on a small screen, each glyph on a white halo over the picture.
 void drawIndex(Canvas& c, Context& ctx, int suit, int value, float scale = 1) {
   const std::string rank = rankText(value);
   const TextMask t = ctx.fonts.render(rank, 62 * scale, Weight::Black);
   const float inkW = t.inkX1 - t.inkX0, inkH = t.inkY1 - t.inkY0;
-  // Rank ink is 44 px tall; "10" is squeezed to fit the corner column.
+  // Rank ink is 44 px tall; "10" is squeezed to fit the corner column. The
+  // large index keeps to a column no wider than its pip, so the picture
+  // (drawn smaller with it) stays clear of the corners.
   const float sy = 44 * scale / inkH;
-  const float sx = std::min(sy, 40 * scale / inkW);
-  const float column = 25 * scale - (scale - 1) * 8;
+  const float sx = std::min(sy, (scale > 1 ? 29 : 40) * scale / inkW);
+  const float column = 25 * scale - (scale - 1) * 12;
   const Paint ink = suitPaint(suit, column, 48 * scale, 40 * scale);
   for (int corner = 0; corner < 2; ++corner) {
     const bool flip = corner == 1;
     const float cx = flip ? kCardW - column : column;
     const float cy = flip ? kCardH - (34.f * scale - (scale - 1) * 6) : 34.f * scale - (scale - 1) * 6;
     const float py = flip ? kCardH - (78.f * scale - (scale - 1) * 14) : 78.f * scale - (scale - 1) * 14;
+    const Mask rankMask = placeText(t, kCardW, kCardH, cx, cy, sx, sy, flip ? kPi : 0);
     if (scale > 1) {
-      const float w = 46 * scale, top = std::min(cy, py) - 28 * scale, h = std::abs(py - cy) + 50 * scale;
-      c.fill(Path().roundRect(cx - w / 2, top, w, h, 10), solid(hex(0xFFFFFF, 0.94f)));
+      Mask glyphs = rankMask;
+      const Affine pip = Affine::translate(cx, py) * Affine::rotate(flip ? kPi : 0) * Affine::scale(14 * scale);
+      glyphs.unite(rasterize(suitPath(suit), kCardW, kCardH, pip, FillRule::Union));
+      c.fill(halo(glyphs, 5), solid(hex(0xFFFFFF, 0.96f)));
     }
-    c.fill(placeText(t, kCardW, kCardH, cx, cy, sx, sy, flip ? kPi : 0), ink);
+    c.fill(rankMask, ink);
     drawPip(c, suit, cx, py, 14 * scale, flip);
   }
 }
@@ -160,15 +174,31 @@ void drawAce(Canvas& c, Context& ctx, int suit) {
   c.fill(word, goldPaint);
 }
 
-Canvas drawFace(Context& ctx, int suit, int value, float indexScale = 1) {
-  Canvas c(kCardW, kCardH);
-  drawBlank(c);
+// With the large index the middle of the card (pips, ace, court figure) is
+// drawn this much smaller about the card's centre, so the corners' glyphs
+// lie over the edge of the picture instead of over the figures.
+constexpr float kLargeIndexArt = 0.74f;
+
+void drawArt(Canvas& c, Context& ctx, int suit, int value) {
   if (value == 14) {
     drawAce(c, ctx, suit);
   } else if (value >= 11) {
     drawCourt(c, suit, value);
   } else {
     drawPips(c, suit, value);
+  }
+}
+
+Canvas drawFace(Context& ctx, int suit, int value, float indexScale = 1) {
+  Canvas c(kCardW, kCardH);
+  drawBlank(c);
+  if (indexScale > 1) {
+    Canvas art(kCardW, kCardH);
+    drawArt(art, ctx, suit, value);
+    const float cx = kCardW / 2.f, cy = kCardH / 2.f;
+    c.draw(art, Affine::translate(cx, cy) * Affine::scale(kLargeIndexArt) * Affine::translate(-cx, -cy));
+  } else {
+    drawArt(c, ctx, suit, value);
   }
   drawIndex(c, ctx, suit, value, indexScale);
   return c;
@@ -256,18 +286,21 @@ void addCardJobs(std::vector<Job>& jobs) {
                     writePng(ctx.out / "preview_cards.png", sheet);
                   }});
   jobs.push_back({"preview/decks", [](Context& ctx) {
-                    // One card of each suit in the three decks side by side: classic,
-                    // four colours, large index (rows), at hand size.
-                    const int values[] = {14, 10, 12, 5};
-                    Canvas sheet(4 * 104 + 4, 3 * 132 + 4);
+                    // An ace, a ten, the three courts and two more cards, every suit
+                    // among them, in the three decks side by side: classic, four
+                    // colours, large index (rows), at hand size.
+                    const int values[] = {14, 10, 11, 12, 13, 13, 5};
+                    const int suits[] = {0, 1, 3, 2, 0, 3, 3};
+                    constexpr int kColumns = 7;
+                    Canvas sheet(kColumns * 104 + 4, 3 * 132 + 4);
                     sheet.fill(Path().rect(0, 0, static_cast<float>(sheet.width()), static_cast<float>(sheet.height())),
                                solid(hex(0x1E6B3A)));
                     for (int deck = 0; deck < 3; ++deck) {
-                      for (int s = 0; s < 4; ++s) {
+                      for (int i = 0; i < kColumns; ++i) {
                         std::optional<FourColourInk> inks;
                         if (deck == 1) inks.emplace();
-                        const Canvas face = drawFace(ctx, s, values[s], deck == 2 ? 2 : 1);
-                        sheet.draw(face, Affine::translate(4 + s * 104.f, 4 + deck * 132.f) * Affine::scale(0.5f));
+                        const Canvas face = drawFace(ctx, suits[i], values[i], deck == 2 ? 2 : 1);
+                        sheet.draw(face, Affine::translate(4 + i * 104.f, 4 + deck * 132.f) * Affine::scale(0.5f));
                       }
                     }
                     writePng(ctx.out / "preview_decks.png", sheet);
