@@ -14,6 +14,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,36 +45,98 @@ namespace {
 
 constexpr double kLobbySeconds = 3.0;  // how long each run stays at the lobby
 
-// Shared libraries a process has mapped now (distinct files).
-size_t sharedLibraries(const std::string& maps) {
-  std::ifstream in(maps);
-  std::set<std::string> files;
-  for (std::string line; std::getline(in, line);) {
-    const size_t slash = line.find('/');
-    if (slash != std::string::npos && line.find(".so", slash) != std::string::npos) files.insert(line.substr(slash));
+// Resident kilobytes of a process by what is mapped: each library by its
+// file name, the heap, shared memory (the window's image), the program, and
+// the rest as anonymous memory (large blocks, thread stacks).
+std::map<std::string, long long> residentKbByMapping(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+  std::map<std::string, long long> kb;
+  std::string line, name;
+  while (std::getline(in, line)) {
+    const std::string first = line.substr(0, line.find(' '));
+    if (!first.empty() && first.back() == ':') {
+      if (first == "Rss:") kb[name] += std::atoll(line.c_str() + 4);
+      continue;
+    }
+    std::istringstream fields(line);
+    std::string address, perms, offset, dev, inode, path;
+    fields >> address >> perms >> offset >> dev >> inode;
+    std::getline(fields, path);
+    path.erase(0, path.find_first_not_of(' '));
+    if (path.empty()) name = "anonymous (large blocks, thread stacks)";
+    else if (path == "[heap]") name = "heap (brk)";
+    else if (path.rfind("/SYSV", 0) == 0 || path.rfind("/dev/shm", 0) == 0 || path.rfind("/memfd", 0) == 0) name = "shared memory (window image)";
+    else if (path[0] == '[') name = path;
+    else if (path.find(".so") != std::string::npos) name = fs::path(path).filename().string();
+    else if (path.find("/thola") != std::string::npos || path.find("bench_") != std::string::npos) name = "the program";
+    else name = "other files";
   }
-  return files.size();
+  return kb;
+}
+
+size_t libraryCount(const std::map<std::string, long long>& kb) {
+  return static_cast<size_t>(std::count_if(kb.begin(), kb.end(), [](const auto& m) {
+    return m.first.find(".so") != std::string::npos;
+  }));
 }
 
 struct ChildPeak {
   double mb = 0;
   size_t libraries = 0;  // the most it had mapped at once
+  std::map<std::string, long long> mappings;  // resident KB by mapping, when the peak was last reached
 };
 
 // The peak of a child, read from /proc until it ends (the peak only grows).
 ChildPeak spawnedPeak(const std::vector<std::string>& argv, const bench::EnvChanges& env) {
   bench::Child child(argv, env, false);
+  ChildPeak result;
   long long peak = 0;
-  size_t libraries = 0;
   while (true) {
     const long long now = bench::peakRssKb(child.pid());
     if (now == 0) break;  // gone (or a zombie, whose status has no memory lines)
-    peak = now;
-    libraries = std::max(libraries, sharedLibraries("/proc/" + std::to_string(child.pid()) + "/maps"));
+    if (now > peak || result.mappings.empty()) {
+      auto mappings = residentKbByMapping(child.pid());
+      if (!mappings.empty()) result.mappings = std::move(mappings);
+    }
+    peak = std::max(peak, now);
+    result.libraries = std::max(result.libraries, libraryCount(result.mappings));
     bench::sleepSeconds(0.05);
   }
   child.wait();
-  return {static_cast<double>(peak) / 1024.0, libraries};
+  result.mb = static_cast<double>(peak) / 1024.0;
+  return result;
+}
+
+// Where the game's peak goes beside the floor's, mapping by mapping (the
+// last round of each): every row of at least 64 KB in either, largest
+// difference first, and the libraries only the game maps.
+void printMappingTable(const ChildPeak& floor, const ChildPeak& game) {
+  std::set<std::string> names;
+  for (const auto* m : {&floor.mappings, &game.mappings})
+    for (const auto& [name, kb] : *m) names.insert(name);
+  std::vector<std::pair<long long, std::string>> rows;
+  long long floorTotal = 0, gameTotal = 0, smallFloor = 0, smallGame = 0;
+  const auto at = [](const std::map<std::string, long long>& m, const std::string& n) {
+    const auto it = m.find(n);
+    return it == m.end() ? 0LL : it->second;
+  };
+  for (const auto& name : names) {
+    const long long f = at(floor.mappings, name), g = at(game.mappings, name);
+    floorTotal += f, gameTotal += g;
+    if (std::max(f, g) >= 64) rows.push_back({g - f, name});
+    else smallFloor += f, smallGame += g;
+  }
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::printf("\nresident at the peak by mapping, last round (KB): floor / game / game - floor\n");
+  for (const auto& [diff, name] : rows) {
+    std::printf("  %-44s %7lld %7lld %+7lld\n", name.c_str(), at(floor.mappings, name), at(game.mappings, name), diff);
+  }
+  std::printf("  %-44s %7lld %7lld %+7lld\n", "everything under 64 KB", smallFloor, smallGame, smallGame - smallFloor);
+  std::printf("  %-44s %7lld %7lld %+7lld\n", "total", floorTotal, gameTotal, gameTotal - floorTotal);
+  std::string only;
+  for (const auto& [name, kb] : game.mappings)
+    if (name.find(".so") != std::string::npos && !floor.mappings.count(name)) only += " " + name;
+  std::printf("  libraries only the game maps:%s\n", only.c_str());
 }
 
 double mb(double bytes) { return bytes / (1024.0 * 1024.0); }
@@ -214,12 +277,15 @@ void printTable() {
       std::printf("    %-62s %6.1f MB\n", ("prepared stretched / tinted copies (" + std::to_string(use.preparedTextures) + ")").c_str(),
                   mb(static_cast<double>(use.preparedTextureBytes)));
       std::printf("    %-62s %6.1f MB\n", "the window's surface", mb(static_cast<double>(use.targetBytes)));
+      std::printf("    %-62s %6.1f MB\n", "the stretching band and the corner circle",
+                  mb(static_cast<double>(use.workBytes)));
     }
     const PictureTally pictures = tallyPictures(p.scene());
     std::printf("    %-62s %6.1f MB\n",
                 ("decoded pictures (" + std::to_string(pictures.resident) + " of " + std::to_string(pictures.pictures) +
                  " known pictures in memory)").c_str(),
                 mb(pictures.residentBytes));
+    std::printf("    %-62s %6lld\n", "threads", bench::statusField("/proc/self/status", "Threads"));
     const size_t faces = p.fonts().openFaces();
     std::printf("    %-62s %6.1f MB\n",
                 ("open font faces (" + std::to_string(faces) + ", " + std::to_string(static_cast<int>(faceBytes / 1024)) +
@@ -242,6 +308,7 @@ int main(int argc, char** argv) {
   std::ofstream(script) << "until-screen Dashboard 30\nwait " << kLobbySeconds << "\n";
   const fs::path data = folder / "data";
 
+  ChildPeak lastFloor, lastGame;
   std::vector<double> floor, floorLibraries;
   std::vector<std::vector<double>> game(games.size()), gameLibraries(games.size());
   for (int round = 0; round < rounds; ++round) {
@@ -252,6 +319,7 @@ int main(int argc, char** argv) {
         const ChildPeak peak = spawnedPeak({THOLA_FLOOR_BINARY, std::to_string(kLobbySeconds)}, {});
         floor.push_back(peak.mb);
         floorLibraries.push_back(static_cast<double>(peak.libraries));
+        lastFloor = peak;
         continue;
       }
       fs::remove_all(data);
@@ -259,6 +327,7 @@ int main(int argc, char** argv) {
           spawnedPeak({games[which], "--window", "--data-dir", data.string(), "--script", script.string()}, {});
       game[which].push_back(peak.mb);
       gameLibraries[which].push_back(static_cast<double>(peak.libraries));
+      if (which == 0) lastGame = peak;
     }
   }
   std::printf("peak resident memory at a still lobby, %s, %d interleaved rounds (min / median / max)\n",
@@ -270,10 +339,11 @@ int main(int argc, char** argv) {
               bench::spreadText(f, "%.1f").c_str(), bench::spreadText(bench::spread(floorLibraries), "%.0f").c_str());
   for (size_t g = 0; g < games.size(); ++g) {
     const bench::Spread s = bench::spread(game[g]);
-    std::printf("  %s\n    %s MB, %.2fx the floor (aim <= 2x); %s shared libraries mapped\n", games[g].c_str(),
+    std::printf("  %s\n    %s MB, %.2fx the floor (aim <= 1.5x); %s shared libraries mapped\n", games[g].c_str(),
                 bench::spreadText(s, "%.1f").c_str(), f.median > 0 ? s.median / f.median : 0.0,
                 bench::spreadText(bench::spread(gameLibraries[g]), "%.0f").c_str());
   }
+  printMappingTable(lastFloor, lastGame);
   fs::remove_all(folder);
   std::fflush(stdout);
   printTable();

@@ -435,6 +435,8 @@ SdlRenderer::MemoryUse SdlRenderer::memoryUse() const {
   // (asking for it otherwise would make one).
   const SDL_Surface* target = surface_ ? surface_ : (window_ && keepsFrame_ ? SDL_GetWindowSurface(window_) : nullptr);
   if (target) use.targetBytes = static_cast<size_t>(target->pitch) * static_cast<size_t>(target->h);
+  if (scratch_) use.workBytes += static_cast<size_t>(scratchWidth_) * static_cast<size_t>(scratchRows_) * 4;
+  if (circle_) use.workBytes += static_cast<size_t>(circleRadius_) * static_cast<size_t>(circleRadius_) * 16;
   return use;
 }
 

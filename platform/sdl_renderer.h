@@ -125,6 +125,7 @@ class SdlRenderer final : public Renderer {
     size_t textTextures = 0, textTextureBytes = 0;
     size_t preparedTextures = 0, preparedTextureBytes = 0;  // stretched / tinted copies
     size_t targetBytes = 0;  // the window's surface, or the offscreen one
+    size_t workBytes = 0;    // the band stretched copies go through, and the round-corner circle
     struct PictureTexture {
       std::string name;
       int width = 0, height = 0;
