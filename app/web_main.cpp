@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_app.h"
 #include "app/match_hooks.h"
 #include "app/options.h"
@@ -19,8 +21,11 @@
 #include "cards/ui/card_cell.h"
 #include "match/match_driver.h"
 #include "platform/element.h"
+#include "platform/finger.h"
 #include "platform/input.h"
 #include "platform/picture.h"
+#include "platform/scheduler.h"
+#include "platform/screens.h"
 #include "platform/web_page.h"
 #include "state/gs.h"
 
@@ -34,6 +39,15 @@ GameApp* theApp = nullptr;
 ScriptRunner* theProbe = nullptr;
 // The assets fetched after the lobby (card faces, portraits, sounds...) are in /assets.
 bool restArrived = false;
+
+// Each screen as it was put up: its name, the game's clock then (seconds) and the browser's
+// (performance.now(), ms). The tests measure the splash's designed times on the game's clock.
+struct ScreenShown {
+  std::string screen;
+  double game = 0;
+  double wallMs = 0;
+};
+std::vector<ScreenShown> screensShown;
 
 }  // namespace
 
@@ -53,33 +67,47 @@ EMSCRIPTEN_KEEPALIVE const char* thola_web_screen() {
   return theApp ? theApp->platform().screens().current().c_str() : "";
 }
 
+// The screens put up so far, oldest first: [{"screen","game","wallMs"}].
+EMSCRIPTEN_KEEPALIVE const char* thola_web_screens() {
+  static std::string text;
+  nlohmann::json list = nlohmann::json::array();
+  for (const ScreenShown& s : screensShown) list.push_back({{"screen", s.screen}, {"game", s.game}, {"wallMs", s.wallMs}});
+  text = list.dump();
+  return text.c_str();
+}
+
+// The game's clock: {"game": seconds of game time, "frames": frames run}.
+EMSCRIPTEN_KEEPALIVE const char* thola_web_clock() {
+  static std::string text;
+  if (!theApp) return "{}";
+  auto& p = theApp->platform();
+  text = nlohmann::json{{"game", p.scheduler().time(platform::TimeKind::Game)}, {"frames", p.frameStats().frames}}.dump();
+  return text.c_str();
+}
+
 namespace {
 
-// A point of the element that a press would reach (nothing covers it there), nearest its
-// centre first, in the canvas's CSS pixels: {"x":..,"y":..} plus `more`; "{}" when it is
-// covered everywhere (or there is none). A player taps what they can see of it.
+// Where a finger would press the element (the centre of what of it shows and a press
+// reaches), in the canvas's CSS pixels, with the game's frame count and the element's box
+// on screen, so a caller can wait until it stands still: {"x","y","frame","box"} plus
+// `more`; "{}" when nothing of it can be reached (or there is none).
 const char* placeOf(platform::Element* element, const std::string& more = "") {
   static std::string text;
   text = "{}";
   if (!element || !theApp) return text.c_str();
   auto& p = theApp->platform();
-  const platform::Vec2 size = element->size();
-  std::optional<platform::Vec2> reached;
-  for (int ring = 0; ring <= 9 && !reached; ++ring) {
-    for (int sx = -ring; sx <= ring && !reached; ++sx) {
-      for (int sy = -ring; sy <= ring && !reached; ++sy) {
-        if (std::max(std::abs(sx), std::abs(sy)) != ring) continue;
-        const platform::Vec2 world = element->localToWorld({size.x * 0.05f * sx, size.y * 0.05f * sy});
-        if (p.input().hitTest(world) == element) reached = world;
-      }
-    }
-  }
-  if (!reached) return text.c_str();
+  const platform::FingerReach reach = platform::reachByFinger(p.input(), *element);
+  if (reach.kind != platform::FingerReach::Kind::Reached) return text.c_str();
   const platform::Viewport viewport = p.renderer().viewport();
-  const platform::Vec2 pixels = viewport.worldToPixels().apply(*reached);
+  const platform::Affine toPixels = viewport.worldToPixels();
+  const float cssPixel = viewport.pointsToPixels;
+  const platform::Vec2 at = toPixels.apply(reach.at) * (1.0f / cssPixel);
+  const platform::Vec2 half = element->size() * 0.5f;
+  const platform::Vec2 a = toPixels.apply(element->localToWorld({-half.x, -half.y})) * (1.0f / cssPixel);
+  const platform::Vec2 b = toPixels.apply(element->localToWorld({half.x, half.y})) * (1.0f / cssPixel);
   std::ostringstream json;
-  json << "{\"x\":" << pixels.x / viewport.pointsToPixels << ",\"y\":" << pixels.y / viewport.pointsToPixels << more
-       << "}";
+  json << "{\"x\":" << at.x << ",\"y\":" << at.y << ",\"frame\":" << p.frameStats().frames << ",\"box\":[" << a.x
+       << "," << a.y << "," << b.x << "," << b.y << "]" << more << "}";
   text = json.str();
   return text.c_str();
 }
@@ -140,6 +168,9 @@ int main(int argc, char** argv) {
   theApp = &app;
   theProbe = &probe;
   auto& p = app.platform();
+  p.screens().setOnLoaded([&p](const std::string& screen) {
+    screensShown.push_back({screen, p.scheduler().time(platform::TimeKind::Game), emscripten_get_now()});
+  });
   platform::web::BindPage(p);
   bool lobbyTold = false;
   bool facesRead = false;
@@ -157,6 +188,7 @@ int main(int argc, char** argv) {
       gs.loadFacesAndPortraits();
       gs.gameIcon = platform::loadPicture(std::filesystem::path(kAssetsFolder) / "ui" / "icon.png", &p.log());
       gs.writeIcon();
+      platform::web::TellPage("faces");
     }
   });
 }

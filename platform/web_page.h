@@ -29,7 +29,8 @@ void SyncDataFolder();
 // copied into the page's memory and handed to PictureSources::answer (nullopt when the
 // player cancels). False when the page cannot show one.
 bool OpenFilePicker(const std::string& mimeType);
-// A word to the page ("lobby": the lobby is on screen).
+// A word to the page ("lobby": the lobby is on screen; "faces": the assets that came after
+// it have been read).
 void TellPage(const std::string& what);
 
 }  // namespace web

@@ -297,6 +297,8 @@
   // Words from the game.
   page.told = function (what) {
     if (what === 'no-drawing') say('This browser gave the game nothing to draw on (WebGL is off or missing).');
+    // The rest of the assets read by the game (its card faces and portraits are the new ones).
+    if (what === 'faces') page.facesRead = true;
     if (what !== 'lobby' || page.lobby) return;
     page.lobby = true;
     if (page.onLobby) page.onLobby();

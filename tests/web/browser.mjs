@@ -9,6 +9,8 @@ import * as path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, '../..');
 export const pageDir = process.env.THOLA_WEB_PAGE || path.join(repo, 'build-web/page');
@@ -74,20 +76,42 @@ export async function state(tab) {
   return text ? JSON.parse(text) : null;
 }
 
-export async function waitFor(tab, test, what, seconds = 60) {
+// Polls the game's state until `test` holds. `seconds` bounds a fault only (a screen that
+// never comes): it is far above what any step takes on a loaded machine.
+export async function waitFor(tab, test, what, seconds = 90) {
   const until = Date.now() + seconds * 1000;
   let last;
   while (Date.now() < until) {
     last = await state(tab);
     if (last && test(last)) return last;
-    await new Promise((r) => setTimeout(r, 100));
+    await sleep(50);
   }
   throw new Error(`${what} did not happen within ${seconds} s; last state: ${JSON.stringify(last)?.slice(0, 600)}`);
 }
 
 export const onScreen = (tab, screen, seconds) => waitFor(tab, (s) => s.screen === screen, `screen ${screen}`, seconds);
 
-// Where a finger would touch the element of that name (CSS pixels), or null.
+// The game's clock: {game: seconds of game time, frames: frames run}.
+export async function clock(tab) {
+  return JSON.parse(await tab.evaluate(() => UTF8ToString(Module._thola_web_clock())));
+}
+
+// Until the game's own clock has run `seconds` on (a slow machine's frames take longer).
+export async function gameSeconds(tab, seconds) {
+  const from = (await clock(tab)).game;
+  for (;;) {
+    await sleep(30);
+    if ((await clock(tab)).game - from >= seconds) return;
+  }
+}
+
+// The screens the game has put up, oldest first: [{screen, game: its clock (s), wallMs}].
+export async function screensShown(tab) {
+  return JSON.parse(await tab.evaluate(() => UTF8ToString(Module._thola_web_screens())));
+}
+
+// Where a finger would touch the element of that name (CSS pixels, with the game's frame
+// and the element's box on screen), or null when nothing of it can be reached.
 export async function where(tab, name) {
   const text = await tab.evaluate((n) => {
     const size = lengthBytesUTF8(n) + 1;
@@ -101,19 +125,30 @@ export async function where(tab, name) {
   return 'x' in p ? p : null;
 }
 
-// A finger's tap on the element of that name, where it is on screen: the game decides what
-// the finger lands on (something covering it takes the tap).
-export async function tap(tab, name, seconds = 20) {
+// Where `name` is once it stands still: the same place and box on two different frames
+// (a player waits for a popup to finish opening before touching it).
+async function settled(tab, name, seconds) {
   const until = Date.now() + seconds * 1000;
+  let before = null;
   for (;;) {
     const p = await where(tab, name);
-    if (p) {
-      await tab.touchscreen.tap(p.x, p.y);
-      return p;
+    if (p && before && p.frame > before.frame) {
+      const same = Math.abs(p.x - before.x) < 0.5 && Math.abs(p.y - before.y) < 0.5 &&
+        p.box.every((v, i) => Math.abs(v - before.box[i]) < 0.5);
+      if (same) return p;
     }
-    if (Date.now() > until) throw new Error(`no "${name}" to tap within ${seconds} s`);
-    await new Promise((r) => setTimeout(r, 100));
+    if (!p || !before || p.frame > before.frame) before = p;
+    if (Date.now() > until) throw new Error(`no "${name}" standing still to tap within ${seconds} s (last: ${JSON.stringify(p)})`);
+    await sleep(20);
   }
+}
+
+// A finger's tap on the element of that name once it stands still on screen: the game
+// decides what the finger lands on (something covering it takes the tap).
+export async function tap(tab, name, seconds = 60) {
+  const p = await settled(tab, name, seconds);
+  await tab.touchscreen.tap(p.x, p.y);
+  return p;
 }
 
 export async function swipe(tab, from, to, steps = 8) {
@@ -124,31 +159,29 @@ export async function swipe(tab, from, to, steps = 8) {
   await tab.touchscreen.touchEnd();
 }
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// Until the rest of the assets (card faces, portraits) have arrived after the lobby.
+// Until the rest of the assets (card faces, portraits) have arrived after the lobby and the
+// game has read them.
 export async function restArrived(tab) {
-  await tab.evaluate(() => new Promise((resolve) => {
-    const wait = () => (Module.tholaPage.restArrived ? resolve() : setTimeout(wait, 50));
-    wait();
-  }));
+  await tab.waitForFunction(() => Module.tholaPage.facesRead, { timeout: 120000, polling: 50 });
 }
 
 // The page opened at `url`, and a quick-play table sat at by a tap in the lobby once every
 // asset has arrived.
 export async function quickPlay(tab, url) {
   await tab.goto(url);
-  await onScreen(tab, 'Dashboard', 60);
+  await onScreen(tab, 'Dashboard');
   await restArrived(tab);
   await tap(tab, 'playNow');
-  await onScreen(tab, 'Playing', 20);
+  await onScreen(tab, 'Playing');
 }
 
 // Plays the match on screen to its winner popup as a finger would: on each turn the first
 // card the follow rule allows, thrown by a double tap and by a swipe up, in turn. A gesture
-// the table did not take (a finger too slow for a double tap, say) is tried again, as a
-// player would, up to three times a card. Returns {throws, retries}.
-export async function playMatchByTouch(tab, seconds = 240) {
+// the table did not take (the two taps of a double tap further apart on the game's clock
+// than it allows, on a slow machine) is tried again, as a player would, up to three times a
+// card; whether it was taken is judged on the game's clock, not the wall's. Returns
+// {throws, retries}.
+export async function playMatchByTouch(tab, seconds = 600) {
   let throws = 0;
   let retries = 0;
   let tries = 0;
@@ -158,25 +191,29 @@ export async function playMatchByTouch(tab, seconds = 240) {
     if (Date.now() > until) throw new Error(`the match did not end within ${seconds} s`);
     const card = JSON.parse(await tab.evaluate(() => UTF8ToString(Module._thola_web_playable())));
     if (!('x' in card)) {
-      await sleep(100);
+      await sleep(50);
       continue;
     }
     tries = card.card === lastCard ? tries + 1 : 1;
     lastCard = card.card;
-    if (tries > 3) throw new Error(`${card.card} was not thrown by three gestures`);
+    if (tries > 3) throw new Error(`${card.card} was not thrown by three gestures; state: ${JSON.stringify(await state(tab)).slice(0, 800)}`);
     if (tries > 1) retries++;
     if ((throws + tries) % 2 === 0) await swipe(tab, card, { x: card.x, y: card.y - 120 });
     else {
       await tab.touchscreen.tap(card.x, card.y);
-      await sleep(60);
       await tab.touchscreen.tap(card.x, card.y);
     }
-    try {
-      await waitFor(tab, (st) => !st.match || !st.match.seats[0].cards.includes(card.card) || st.match.phase === 'finished',
-        `${card.card} thrown`, 4);
-      throws++;
-    } catch {
-      // not taken: looked at again above
+    // Taken, or not within the double tap's window (0.4 s) and the card's own motion after it.
+    const gone = (st) => !st.match || !st.match.seats[0].cards.includes(card.card) || st.match.phase === 'finished';
+    const from = (await clock(tab)).game;
+    for (;;) {
+      const st = await state(tab);
+      if (st && gone(st)) {
+        throws++;
+        break;
+      }
+      if ((await clock(tab)).game - from > 0.8) break;
+      await sleep(30);
     }
   }
   return { throws, retries };

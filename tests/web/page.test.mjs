@@ -20,25 +20,6 @@ async function withBrowser(fn) {
 }
 
 
-// Each screen change, by the wall clock, looked at every 20 ms from outside the page (the
-// screen's name only: the whole state would start the store early).
-function watchScreens(tab) {
-  const seen = [];
-  let stop = false;
-  (async () => {
-    while (!stop) {
-      try {
-        const screen = await tab.evaluate(() => (window.Module && Module.calledRun ? UTF8ToString(Module._thola_web_screen()) : ''));
-        if (!seen.length || seen[seen.length - 1].screen !== screen) seen.push({ screen, at: Date.now() });
-      } catch {
-        // the page is between documents: looked at again
-      }
-      await new Promise((r) => setTimeout(r, 20));
-    }
-  })();
-  return { seen, stop: () => { stop = true; } };
-}
-
 // Bytes that came over the network (as sent: compressed), from the DevTools protocol.
 async function countBytes(tab) {
   const cdp = await tab.createCDPSession();
@@ -53,34 +34,54 @@ async function countBytes(tab) {
   return counter;
 }
 
+// From the splash to the lobby, as the game itself logged the two screens going up: on its
+// own clock (the designed time, up to the end of the frame it falls due in), and on the browser's.
+async function splashToLobby(tab) {
+  const shown = await b.screensShown(tab);
+  const splash = shown.find((s) => s.screen === 'Splash');
+  const lobby = shown.find((s) => s.screen === 'Dashboard');
+  assert.ok(splash && lobby, `screens shown: ${JSON.stringify(shown)}`);
+  return { game: lobby.game - splash.game, wall: (lobby.wallMs - splash.wallMs) / 1000 };
+}
+
+// The game's clock runs with the browser's except across a frame longer than a quarter
+// second (it takes in a stall only up to there, so timers keep their order): a loaded
+// machine may lose a little that way, a frame the game blocks itself loses more. Allowed:
+const kWallOverGame = 1.0;
+// The browser's time of a screen is read once the screen is built, its game time before:
+// a screen quicker to build than the splash makes the browser's span a little shorter.
+const kBuildTime = 0.2;
+const kFrame = 1 / 60;
+
+function checkDesignedTime(measured, designed, what) {
+  // The screen goes up at the end of the frame its timer falls due in.
+  assert.ok(measured.game >= designed - 1e-6 && measured.game <= designed + 2 * kFrame,
+    `${what}: splash to lobby in ${measured.game.toFixed(3)} s of the game's clock, not ${designed} s`);
+  assert.ok(measured.wall >= measured.game - kBuildTime && measured.wall <= measured.game + kWallOverGame,
+    `${what}: splash to lobby in ${measured.wall.toFixed(2)} s by the browser's clock, ${measured.game.toFixed(2)} s by the game's`);
+}
+
 test('a first visit: the splash, then the lobby 3 s later, usable after at most 4 MB; a later start 2.5 s', async () => {
   await withBrowser(async (browser) => {
     const log = [];
     let tab = await b.phoneTab(browser, log);
     const counter = await countBytes(tab);
-    const watch = watchScreens(tab);
     await tab.goto(server.url);
-    await b.onScreen(tab, 'Dashboard', 60);
-    watch.stop();
+    await b.onScreen(tab, 'Dashboard');
     const downloaded = counter.bytes;
-    const seen = watch.seen;
-    const splash = seen.find((s) => s.screen === 'Splash');
-    const lobby = seen.find((s) => s.screen === 'Dashboard');
-    assert.ok(splash && lobby, `screens seen: ${JSON.stringify(seen)}`);
-    const firstRun = (lobby.at - splash.at) / 1000;
-    assert.ok(Math.abs(firstRun - 3.0) <= 0.5, `first run: splash to lobby in ${firstRun.toFixed(2)} s, not 3.0 s`);
+    const first = await splashToLobby(tab);
+    checkDesignedTime(first, 3.0, 'first run');
     assert.ok(downloaded <= 4e6, `the lobby showed after ${(downloaded / 1e6).toFixed(2)} MB: ${JSON.stringify(counter.files)}`);
-    console.log(`first visit: lobby after ${(downloaded / 1e6).toFixed(2)} MB, splash to lobby ${firstRun.toFixed(2)} s`);
+    console.log(`first visit: lobby after ${(downloaded / 1e6).toFixed(2)} MB, splash to lobby ${first.game.toFixed(3)} s ` +
+      `(game's clock), ${first.wall.toFixed(3)} s (browser's)`);
 
     await tab.close();
     tab = await b.phoneTab(browser, log);
-    const watchAgain = watchScreens(tab);
     await tab.goto(server.url);
-    await b.onScreen(tab, 'Dashboard', 60);
-    watchAgain.stop();
-    const again = watchAgain.seen;
-    const later = (again.find((s) => s.screen === 'Dashboard').at - again.find((s) => s.screen === 'Splash').at) / 1000;
-    assert.ok(Math.abs(later - 2.5) <= 0.5, `later run: splash to lobby in ${later.toFixed(2)} s, not 2.5 s`);
+    await b.onScreen(tab, 'Dashboard');
+    const later = await splashToLobby(tab);
+    checkDesignedTime(later, 2.5, 'later run');
+    console.log(`later start: splash to lobby ${later.game.toFixed(3)} s (game's clock), ${later.wall.toFixed(3)} s (browser's)`);
   });
 });
 

@@ -36,18 +36,16 @@ async function stored(tab, name) {
 
 async function lobby(tab, url) {
   await tab.goto(url);
-  await b.onScreen(tab, 'Dashboard', 60);
+  await b.onScreen(tab, 'Dashboard');
   await b.restArrived(tab);
   return b.state(tab);
 }
 
 async function buyPack(tab, pack) {
   await b.tap(tab, 'chipsStore');
-  await sleep(700);
   await b.tap(tab, `pack${pack}`);
-  await sleep(500);
   await b.tap(tab, 'confirm');
-  await b.waitFor(tab, (s) => s.purchase && s.purchase.granted > 0 && !s.purchase.processing, 'the purchase granted', 20);
+  await b.waitFor(tab, (s) => s.purchase && s.purchase.granted > 0 && !s.purchase.processing, 'the purchase granted');
 }
 
 test('a purchase through the local store is credited once, and a reload keeps the chips, the level and the settings', async () => {
@@ -56,10 +54,9 @@ test('a purchase through the local store is credited once, and a reload keeps th
     const before = await lobby(tab, server.url);
     // The browser's back (a phone's back gesture) closes the store as the back key does.
     await b.tap(tab, 'chipsStore');
-    await b.waitFor(tab, (s) => s.store.open, 'the store open', 5);
+    await b.waitFor(tab, (s) => s.store.open, 'the store open');
     await tab.evaluate(() => history.back());
-    await b.waitFor(tab, (s) => !s.store.open && s.popups.length === 0, 'the store closed by the back gesture', 5);
-    await sleep(500);
+    await b.waitFor(tab, (s) => !s.store.open && s.popups.length === 0, 'the store closed by the back gesture');
     const pack = 2;
     await buyPack(tab, pack);
     const bought = await b.state(tab);
@@ -67,25 +64,19 @@ test('a purchase through the local store is credited once, and a reload keeps th
     assert.equal(bought.profile.myInfo.chip, before.profile.myInfo.chip + amount, 'not credited exactly once');
     assert.equal(bought.purchase.granted, 1);
     // The congratulations, back to the lobby and a setting changed by touch.
-    await b.waitFor(tab, (s) => s.alerts.length > 0, 'the congratulations', 5);
-    // A tap the alert did not take (it was still opening) is tapped again, as a player would.
-    for (let i = 0; i < 3 && (await b.state(tab)).alerts.length > 0; i++) {
-      await b.tap(tab, 'ok');
-      await sleep(1000);
-    }
-    await b.waitFor(tab, (s) => s.alerts.length === 0, 'the congratulations closed', 5);
+    await b.waitFor(tab, (s) => s.alerts.length > 0, 'the congratulations');
+    await b.tap(tab, 'ok');
+    await b.waitFor(tab, (s) => s.alerts.length === 0, 'the congratulations closed');
     await b.tap(tab, 'close');
-    await b.waitFor(tab, (s) => !s.store.open, 'the store closed', 5);
-    await sleep(500);
+    await b.waitFor(tab, (s) => !s.store.open && s.popups.length === 0, 'the store closed');
     await b.tap(tab, 'settings');
-    await sleep(700);
     const wasSound = (await b.state(tab)).isSound;
     await b.tap(tab, 'sound');
-    await b.waitFor(tab, (s) => s.isSound !== wasSound, 'the sound setting changed', 5);
+    await b.waitFor(tab, (s) => s.isSound !== wasSound, 'the sound setting changed');
     const kept = await b.state(tab);
 
     await tab.reload();
-    await b.onScreen(tab, 'Dashboard', 60);
+    await b.onScreen(tab, 'Dashboard');
     const after = await b.state(tab);
     assert.equal(after.profile.myInfo.chip, kept.profile.myInfo.chip, 'the chips after the reload');
     assert.equal(after.level, kept.level);
@@ -101,21 +92,21 @@ test('hiding the tab saves at once: IndexedDB holds a changed setting while the 
     await lobby(tab, server.url);
     // A setting is stored by the game's save (on pause), not when it is changed.
     await b.tap(tab, 'settings');
-    await sleep(700);
     await b.tap(tab, 'sound');
-    await b.waitFor(tab, (s) => s.isSound === false, 'the sound off', 5);
-    await sleep(500);
+    await b.waitFor(tab, (s) => s.isSound === false, 'the sound off');
     const soundOff = (copy) => Boolean(copy && /"sound":\s*"?0/.test(copy.text));
     assert.equal(soundOff(await stored(tab, 'prefs.json')), false, 'stored before the tab was hidden');
     // Another tab in front hides this one, as switching apps on a phone does.
     const other = await browser.newPage();
     await other.bringToFront();
     assert.equal(await tab.evaluate(() => document.visibilityState), 'hidden');
+    // A hidden tab runs no frames: what IndexedDB gets now, the page's hiding saved.
     let saved = null;
-    for (let i = 0; i < 30 && !soundOff(saved); i++) {
-      await sleep(100);
+    for (const until = Date.now() + 30000; !soundOff(saved) && Date.now() < until;) {
+      await sleep(50);
       saved = await stored(tab, 'prefs.json');
     }
+    assert.equal(await tab.evaluate(() => document.visibilityState), 'hidden');
     assert.ok(soundOff(saved), 'IndexedDB does not hold the sound off while the tab is hidden');
     const log = await tab.evaluate(() => FS.readFile('/data/thola.log', { encoding: 'utf8' }));
     assert.match(log, /INFO pause/);
@@ -134,7 +125,7 @@ test('a second tab on the same data folder is refused with a message; the first 
     assert.equal(await second.evaluate(() => Boolean(window.Module && Module.calledRun)), false, 'the second tab started the game');
     await first.bringToFront();
     await b.tap(first, 'settings');
-    await b.waitFor(first, (s) => s.popups.length > 0 || s.screen !== 'Dashboard', 'the settings in the first tab', 10);
+    await b.waitFor(first, (s) => s.popups.length > 0 || s.screen !== 'Dashboard', 'the settings in the first tab');
   });
 });
 
@@ -161,8 +152,8 @@ test('offline after the first visit: with the server gone, the service worker se
     const missing = log.filter((l) => /cannot be read|could not be loaded/.test(l) && !/ui\/icon\.png/.test(l));
     assert.deepEqual(missing, [], 'files the offline copy lacked');
     await b.tap(tab, 'playNow');
-    await b.onScreen(tab, 'Playing', 20);
-    await b.waitFor(tab, (s) => s.match && s.match.seats[0].cards.length > 0, 'the deal', 20);
+    await b.onScreen(tab, 'Playing');
+    await b.waitFor(tab, (s) => s.match && s.match.seats[0].cards.length > 0, 'the deal');
   } finally {
     await browser.close();
   }
