@@ -84,16 +84,22 @@ ChipsStoreScript::~ChipsStoreScript() {
 
 void ChipsStoreScript::buildCells() {
   const auto views = StorePackViews();
-  float height = 0;
   for (size_t i = 0; i < views.size(); ++i) {
     auto& cell = container->add<StoreCell>(static_cast<int32_t>(i + 1));
     cell.SetActualChips(views[i].actualChips);
     cell.SetPrice(views[i].price);
     if (views[i].offer) cell.ShowOffer(*views[i].offer);
     if (GS::Inst) cell._offerCheckURL = GS::Inst->config().offerCheckURL;
+    cell.onOfferEnded = [this] { layoutCells(); };
     _cellList.push_back(&cell);
-    height += cell.size().y + (i ? kGap : 0);
   }
+  layoutCells();
+  holdAtTop();
+}
+
+void ChipsStoreScript::layoutCells() {
+  float height = 0;
+  for (size_t i = 0; i < _cellList.size(); ++i) height += _cellList[i]->size().y + (i ? kGap : 0);
   // Some air above the first row so an offer's badge shows whole.
   height += 20;
   container->setSize({kViewSize.x, std::max(height, kViewSize.y)});
@@ -103,7 +109,6 @@ void ChipsStoreScript::buildCells() {
     cell->setPosition({0, y});
     y -= cell->size().y / 2 + kGap;
   }
-  holdAtTop();
 }
 
 void ChipsStoreScript::holdAtTop() {

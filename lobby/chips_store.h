@@ -6,7 +6,9 @@
 // GS.offerDetail naming a cell's pack puts its badge and chips on the cell
 // (the last such offer wins), when offers are on sale at all (a check address
 // is configured) and the offer's chips are within the cap. Then the common popup animation; until it ends
-// the list is held at its top. Prices and offers are read once, at opening.
+// the list is held at its top. Prices and offers are read once, at opening;
+// an offer that reaches its expiry date while the store is open leaves its
+// cell at that moment, and the rows close up.
 //
 // Closing (close button or the back key): the common closing animation, then
 // CloseScreen destroys the store and, on a draw of 0..99 above 30 while the
@@ -61,5 +63,6 @@ class ChipsStoreScript : public ui::PopupScreen {
 
  private:
   void buildCells();
+  void layoutCells();
   void holdAtTop();
 };

@@ -1,5 +1,7 @@
 #include "lobby/offer_ui.h"
 
+#include <algorithm>
+
 #include "lobby/promotion_pictures.h"
 #include "platform/element_tweens.h"
 #include "platform/log.h"
@@ -84,6 +86,21 @@ OfferUI::OfferUI(platform::Scene& scene) : PopupScreen(scene, "OfferUI", kBanner
   tween(platform::valueTween<float>(0, 1, [this](float a) { setOpacity(a); }, kOpenSeconds, platform::Ease::OutExpo));
   tween(platform::valueTween<float>(0.85f, 1, [this](float s) { _rect->setScale(s); }, kOpenSeconds,
                                     platform::Ease::OutBack));
+  closeWhenOfferEnds();
+}
+
+double OfferEndWait(const OfferDetail& offer) {
+  constexpr int64_t kRecheckSeconds = 24 * 60 * 60;
+  const int64_t left = InAppPurchase::Inst ? InAppPurchase::Inst->secondsUntilOfferEnds(offer) : kRecheckSeconds;
+  return static_cast<double>(std::clamp<int64_t>(left, 0, kRecheckSeconds));
+}
+
+void OfferUI::closeWhenOfferEnds() {
+  if (const double wait = OfferEndWait(_detail); wait > 0) {
+    after(wait, [this] { closeWhenOfferEnds(); }, platform::TimeKind::Real, "offerEnds");
+  } else {
+    FadeOut();
+  }
 }
 
 OfferUI::~OfferUI() {
@@ -131,7 +148,10 @@ void RunOfferCheck(platform::Scene& scene, const OfferDetail& offer) {
   terms.sku_id = offer.sku_id;
   terms.offer_id = offer.offer_id;
   terms.sku_index = offer.sku_index;
+  terms.expirydate = offer.expirydate;
   purchases->checkOffer(offer.offer_id, [&scene, terms, hideWaiting](OfferCheckResult r) {
+    if (r == OfferCheckResult::Valid && InAppPurchase::Inst && InAppPurchase::Inst->secondsUntilOfferEnds(terms) <= 0)
+      r = OfferCheckResult::Expired;
     switch (r) {
       case OfferCheckResult::Valid:
         // The purchase credits the offer it was started for, whatever shows when it is paid.

@@ -6,6 +6,8 @@
 // checkOfferURL); the popup stays open meanwhile, and the purchase it starts
 // credits the offer's chips. "close" (and the back key) fades
 // it out; it is gone 0.5 s of real time later. Sends "Offers" when it opens.
+// The offer is on show until its expiry date on the game's clock: at that
+// moment the popup fades out as if closed.
 #pragma once
 
 #include <string>
@@ -36,6 +38,7 @@ class OfferUI : public ui::PopupScreen {
 
  private:
   void FadeOut();
+  void closeWhenOfferEnds();
 
   platform::Text* chips_ = nullptr;
   bool fading_ = false;
@@ -47,4 +50,11 @@ class OfferUI : public ui::PopupScreen {
 // chips (the indicator stays up until it ends); expired -> the indicator goes
 // and the "Oooppss!" alert opens under the lobby (or the match screen); no
 // answer (or no check, or an offer not on sale) -> the indicator goes, nothing else.
+// An offer that reached its expiry date while the check was on its way is
+// expired, whatever the service said.
 void RunOfferCheck(platform::Scene& scene, const OfferDetail& offer);
+
+// How long a shown offer waits before looking again whether it has ended: its
+// time left, at most a day (the timer and the game's clock may part by a
+// frame, so the end is checked again when due); 0 once it has ended.
+double OfferEndWait(const OfferDetail& offer);

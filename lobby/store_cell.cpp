@@ -113,6 +113,26 @@ void StoreCell::ShowOffer(const OfferDetail& offer) {
   amountLabel->setText(StoreAmountText(chips()));
   was_->setText("was " + StoreAmountText(actualChips));
   layout();
+  endOfferWhenDue();
+}
+
+void StoreCell::HideOffer() {
+  cancel("offerEnds");
+  if (!offerShown()) return;
+  setSize({size().x, kHeight});
+  _detail = OfferDetail{};
+  _offerTag->setActive(false);
+  amountLabel->setText(StoreAmountText(chips()));
+  layout();
+}
+
+void StoreCell::endOfferWhenDue() {
+  if (const double wait = OfferEndWait(_detail); wait > 0) {
+    after(wait, [this] { endOfferWhenDue(); }, platform::TimeKind::Real, "offerEnds");
+    return;
+  }
+  HideOffer();
+  if (onOfferEnded) onOfferEnded();
 }
 
 void StoreCell::OnBuyBtnClick() {

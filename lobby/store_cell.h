@@ -8,9 +8,14 @@
 // the promotions service's offer check (valid -> PurchasePack, expired -> the
 // "Oooppss!" alert, no answer -> the indicator hidden), without one
 // PurchasePack at once.
+//
+// An offer shows until its expiry date on the game's clock: at that moment
+// the cell goes back to the pack alone (row, chips and purchase) and tells
+// onOfferEnded, so the store can lay its rows out again.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +36,8 @@ class StoreCell : public platform::Button {
   void OnBuyBtnClick();
   // Shows the badge and the offer's chips, in the taller row.
   void ShowOffer(const OfferDetail& offer);
+  // Back to the pack alone, in the shorter row.
+  void HideOffer();
   bool offerShown() const;
   // The chips a purchase from this cell credits: the offer's when its badge shows.
   int64_t chips() const;
@@ -46,9 +53,11 @@ class StoreCell : public platform::Button {
   std::string _skuName;
   int64_t actualChips = 0;
   std::string _offerCheckURL;
+  std::function<void()> onOfferEnded;
 
  private:
   void layout();
+  void endOfferWhenDue();
 
   platform::Element* art_ = nullptr;
   platform::Image* rim_ = nullptr;

@@ -130,8 +130,13 @@ int64_t InAppPurchase::chipsFor(const Verified& v) const {
   return Zu_Amounts[static_cast<size_t>(packIndex(v.productId) - 1)];
 }
 
+int64_t InAppPurchase::secondsUntilOfferEnds(const OfferDetail& offer) const {
+  return platform::secondsBetween(host_.clock.now(), offer.expirydate);
+}
+
 bool InAppPurchase::offerOnSale(const OfferDetail& offer) {
   if (!checkOffer || offer.sku_index < 1 || offer.sku_index > kPacks) return false;
+  if (secondsUntilOfferEnds(offer) <= 0) return false;
   if (offer.chips >= 1 && offer.chips <= kMaxOfferChips) return true;
   const std::string key = offer.offer_id + "/" + std::to_string(offer.chips);
   if (std::find(refusedOffers_.begin(), refusedOffers_.end(), key) == refusedOffers_.end()) {

@@ -85,9 +85,12 @@ class InAppPurchase {
   void PurchasePack(int Packid);
   // Buys the pack of `offer` for the offer's chips (after its check).
   void PurchasePack(int Packid, const OfferDetail& offer);
-  // Offers are shown and sold only with a check address, and within 1..kMaxOfferChips
-  // (an offer beyond that is refused with a log line, once per offer).
+  // Offers are shown and sold only with a check address, within 1..kMaxOfferChips
+  // (an offer beyond that is refused with a log line, once per offer), and
+  // until their expiry date on the game's clock.
   bool offerOnSale(const OfferDetail& offer);
+  // Whole seconds from now to the offer's end (0 or less: it has ended).
+  int64_t secondsUntilOfferEnds(const OfferDetail& offer) const;
 
   void onBillingSupported();
   void onBillingNotSupported(const std::string& error);

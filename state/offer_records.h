@@ -21,7 +21,9 @@ struct OfferDetail {
   std::string close_button;      // close-button picture address
   std::string sku_id;            // product id of the pack the offer applies to
   std::string offer_id;          // sent back by the offer check
-  platform::LocalDateTime expirydate;
+  // The moment it ends, on the game's clock. The service always sends one; an
+  // offer made without one runs on.
+  platform::LocalDateTime expirydate{9999, 12, 31, 23, 59, 59};
   int32_t sku_index = -1;        // pack index 1..5 of sku_id, or -1
   int32_t prob = 0;              // chance in percent that the lobby shows it on arrival
   std::shared_ptr<const platform::Picture> _offerMainTex;  // downloaded banner, or none

@@ -1,11 +1,15 @@
 // What a purchase credits, fixed when it starts: a pending purchase and the
 // offer popup open when it is paid, a pending purchase across a quit or a
 // kill, an offer's purchase recovered after a kill, offers beyond the cap,
-// offers without a check address, and replays past the ledger's kept tokens.
+// offers without a check address, offers that reach their expiry date, and
+// replays past the ledger's kept tokens.
 #include <limits>
 
+#include "lobby/chips_store.h"
 #include "lobby/dashboard.h"
 #include "lobby/offer_ui.h"
+#include "lobby/store_cell.h"
+#include "screens/alert_ui.h"
 #include "services/billing/rsa_signature.h"
 #include "store_harness.h"
 
@@ -150,6 +154,72 @@ TEST_F(PurchaseTerms, WithoutACheckAddressNoOfferIsShownOrSold) {
   const int64_t before = chips();
   run(buyScript(5) + "tap confirm\nuntil Congratulations 3");
   EXPECT_EQ(chips(), before + z[4]);
+}
+
+// An offer lasts until its expiry date on the game's clock: its cell, its popup
+// and a check still on its way all follow that moment.
+TEST_F(PurchaseTerms, AnOfferEndsOnItsCellAndItsPopupAtItsExpiryDate) {
+  open();
+  std::vector<std::function<void(OfferCheckResult)>> checks;
+  iap().checkOffer = [&checks](const std::string&, std::function<void(OfferCheckResult)> done) {
+    checks.push_back(std::move(done));
+  };
+  const auto now = [this] { return gs().host().clock.now(); };
+  const auto& z = gs().config().Zu_Amounts;
+  auto ending = [&](int pack, const std::string& id, int64_t seconds) {
+    auto offer = offerOn(pack, 999999, id);
+    offer.expirydate = now().addSeconds(seconds);
+    return offer;
+  };
+  gs().offerDetail = {ending(2, "soon", 20), ending(4, "gone", 0)};
+  // The lobby never draws an offer that has ended.
+  gs().offerDetail[0].prob = 0;
+  Dashboard::Inst->CheckSpecialOffer();
+  EXPECT_EQ(OfferUI::Inst, nullptr);
+
+  run("tap chipsStore\nwait 0.6");
+  auto* store = ChipsStoreScript::Inst;
+  ASSERT_NE(store, nullptr);
+  auto& cells = store->_cellList;
+  EXPECT_EQ(state()["store"]["offers"], (platform::Json{nullptr, "soon", nullptr, nullptr, nullptr}));
+  const float rowGap = cells[1]->position().y - cells[2]->position().y;
+  const auto endsAt = gs().offerDetail[0].expirydate;
+  while (now().addSeconds(1) < endsAt) run("wait 1");
+  EXPECT_TRUE(cells[1]->offerShown()) << "one second before its end";
+  run("wait 1.1");
+  EXPECT_GE(now(), endsAt);
+  EXPECT_FALSE(cells[1]->offerShown()) << "ended at " << endsAt.format() << ", now " << now().format();
+  EXPECT_EQ(cells[1]->size().y, StoreCell::kHeight);
+  EXPECT_EQ(cells[1]->amountLabel->text(), StoreAmountText(z[1]));
+  EXPECT_EQ(cells[1]->position().y - cells[2]->position().y,
+            rowGap - (StoreCell::kOfferHeight - StoreCell::kHeight) / 2) << "the rows close up";
+  EXPECT_EQ(state()["store"]["offers"], (platform::Json{nullptr, nullptr, nullptr, nullptr, nullptr}));
+  // Its cell now sells the pack alone, unchecked.
+  const int64_t before = chips();
+  run("tap pack2\nwait 0.6\ntap confirm\nuntil Congratulations 3\ntap ok\nwait 0.5");
+  EXPECT_TRUE(checks.empty());
+  EXPECT_EQ(chips(), before + z[1]);
+
+  // A check the service answers after the offer's end: expired, nothing bought.
+  gs().offerDetail = {ending(3, "checked", 5)};
+  gs().offerDetail[0].prob = 0;  // closing the store draws for an offer
+  run("tap close\nwait 0.7\ntap chipsStore\nwait 0.6\ntap pack3\nwait 6");
+  ASSERT_EQ(checks.size(), 1u);
+  checks[0](OfferCheckResult::Valid);
+  run("wait 0.5");
+  EXPECT_EQ(state()["purchase"]["sheet"].get<bool>(), false);
+  ASSERT_NE(AlertUI::Inst, nullptr);
+  run("expect-text \"Offer expired! Please try after some times.\"\ntap ok\nwait 0.5\ntap close\nwait 0.7");
+
+  // The popup fades out at its offer's end.
+  gs().offerDetail = {ending(1, "popup", 10)};
+  gs().specialOfferIndex = 0;
+  gs().offerPrefeb(PopupParent(scene()));
+  run("wait 9");
+  EXPECT_NE(OfferUI::Inst, nullptr);
+  run("wait 1.7");
+  EXPECT_EQ(OfferUI::Inst, nullptr);
+  EXPECT_EQ(chips(), before + z[1]);
 }
 
 // The ledger as today's game left it after 10,000 grants: every token still counts.
