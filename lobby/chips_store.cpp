@@ -75,7 +75,7 @@ ChipsStoreScript::ChipsStoreScript(platform::Scene& scene) : PopupScreen(scene, 
     onCloseScreen();
   });
   // Until the opening ends the list stays at its top, whatever a drag did.
-  every(0, [this] { holdAtTop(); }, platform::TimeKind::Real, "holdAtTop");
+  atFrameEnd([this] { holdAtTop(); }, "holdAtTop");
 }
 
 ChipsStoreScript::~ChipsStoreScript() {

@@ -85,7 +85,7 @@ Dashboard::Dashboard(platform::Scene& scene) : Element(scene, "Dashboard") {
   GS& gs = *GS::Inst;
   gs.onProfileChanged = [this] { SetDashBoardData(); };
   if (LevelManager::Inst) LevelManager::Inst->onLevelChanged = [this] { UpdateProgress(); };
-  if (TimerController::Inst) TimerController::Inst->onTimerChanged = [this] { ShowMagicTimers(); };
+  if (TimerController::Inst) TimerController::Inst->setOnTimerChanged([this] { ShowMagicTimers(); });
   // Escape with nothing open over the lobby: a desktop game asks before it quits.
   setOnBack([this] { askToQuit(); });
   arrive();
@@ -106,7 +106,7 @@ Dashboard::~Dashboard() {
   if (Inst == this) Inst = nullptr;
   if (GS::Inst) GS::Inst->onProfileChanged = nullptr;
   if (LevelManager::Inst) LevelManager::Inst->onLevelChanged = nullptr;
-  if (TimerController::Inst) TimerController::Inst->onTimerChanged = nullptr;
+  if (TimerController::Inst) TimerController::Inst->setOnTimerChanged(nullptr);
 }
 
 void Dashboard::buildHeader() {

@@ -73,9 +73,9 @@ MoreGameUI::MoreGameUI(platform::Scene& scene) : PopupScreen(scene, "MoreGameUI"
   setOnBack([this] { OnMoreGameCloseClick(); });
 
   // Keep the list at its start while the popup grows.
-  every(0, [this] {
+  atFrameEnd([this] {
     if (isAnim) _moregamecellParent->setNormalizedPosition({0, 0});
-  }, platform::TimeKind::Real, "holdList");
+  }, "holdList");
   GS::Inst->FabricCustomeEvents("MoreGames");
   start(addCells());
 }

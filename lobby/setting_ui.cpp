@@ -77,8 +77,8 @@ SettingUI::SettingUI(platform::Scene& scene) : PopupScreen(scene, "SettingUI", k
   signIn = &ui::MakeButton(body, "gsign", "Sign in", ui::ButtonStyle::Green, {250, 72});
   signIn->setPosition({135, -232});
   signIn->setOnClick([this](const std::string& n) { OnSettingBtnClick(n); });
-  // The sign-in answers later: follow it while the popup is open.
-  every(0.25, [this] { refreshSignIn(); }, platform::TimeKind::Real, "signInState");
+  // The sign-in answers later (its reply comes in a frame): follow it while the popup is open.
+  atFrameEnd([this] { refreshSignIn(); }, "signInState");
   refreshSignIn();
 
   version = &ui::MakeLabel(body, "Version: " + GS::Inst->config().versionText, 20, pal::kMuted);

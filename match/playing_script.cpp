@@ -130,8 +130,9 @@ void PlayingScript::buildTable() {
     hintButton_->setActive(false);
     const auto follow = [this] { hintButton_->setActive(engine_->hintAvailable() && !popupOpen()); };
     engine_->onTurnFlag = follow;
-    // A popup over the table hides it too.
-    every(0.05, follow, platform::TimeKind::Real, "hintButton");
+    // A popup over the table hides it too: checked after each frame's work
+    // (a popup opens or closes only in a frame), never waking one by itself.
+    atFrameEnd(follow, "hintButton");
   }
 
   auto& banner = add<platform::Element>("GameTimerLabel");

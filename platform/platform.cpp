@@ -256,7 +256,7 @@ void Platform::stepRealTime() {
 }
 
 Platform::Wake Platform::nextWake() const {
-  const std::optional<double> due = scheduler_.nextDueIn();
+  const std::optional<double> due = scheduler_.nextWakeIn();
   Wake w;
   w.frame = scene_->dirty() || (due && *due <= 0);
   if (!w.frame) w.timerIn = due;

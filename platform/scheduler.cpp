@@ -11,6 +11,8 @@ namespace platform {
 // One record for every kind of task; only the fields of its kind are used.
 struct Scheduler::Body {
   TimeKind time = TimeKind::Game;
+  bool wakes = true;      // a real-time loop makes a frame for it
+  bool frameEnd = false;  // a repeat run after all other work of each frame
 
   // Delay and Repeat.
   double due = 0;
@@ -207,6 +209,22 @@ TaskId Scheduler::addRepeat(OwnerId owner, double interval, std::function<void()
   return {index, slots_[index].generation};
 }
 
+TaskId Scheduler::addFrameEnd(OwnerId owner, std::function<void()> fn, std::string name) {
+  const TaskId id = addRepeat(owner, 0, std::move(fn), TimeKind::Real, std::move(name));
+  Body& body = *slots_[id.index].body;
+  body.frameEnd = true;
+  body.wakes = false;
+  return id;
+}
+
+void Scheduler::setWakes(OwnerId owner, TaskId id, bool wakes) {
+  Slot* slot = find(id);
+  if (!slot) return;
+  assert(slot->owner == owner && "setWakes(): the task belongs to another owner");
+  if (slot->owner != owner || slot->body->frameEnd) return;
+  slot->body->wakes = wakes;
+}
+
 TweenId Scheduler::addTween(OwnerId owner, TweenSpec spec) {
   assert(std::isfinite(spec.duration) && std::isfinite(spec.delay) &&
          "tween(): duration and delay must be finite");
@@ -319,15 +337,19 @@ void Scheduler::advance(double realDt) {
   fixedSteps_ = std::max(fixedSteps_, ticks);
 
   inFrame_ = true;
-  // order_ does not change during the frame: new tasks go to added_.
-  for (size_t i = 0; i < order_.size(); ++i) {
-    const uint32_t index = order_[i];
-    if (slots_[index].state != State::Active) continue;
-    stepTask(index);
-    while (!woken_.empty()) {
-      const std::vector<uint32_t> woken = std::exchange(woken_, {});
-      for (uint32_t w : woken) {
-        if (slots_[w].state == State::Active) pumpSequence(w);
+  // order_ does not change during the frame: new tasks go to added_. The
+  // end-of-frame calls come last, after everything they follow.
+  for (const bool frameEnd : {false, true}) {
+    for (size_t i = 0; i < order_.size(); ++i) {
+      const uint32_t index = order_[i];
+      const Slot& slot = slots_[index];
+      if (slot.state != State::Active || slot.body->frameEnd != frameEnd) continue;
+      stepTask(index);
+      while (!woken_.empty()) {
+        const std::vector<uint32_t> woken = std::exchange(woken_, {});
+        for (uint32_t w : woken) {
+          if (slots_[w].state == State::Active) pumpSequence(w);
+        }
       }
     }
   }
@@ -558,7 +580,11 @@ void Scheduler::resumeSequence(uint32_t index, Moment at) {
 
 namespace platform {
 
-std::optional<double> Scheduler::nextDueIn() const {
+std::optional<double> Scheduler::nextDueIn() const { return dueIn(false); }
+
+std::optional<double> Scheduler::nextWakeIn() const { return dueIn(true); }
+
+std::optional<double> Scheduler::dueIn(bool wakingOnly) const {
   std::optional<double> soonest;
   auto consider = [&](double realSeconds) {
     realSeconds = std::max(realSeconds, 0.0);
@@ -576,6 +602,8 @@ std::optional<double> Scheduler::nextDueIn() const {
     const Slot& slot = slots_[index];
     if (!isLiveState(static_cast<uint8_t>(slot.state)) || !slot.body) return;
     const Body& body = *slot.body;
+    // An end-of-frame call is never due by itself: it rides on the frames there are.
+    if (body.frameEnd || (wakingOnly && !body.wakes)) return;
     switch (slot.kind) {
       case Kind::Delay:
         until(body.time, body.due);

@@ -18,6 +18,12 @@
 //   - A repeating call with an interval fires once per interval passed (at most
 //     kMaxRepeatsPerFrame times in one frame, then its phase is kept); an
 //     interval of 0 means once per frame.
+//   - An end-of-frame call runs after all other work of every frame there is,
+//     and never asks a real-time loop for a frame of its own: it follows
+//     what the frame's other work changed.
+//   - A task that does not wake (setWakes false) still runs at its time, in
+//     order, but a real-time loop sleeps through that time: it runs on the
+//     next frame the loop makes for anything else.
 // Task owners are referred to by generational handles; the scheduler checks an
 // owner's handle on every step and never reaches a dead owner.
 #pragma once
@@ -69,6 +75,9 @@ class Scheduler {
   // sequence waiting for the next frame is active; nullopt when nothing is
   // scheduled (or only timed game-time work while the time scale is 0).
   std::optional<double> nextDueIn() const;
+  // The same, leaving out the tasks that do not wake a real-time loop: when
+  // such a loop has to make its next frame.
+  std::optional<double> nextWakeIn() const;
   bool busy() const { return liveTasks_ > 0; }
   // Live (not yet ended) tasks; for leak tests.
   size_t taskCount() const { return liveTasks_; }
@@ -113,6 +122,8 @@ class Scheduler {
                   std::string name);
   TaskId addRepeat(OwnerId owner, double interval, std::function<void()> fn, TimeKind time,
                    std::string name);
+  TaskId addFrameEnd(OwnerId owner, std::function<void()> fn, std::string name);
+  void setWakes(OwnerId owner, TaskId id, bool wakes);
   TweenId addTween(OwnerId owner, TweenSpec spec);
   SeqId addSequence(OwnerId owner, Sequence sequence, std::string name);
   void cancelTask(OwnerId owner, TaskId id);
@@ -144,6 +155,7 @@ class Scheduler {
   void wakeWaiters(uint32_t tweenIndex, Moment at);
   Moment momentAt(TimeKind kind, double t) const;
   void sweep();
+  std::optional<double> dueIn(bool wakingOnly) const;
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;

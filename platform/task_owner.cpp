@@ -16,6 +16,12 @@ TaskId TaskOwner::every(double interval, std::function<void()> fn, TimeKind time
   return scheduler_.addRepeat(id_, interval, std::move(fn), time, std::move(name));
 }
 
+TaskId TaskOwner::atFrameEnd(std::function<void()> fn, std::string name) {
+  return scheduler_.addFrameEnd(id_, std::move(fn), std::move(name));
+}
+
+void TaskOwner::setWakes(TaskId id, bool wakes) { scheduler_.setWakes(id_, id, wakes); }
+
 void TaskOwner::cancel(std::string_view name) { scheduler_.cancelNamed(id_, name); }
 
 void TaskOwner::cancel(TaskId id) { scheduler_.cancelTask(id_, id); }

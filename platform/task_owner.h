@@ -30,6 +30,14 @@ class TaskOwner {
   // Calls fn every `interval` seconds (0: every frame) until cancelled.
   TaskId every(double interval, std::function<void()> fn, TimeKind time = TimeKind::Game,
                std::string name = {});
+  // Calls fn at the end of every frame (and of each piece a long frame is cut
+  // into), after all other work of it, until cancelled; it never asks a real-time loop for a frame of its own
+  // (a check that follows what other work or input changed).
+  TaskId atFrameEnd(std::function<void()> fn, std::string name = {});
+  // Whether a real-time loop wakes for this task (default true). One that
+  // does not still runs at its time, in order, on the next frame the loop
+  // makes for anything else: for work nobody sees or hears while it runs.
+  void setWakes(TaskId id, bool wakes);
   // Cancels every live task (call, tween or sequence) of this owner with this name.
   void cancel(std::string_view name);
   // Cancels one task; a stale id is ignored.

@@ -52,7 +52,19 @@ void TimerController::StartCollectChipTimer(int32_t sec) {
   ticking_ = true;  // before the lobby reads it
   showTimers();
   cancel(kTick);
-  if (!paused_) every(1.0, [this] { UpdateCollectTimer(); }, platform::TimeKind::Game, kTick);
+  if (!paused_) startTick();
+}
+
+void TimerController::startTick() {
+  tick_ = every(1.0, [this] { UpdateCollectTimer(); }, platform::TimeKind::Game, kTick);
+  updateTickWakes();
+}
+
+void TimerController::updateTickWakes() { setWakes(tick_, onTimerChanged_ || CollectTimeSpan <= 0); }
+
+void TimerController::setOnTimerChanged(std::function<void()> fn) {
+  onTimerChanged_ = std::move(fn);
+  updateTickWakes();
 }
 
 void TimerController::UpdateCollectTimer() {
@@ -69,6 +81,7 @@ void TimerController::UpdateCollectTimer() {
     if (GS::Inst && GS::Inst->isVibrate) audio_.vibrate(kVibrateMs);
   }
   CollectTimer = CountdownText(CollectTimeSpan);
+  updateTickWakes();
   showTimers();
 }
 
@@ -79,7 +92,7 @@ void TimerController::AfterCollectChipStartTimer() {
 }
 
 void TimerController::showTimers() {
-  if (onTimerChanged) onTimerChanged();
+  if (onTimerChanged_) onTimerChanged_();
 }
 
 std::string TimerController::NowText() const { return withinCalendar(clock_.now()).format(); }
@@ -127,6 +140,6 @@ void TimerController::OnApplicationPause(bool paused) {
     cancel(kTick);
   } else {
     CollectTimeSpan = tmpTimeSpan;
-    if (ticking_) every(1.0, [this] { UpdateCollectTimer(); }, platform::TimeKind::Game, kTick);
+    if (ticking_) startTick();
   }
 }

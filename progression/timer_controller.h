@@ -68,18 +68,26 @@ class TimerController : public platform::TaskOwner {
   int64_t tmpTimeSpan = 0;
   std::string CollectTimer;
 
-  // Set by the lobby (Dashboard.ShowMagicTimers) while it exists.
-  std::function<void()> onTimerChanged;
+  // Set by the lobby (Dashboard.ShowMagicTimers) while it exists, empty
+  // otherwise. While nobody shows the countdown, its ticks wake no frame of
+  // their own (they run at their times on the next one), except the last,
+  // which vibrates.
+  void setOnTimerChanged(std::function<void()> fn);
 
  private:
   void clearStaleRatingKeys();
   void showTimers();
+  void startTick();
+  // The tick wakes a sleeping window while it shows or stops something.
+  void updateTickWakes();
   // A stored date-time; the earliest representable date when unreadable.
   platform::LocalDateTime readDate(const std::string& key) const;
 
   platform::Prefs& prefs_;
   platform::DateClock& clock_;
   platform::Audio& audio_;
+  std::function<void()> onTimerChanged_;
+  platform::TaskId tick_;
   bool ticking_ = false;
   bool paused_ = false;
 };

@@ -48,9 +48,9 @@ QuestPopupUI::QuestPopupUI(platform::Scene& scene) : PopupScreen(scene, "QuestPo
 
   isAnimStated = true;
   // The list stays scrolled to the top while the screen opens.
-  every(0, [this] {
+  atFrameEnd([this] {
     if (isAnimStated) rendContainer->setNormalizedPosition({0, 0});
-  }, platform::TimeKind::Game, "keepTop");
+  }, "keepTop");
   SelectButtons(1);
 }
 

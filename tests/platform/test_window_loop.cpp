@@ -159,6 +159,47 @@ TEST_F(WindowLoop, OnlySleepsWithNothingMovingCountAsStill) {
   EXPECT_EQ(platform->frameStats().stillWaits, still) << "frame waits while something moves";
 }
 
+TEST_F(WindowLoop, ATaskThatDoesNotWakeRunsAtItsOwnTimeOnTheNextFrameMadeForAnythingElse) {
+  // Quiet work: timed, but nobody sees it; the loop makes no frame for it.
+  struct Call {
+    double due, ranAt;  // the game time it belongs to, the test clock when it ran
+  };
+  std::vector<Call> quiet;
+  const TaskId tick = owner->every(0.5, [this, &quiet] {
+    quiet.push_back({platform->scheduler().now(TimeKind::Game), fake->t - origin});
+  });
+  owner->setWakes(tick, false);
+  timer("loud", 2.2);
+  runUntilReal(2.0);
+  EXPECT_NEAR(firedAt("loud"), 2.2, kFrame);
+  // Caught up on the frame the loud timer made, each call at its own time, in order.
+  ASSERT_GE(quiet.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(quiet[i].due, 0.5 * static_cast<double>(i + 1), 1e-9);
+    EXPECT_NEAR(quiet[i].ranAt, firedAt("loud"), kFrame) << "call " << i << " woke the loop";
+  }
+}
+
+TEST_F(WindowLoop, AnEndOfFrameCallFollowsEachFrameWithoutAskingForOne) {
+  int calls = 0;
+  uint64_t lateFrame = 0;
+  bool sameFrame = false;
+  owner->atFrameEnd([&] {
+    ++calls;
+    sameFrame = sameFrame || platform->scheduler().frame() == lateFrame;
+  });
+  // Made after the call, yet the call sees what it did in the same frame.
+  owner->after(0.5, [&] { lateFrame = platform->scheduler().frame(); });
+  const size_t waitsBefore = fake->waits.size();
+  const uint64_t framesBefore = platform->frameStats().frames;
+  runUntilReal(2.0);
+  EXPECT_TRUE(sameFrame);
+  // At least once a frame (a long frame cut at the times inside it runs each piece).
+  EXPECT_GE(static_cast<uint64_t>(calls), platform->frameStats().frames - framesBefore);
+  EXPECT_LE(fake->waits.size() - waitsBefore, 4u) << "it rode on the few frames there were";
+  EXPECT_FALSE(platform->nextWake().frame);
+}
+
 // A millisecond timer like SDL's on a clock of the test's own: it counts whole
 // milliseconds of a tick counter that truncates, so a wait begun late in a
 // millisecond ends up to one early; or it ends at once on an event.
