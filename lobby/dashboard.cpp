@@ -1,5 +1,4 @@
 #include "lobby/dashboard.h"
-#include "lobby/share_sheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "progression/quest_manager.h"
 #include "progression/timer_controller.h"
 #include "screens/alert_ui.h"
+#include "screens/share_sheet.h"
 #include "services/leaderboard_manager.h"
 #include "screens/preloader.h"
 #include "screens/ui_kit.h"

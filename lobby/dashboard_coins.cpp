@@ -1,11 +1,11 @@
 // The lobby's coin flight: the three paths and the credit that goes with them.
 #include <utility>
 
-#include "lobby/coin_flight.h"
 #include "lobby/dashboard.h"
 #include "lobby/rotate.h"
 #include "platform/scene.h"
 #include "progression/ui/level_up_popup.h"
+#include "screens/coin_flight.h"
 #include "screens/ui_kit.h"
 #include "state/gs.h"
 

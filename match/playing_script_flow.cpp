@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "cards/replay.h"
+#include "screens/share_sheet.h"
 #include "state/replay_files.h"
 #include "cards/trick_rules.h"
 #include "cards/ui/card_distribution.h"
 #include "cards/ui/match_widgets.h"
-#include "lobby/share_sheet.h"
 #include "match/player_rend.h"
 #include "match/playing_script.h"
 #include "match/winner_popup_script.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "lobby/coin_flight.h"
 #include "lobby/dashboard.h"
 #include "platform/element_tweens.h"
 #include "platform/prefs.h"
@@ -12,6 +11,7 @@
 #include "progression/spinner_wheel.h"
 #include "progression/timer_controller.h"
 #include "screens/alert_ui.h"
+#include "screens/coin_flight.h"
 #include "screens/ui_kit.h"
 #include "services/advert.h"
 #include "state/gs.h"

@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "game_harness.h"
-#include "lobby/coin_flight.h"
 #include "lobby/dashboard.h"
 #include "platform/prefs.h"
 #include "platform/scheduler.h"
 #include "platform/text.h"
 #include "progression/ui/level_up_popup.h"
+#include "screens/coin_flight.h"
 #include "screens/ui_kit.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include "cards/trick_rules.h"
 #include "cards/ui/card_history.h"
 #include "cards/ui/round_history.h"
-#include "lobby/share_sheet.h"
 #include "match/back_to_lobby.h"
 #include "match/player_rend.h"
 #include "match_harness.h"
 #include "platform/prefs.h"
 #include "progression/level_manager.h"
 #include "screens/alert_ui.h"
+#include "screens/share_sheet.h"
 
 namespace {
 

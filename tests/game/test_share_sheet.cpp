@@ -2,9 +2,9 @@
 // link, the icon, copying the text and opening the icon's folder; however long
 // the store link, the sheet's texts stay inside its panel.
 #include "game_harness.h"
-#include "lobby/share_sheet.h"
 #include "platform/affine.h"
 #include "platform/text.h"
+#include "screens/share_sheet.h"
 
 namespace {
 

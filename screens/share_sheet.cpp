@@ -1,4 +1,4 @@
-#include "lobby/share_sheet.h"
+#include "screens/share_sheet.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "lobby/coin_flight.h"
+#include "screens/coin_flight.h"
 
 #include <algorithm>
 #include <cmath>
