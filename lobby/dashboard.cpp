@@ -84,6 +84,7 @@ Dashboard::Dashboard(platform::Scene& scene) : Element(scene, "Dashboard") {
   MakePreloader(*this);
   GS& gs = *GS::Inst;
   gs.onProfileChanged = [this] { SetDashBoardData(); };
+  listen();
   if (LevelManager::Inst) LevelManager::Inst->onLevelChanged = [this] { UpdateProgress(); };
   if (TimerController::Inst) TimerController::Inst->setOnTimerChanged([this] { ShowMagicTimers(); });
   // Escape with nothing open over the lobby: a desktop game asks before it quits.

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ class Dashboard : public platform::Element {
   void GenerateiTweePaths();
   bool PathAnimation(int64_t chips, const std::vector<platform::Vec3>& path, ChipReason reason);
   bool CoinAnimations(int64_t chips, std::span<const platform::Vec3> path, ChipReason reason);
+  // The flight of chips already credited (the balance was `from`), and its toast.
+  void FlyCredited(int64_t chips, int64_t from, std::span<const platform::Vec3> path);
   void CollectValueUpdate(int64_t value);
   void ShowToastDASHBOARD(int64_t chips, float wait);
   // The last coin of a flight has landed: an open level-up popup closes.
@@ -119,4 +122,10 @@ class Dashboard : public platform::Element {
   bool OpenMoreGamesPopup();
   bool GamesAppInstalled() const;
   void SignInSilently();
+  // The rewards' announcements (a credit to fly, a refresh, a claimed quest)
+  // and the wallet's changes, heard while the lobby is up.
+  void listen();
+
+  std::shared_ptr<void> rewardsHeard_;
+  std::shared_ptr<void> chipsHeard_;
 };

@@ -4,6 +4,7 @@
 #include "lobby/dashboard.h"
 #include "lobby/rotate.h"
 #include "platform/scene.h"
+#include "progression/reward_news.h"
 #include "progression/ui/level_up_popup.h"
 #include "screens/coin_flight.h"
 #include "screens/ui_kit.h"
@@ -61,21 +62,39 @@ bool Dashboard::PathAnimation(int64_t chips, const std::vector<Vec3>& path, Chip
 
 bool Dashboard::CoinAnimations(int64_t chips, std::span<const Vec3> path, ChipReason reason) {
   GS& gs = *GS::Inst;
-  auto& me = *gs._profileInfo.myInfo;
-  const int64_t from = me.chip;
+  const int64_t from = gs._profileInfo.myInfo->chip;
   // A tenth of the reward counts toward the level (chips * 10 / 100, in 64 bits).
   // The credit is on disk before anything flies: a crash now loses nothing.
   if (!gs.wallet().change(chips, reason, chips / 10)) return false;
+  FlyCredited(chips, from, path);
+  return true;
+}
 
+void Dashboard::FlyCredited(int64_t chips, int64_t from, std::span<const Vec3> path) {
   CoinFlight::Setup setup;
   for (const Vec3& p : path) setup.path.push_back({p.x, p.y});
   setup.from = from;
-  setup.to = me.chip;
+  setup.to = GS::Inst->_profileInfo.myInfo->chip;
   setup.onCount = [this](int64_t v) { CollectValueUpdate(v); };
   setup.onLastLanded = [this] { FinishAnimLevel(); };
   collectParent->add<CoinFlight>(std::move(setup));
   ShowToastDASHBOARD(chips, 0);
-  return true;
+}
+
+void Dashboard::listen() {
+  RewardListeners rewards;
+  rewards.credited = [this](RewardPath path, int64_t chips, int64_t from) {
+    const auto& route = path == RewardPath::Level ? _levelpath : _questpath;
+    FlyCredited(chips, from, std::span<const Vec3>(route.data(), route.size()));
+  };
+  rewards.changed = [this] { SetDashBoardData(); };
+  rewards.questClaimed = [this] { UpdateQuest(); };
+  rewardsHeard_ = ListenToRewards(std::move(rewards));
+  // The counter follows every saved change. The wheel's prize is the
+  // exception: the wheel counts it itself, and its collect refreshes the lobby.
+  chipsHeard_ = GS::Inst->wallet().listen([this](const ChipChange& change) {
+    if (change.reason != ChipReason::Spin) CollectValueUpdate(change.after);
+  });
 }
 
 void Dashboard::CollectValueUpdate(int64_t value) { ChipsText->setText(GS::FormatNumber(value)); }

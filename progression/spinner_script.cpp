@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "lobby/dashboard.h"
 #include "platform/element_tweens.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "progression/quest_manager.h"
+#include "progression/reward_news.h"
 #include "progression/spinner_wheel.h"
 #include "progression/timer_controller.h"
 #include "screens/alert_ui.h"
@@ -288,7 +288,7 @@ void SpinnerScript::OnOptionsBtnClick(const std::string& str) {
     closeButtonDisplay(false);
     return;
   }
-  auto& alert = ShowAlert(*Dashboard::Inst->dashboardPrefebUI, "Get Free Spin", "Watch video for Free Spin");
+  auto& alert = ShowAlert(PopupParent(scene()), "Get Free Spin", "Watch video for Free Spin");
   alert.OkBtn->setActive(false);
   alert.watchBtn->setActive(true);
   alert.CancleBtn->setActive(true);
@@ -368,7 +368,7 @@ void SpinnerScript::CollectAndLoad() {
   auto out = platform::over(0.4, platform::Ease::InBack);
   out.onComplete = [this] { _optionsObj->setActive(false); };
   platform::moveTo(*_optionsObj, {kOptionsOut, 0}, out);
-  if (Dashboard::Inst) Dashboard::Inst->SetDashBoardData();
+  AnnounceRewardChanged();
   onCloseScreen();
 }
 

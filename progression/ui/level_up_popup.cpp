@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "lobby/dashboard.h"
 #include "platform/element_tweens.h"
 #include "platform/scene.h"
 #include "platform/text.h"
@@ -100,7 +99,7 @@ void LevelUpPopup::onCollect() {
   // The lobby's flight closes the screen when its last coin lands; without a
   // lobby there is no flight, and the screen closes at once.
   if (CreditReward(last ? last->BonusChips : 0, RewardPath::Level) == RewardCredit::Flying) {
-    if (Dashboard::Inst) Dashboard::Inst->SetDashBoardData();
+    AnnounceRewardChanged();
   } else {
     DestroyScreen();
   }

@@ -1,6 +1,5 @@
 #include "progression/ui/quest_popup_ui.h"
 
-#include "lobby/dashboard.h"
 #include "platform/scene.h"
 #include "progression/quest_manager.h"
 #include "progression/ui/quest_render.h"
@@ -121,7 +120,7 @@ void QuestPopupUI::onCollect(QuestVo& vo) {
   winnerVo = vo;
   winnerVo->isCompleted = true;
   winnerDaily_ = dailySelected();
-  if (Dashboard::Inst) Dashboard::Inst->UpdateQuest();
+  AnnounceQuestClaimed();
   for (auto* row : objsList) row->btnClaim->setInteractable(false);
   onCloseScreen();
 }

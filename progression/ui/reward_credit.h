@@ -1,19 +1,19 @@
 // How a lobby reward (a claimed quest, a level-up bonus) reaches the chips.
 //
-// With the lobby up it goes through the lobby's coin flight along the level
-// or quest path (Dashboard.PathAnimation): the chips are in the balance, 10 %
-// of them are counted as level chips and everything is saved at once (one
-// atomic save) before any coin flies; the counter counts up and a toast
-// follows. Without the lobby (it is being torn down) the same credit and save
-// happen without the flight. A reward is credited exactly once by its caller,
-// through the wallet (reasons LevelUp and Quest).
+// The chips are in the balance, 10 % of them are counted as level chips and
+// everything is saved at once (one wallet change, reasons LevelUp and Quest)
+// before anything is shown. Then the credit is announced (reward_news.h): the
+// lobby, while it is up, flies the coins along its level or quest path into
+// its counter, which counts up, and a toast follows. With nobody listening
+// (the lobby is being torn down) the credit shows a toast alone. A reward is
+// credited exactly once by its caller.
 #pragma once
 
 #include <cstdint>
 
-enum class RewardPath { Level, Quest };
+#include "progression/reward_news.h"
 
-// Flying: the lobby's coin flight carries it (and will report its landing);
+// Flying: the listener's coin flight carries it (and will report its landing);
 // Credited: in the balance and saved without a flight; Refused: the save
 // failed and nothing was credited. withFlight false credits without the
 // flight even with the lobby up (for a screen being destroyed, which must not

@@ -88,6 +88,18 @@ TEST_F(CoinFlightTest, LevelUpPopupClosesWhenTheLastCoinLands) {
   EXPECT_EQ(LevelUpPopup::Inst, nullptr);
 }
 
+// Nothing refreshes the lobby by hand here: the counter hears the wallet.
+TEST_F(CoinFlightTest, TheCounterFollowsEverySavedChangeButTheWheelsPrizeWhichTheWheelShows) {
+  startInLobby();
+  auto& counter = *Dashboard::Inst->ChipsText;
+  ASSERT_TRUE(gs().wallet().change(1234, ChipReason::Purchase));
+  EXPECT_EQ(counter.text(), GS::FormatNumber(101234));
+  ASSERT_TRUE(gs().wallet().change(-234, ChipReason::HiLo));
+  EXPECT_EQ(counter.text(), GS::FormatNumber(101000));
+  ASSERT_TRUE(gs().wallet().change(500, ChipReason::Spin));
+  EXPECT_EQ(counter.text(), GS::FormatNumber(101000));  // until the wheel's collect
+}
+
 TEST_F(CoinFlightTest, LeavingTheLobbyMidFlightKeepsTheChipsAndStopsTheCoins) {
   startInLobby();
   const size_t tasksBefore = plat().scheduler().taskCount();
