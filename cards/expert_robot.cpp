@@ -2,54 +2,52 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
-#include "cards/playout_policy.h"
+#include "cards/quick_playout.h"
 #include "platform/random.h"
 
 namespace rules {
 
-double EndingChips(const MatchState& finished, int32_t seat, std::optional<int32_t> loser, double loserPenalty,
-                   bool* paid) {
-  const int32_t seats = finished.numOfPlayer();
-  const auto& order = finished.WinnerData;
-  const size_t paidRows = order.size() - (loser ? 1 : 0);
-  // The table's payouts on a boot of 100, in boots.
+namespace {
+
+// The seat's chips in boots when it finished in `row` (-1: unpaid) of the
+// order, on the table's payouts for a boot of 100.
+double ChipsOfRow(int32_t seats, int32_t row, bool loser, double loserPenalty, bool* paid) {
   double chips = -1.0;
   bool wasPaid = false;
-  for (size_t row = 0; row < paidRows && row < 2; ++row) {
-    if (order[row] != seat) continue;
-    const int64_t payout = Payout(seats, 100, static_cast<int32_t>(row));
+  if (row >= 0) {
+    const int64_t payout = Payout(seats, 100, row);
     chips += static_cast<double>(payout) / 100.0;
     wasPaid = payout > 0;
   }
-  if (loser && *loser == seat) chips -= loserPenalty;
+  if (loser) chips -= loserPenalty;
   if (paid) *paid = wasPaid;
   return chips;
 }
 
-double ExpertRobot::playOut(int32_t seat, int32_t card, bool& paid) {
-  engine_.Resume(seat);
-  MatchEngine::Events events = engine_.Throw(seat, play_.cards[static_cast<size_t>(card)]);
-  for (int32_t plays = 1;; ) {
-    const MatchEvent* turn = nullptr;
-    for (const MatchEvent& event : events) {
-      if (event.kind == MatchEvent::Kind::Turn) turn = &event;
-    }
-    if (engine_.over()) break;
-    if (!turn) {
-      events = engine_.Next();
-      continue;
-    }
-    if (++plays > 5000) break;  // a guard; real matches end long before
-    CARD* next = turn->card;
-    if (!next) {
-      next = budget_.shrewdSelf && turn->seat == seat ? ShrewdChoice(play_, seat)
-                                                      : classic_.RobotChooseCard(play_, turn->seat);
-    }
-    events = engine_.Throw(turn->seat, *next);
+// The seat's row among the paid ones (the first two, the loser's excepted), or -1.
+template <class Order>
+int32_t PaidRow(const Order& order, size_t size, int32_t seat, bool hasLoser) {
+  const size_t paidRows = size - (hasLoser ? 1 : 0);
+  for (size_t row = 0; row < paidRows && row < 2; ++row) {
+    if (order[row] == seat) return static_cast<int32_t>(row);
   }
-  const auto loser = CompleteFinishingOrder(play_);
-  return EndingChips(play_, seat, loser, budget_.loserPenalty, &paid);
+  return -1;
+}
+
+}  // namespace
+
+double EndingChips(const MatchState& finished, int32_t seat, std::optional<int32_t> loser, double loserPenalty,
+                   bool* paid) {
+  const int32_t row = PaidRow(finished.WinnerData, finished.WinnerData.size(), seat, loser.has_value());
+  return ChipsOfRow(finished.numOfPlayer(), row, loser == seat, loserPenalty, paid);
+}
+
+double EndingChips(const QuickTable& finished, int32_t seat, std::optional<int32_t> loser, double loserPenalty,
+                   bool* paid) {
+  const int32_t row = PaidRow(finished.order, static_cast<size_t>(finished.orderCount), seat, loser.has_value());
+  return ChipsOfRow(finished.seats, row, loser == seat, loserPenalty, paid);
 }
 
 Estimates ExpertRobot::estimate(const SeatKnowledge& knowledge, platform::Random& random) {
@@ -64,31 +62,84 @@ Estimates ExpertRobot::estimate(const SeatKnowledge& knowledge, platform::Random
 
   const int32_t deals =
       std::clamp(budget_.playouts / result.count, budget_.minDeals, std::max(budget_.minDeals, budget_.maxDeals));
+  const auto count = static_cast<size_t>(result.count);
+  scores_.assign(static_cast<size_t>(deals) * count, 0.0f);
+  std::array<bool, kDeckSize> live{};
+  std::fill_n(live.begin(), count, true);
   std::array<double, kDeckSize> sums{};
-  std::array<int32_t, kDeckSize> paidCounts{};
+  std::array<int32_t, kDeckSize> paidCounts{}, dealtCounts{};
   for (int32_t d = 0; d < deals; ++d) {
     // Every candidate meets the same deal, so their difference is the card's alone.
-    const platform::Random dealRandom = random;
-    for (int32_t c = 0; c < result.count; ++c) {
-      platform::Random same = dealRandom;
-      Deal(knowledge, same, play_);
-      if (c + 1 == result.count) random = same;
+    const QuickTable dealt = QuickTable::Of(knowledge, DealUnseen(knowledge, random));
+    for (size_t c = 0; c < count; ++c) {
+      if (!live[c]) continue;
+      QuickTable play = dealt;
+      const auto loser = PlayOut(play, knowledge.seat, result.cards[c].card);
       bool paid = false;
-      sums[static_cast<size_t>(c)] += playOut(knowledge.seat, result.cards[static_cast<size_t>(c)].card, paid);
-      paidCounts[static_cast<size_t>(c)] += paid ? 1 : 0;
+      const double score = EndingChips(play, knowledge.seat, loser, budget_.loserPenalty, &paid);
+      sums[c] += score;
+      scores_[static_cast<size_t>(d) * count + c] = static_cast<float>(score);
+      paidCounts[c] += paid ? 1 : 0;
+      ++dealtCounts[c];
+      ++result.playouts;
     }
+    const int32_t done = d + 1;
+    if (budget_.stopEarly && done % budget_.minDeals == 0 && done < deals && !narrow(result, done, live)) break;
   }
-  for (int32_t c = 0; c < result.count; ++c) {
-    auto& estimate = result.cards[static_cast<size_t>(c)];
-    estimate.deals = deals;
-    estimate.meanChips = sums[static_cast<size_t>(c)] / deals;
-    estimate.paidShare = static_cast<double>(paidCounts[static_cast<size_t>(c)]) / deals;
-    // Ties keep the lower card: the first met.
-    if (estimate.meanChips > result.cards[static_cast<size_t>(result.best)].meanChips) result.best = c;
+  for (size_t c = 0; c < count; ++c) {
+    auto& estimate = result.cards[c];
+    estimate.deals = dealtCounts[c];
+    estimate.meanChips = sums[c] / dealtCounts[c];
+    estimate.paidShare = static_cast<double>(paidCounts[c]) / dealtCounts[c];
   }
-  result.playouts = deals * result.count;
+  // The best card still in the running; ties keep the lower card, the first met.
+  result.best = -1;
+  for (size_t c = 0; c < count; ++c) {
+    if (live[c] && (result.best < 0 || result.cards[c].meanChips > result.cards[static_cast<size_t>(result.best)].meanChips))
+      result.best = static_cast<int32_t>(c);
+  }
   lastPlayouts_ = result.playouts;
   return result;
+}
+
+bool ExpertRobot::narrow(const Estimates& result, int32_t dealt, std::array<bool, kDeckSize>& live) const {
+  // Three standard errors of the paired difference over the same deals.
+  constexpr double kClearly = 3.0;
+  const auto count = static_cast<size_t>(result.count);
+  const auto score = [&](int32_t d, size_t c) { return static_cast<double>(scores_[static_cast<size_t>(d) * count + c]); };
+  const auto mean = [&](size_t c) {
+    double sum = 0;
+    for (int32_t d = 0; d < dealt; ++d) sum += score(d, c);
+    return sum / dealt;
+  };
+  size_t best = count;
+  double bestMean = 0;
+  for (size_t c = 0; c < count; ++c) {
+    if (!live[c]) continue;
+    const double m = mean(c);
+    if (best == count || m > bestMean) {
+      best = c;
+      bestMean = m;
+    }
+  }
+  int32_t left = 0;
+  for (size_t c = 0; c < count; ++c) {
+    if (!live[c] || c == best) continue;
+    double sum = 0, squares = 0;
+    for (int32_t d = 0; d < dealt; ++d) {
+      const double difference = score(d, c) - score(d, best);
+      sum += difference;
+      squares += difference * difference;
+    }
+    const double meanDifference = sum / dealt;
+    const double variance = std::max(0.0, squares / dealt - meanDifference * meanDifference);
+    if (meanDifference + kClearly * std::sqrt(variance / dealt) < 0) {
+      live[c] = false;
+    } else {
+      ++left;
+    }
+  }
+  return left > 0;
 }
 
 int32_t ExpertRobot::choose(const SeatKnowledge& knowledge, platform::Random& random) {

@@ -16,17 +16,21 @@
 // (trying only the lower of such a run made the Expert the loser of about
 // 10 matches in 100 against Classic robots instead of 2).
 //
-// The work per decision is fixed: `playouts` in all, shared evenly by the
-// candidates (at least `minDeals` deals each), so a decision's cost does not
-// depend on the clock and one seed gives the same choice on every machine.
+// The work per decision is bounded: `playouts` in all, shared evenly by the
+// candidates (at least `minDeals` deals each). Every `minDeals` deals, a card
+// whose paired difference to the best card over the same deals lies more than
+// three standard errors below zero is played out no further (measured over
+// 10,000 matches against Classic robots: the same first-finish and loser
+// shares, a quarter fewer playouts). Nothing depends on the clock, so one
+// seed gives the same choice on every machine.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
-#include "cards/match_engine.h"
 #include "cards/match_state.h"
-#include "cards/robot_move.h"
+#include "cards/quick_playout.h"
 #include "cards/seat_knowledge.h"
 
 namespace platform {
@@ -40,7 +44,9 @@ struct ExpertBudget {
   int32_t minDeals = 12;
   int32_t maxDeals = 200;
   double loserPenalty = 1.0;  // in boots
-  bool shrewdSelf = true;     // its own later throws in a playout by ShrewdChoice, else Classic
+  // Stop playing out a card once the playouts so far show it clearly behind
+  // the best (see estimate); off: every card gets the whole budget.
+  bool stopEarly = true;
 };
 
 // One candidate's playouts: the mean score and how often the seat was paid.
@@ -61,6 +67,8 @@ struct Estimates {
 // The seat's chips in boots for a finished match whose order is complete.
 double EndingChips(const MatchState& finished, int32_t seat, std::optional<int32_t> loser, double loserPenalty,
                    bool* paid = nullptr);
+double EndingChips(const QuickTable& finished, int32_t seat, std::optional<int32_t> loser, double loserPenalty,
+                   bool* paid = nullptr);
 
 class ExpertRobot {
  public:
@@ -76,14 +84,13 @@ class ExpertRobot {
   int32_t lastPlayouts() const { return lastPlayouts_; }
 
  private:
-  // Plays the dealt match `play_` on from the seat's throw of `card`; the seat's chips.
-  double playOut(int32_t seat, int32_t card, bool& paid);
+  // After `dealt` deals: drops from `live` every card clearly behind the best
+  // one; false when only the best is left.
+  bool narrow(const Estimates& result, int32_t dealt, std::array<bool, kDeckSize>& live) const;
 
   ExpertBudget budget_;
-  MatchState play_;
-  MatchEngine engine_{play_};
-  RobotMove classic_;
   int32_t lastPlayouts_ = 0;
+  std::vector<float> scores_;  // per deal, per candidate
 };
 
 }  // namespace rules

@@ -70,15 +70,22 @@ bool Place(CardSet pool, std::array<int32_t, kMaxSeats> room, const std::array<C
         mask = static_cast<uint8_t>(mask | (1u << s));
     }
     cards[static_cast<size_t>(count++)] = {static_cast<int8_t>(card), mask,
-                                           static_cast<uint8_t>(std::popcount(static_cast<uint32_t>(mask)))};
+                                           static_cast<uint8_t>(CardCount(mask))};
   }
   for (int32_t i = 0; i < count; ++i) {
     const int32_t j = i + random.intRange(0, count - i);
     std::swap(cards[static_cast<size_t>(i)], cards[static_cast<size_t>(j)]);
   }
-  std::stable_sort(cards.begin(), cards.begin() + count, [](const Entry& a, const Entry& b) { return a.takers < b.takers; });
+  // Most bound first, keeping the drawn order among equals (a stable sort by takers).
+  std::array<Entry, kDeckSize> sorted{};
+  int32_t placed = 0;
+  for (int32_t takers = 0; takers <= kMaxSeats; ++takers) {
+    for (int32_t i = 0; i < count; ++i) {
+      if (cards[static_cast<size_t>(i)].takers == takers) sorted[static_cast<size_t>(placed++)] = cards[static_cast<size_t>(i)];
+    }
+  }
   for (int32_t i = 0; i < count; ++i) {
-    const Entry& entry = cards[static_cast<size_t>(i)];
+    const Entry& entry = sorted[static_cast<size_t>(i)];
     int32_t free = 0;
     for (int32_t s = 0; s < seats; ++s) {
       if (entry.seats >> s & 1) free += room[static_cast<size_t>(s)];
@@ -100,7 +107,7 @@ bool Place(CardSet pool, std::array<int32_t, kMaxSeats> room, const std::array<C
 
 }  // namespace
 
-void Deal(const SeatKnowledge& k, platform::Random& random, MatchState& out) {
+std::array<CardSet, kMaxSeats> DealUnseen(const SeatKnowledge& k, platform::Random& random) {
   // Room for unseen cards: each other seat's size past what it is known to hold.
   std::array<int32_t, kMaxSeats> room{};
   for (int32_t s = 0; s < k.seats; ++s) {
@@ -121,7 +128,11 @@ void Deal(const SeatKnowledge& k, platform::Random& random, MatchState& out) {
     placed = Place(pool, room, k.record.ruledOut, k.seats, false, random, dealt);
   }
   assert(placed && "the unseen cards always fit the other hands");
+  return dealt;
+}
 
+void Deal(const SeatKnowledge& k, platform::Random& random, MatchState& out) {
+  const std::array<CardSet, kMaxSeats> dealt = DealUnseen(k, random);
   out.Reset(k.seats);
   for (int32_t s = 0; s < k.seats; ++s) {
     const CardSet hand = s == k.seat ? k.own : (k.record.known[static_cast<size_t>(s)] | dealt[static_cast<size_t>(s)]);

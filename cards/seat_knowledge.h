@@ -59,8 +59,11 @@ struct SeatKnowledge {
   static SeatKnowledge Of(const MatchState& state, const TableRecord& record, int32_t seat);
 };
 
-// Makes `out` a whole match agreeing with `knowledge`, ready for `knowledge.seat`
-// to throw. `out` keeps its pool; everything else is replaced.
+// The unseen cards drawn for each other seat (beside the cards it is known
+// to hold), so that the whole deal agrees with `knowledge`.
+std::array<CardSet, kMaxSeats> DealUnseen(const SeatKnowledge& knowledge, platform::Random& random);
+// The same deal as a whole match in `out`, ready for `knowledge.seat` to
+// throw. `out` keeps its pool; everything else is replaced.
 void Deal(const SeatKnowledge& knowledge, platform::Random& random, MatchState& out);
 
 }  // namespace rules
