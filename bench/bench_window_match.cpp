@@ -7,6 +7,8 @@
 // clears and presents 60 times a second: the floor of any 60 fps window here.
 // `seconds` (default: the whole match, 0 too) stops the measure early;
 // `speed` (normal, fast or instant; default normal) is the settings' card speed.
+// The window is measured on for 3 s after the match is over (the settlement,
+// the winner popup's opening); the five longest frames say when they came.
 // A third word names the robots' level (default classic; expert shows whether
 // their search ever holds a frame up).
 #include <SDL.h>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/game_app.h"
 #include "bench_options.h"
@@ -51,7 +54,20 @@ struct Figures {
   long acrossStillFrames = 0;
   double worstMs = 0;  // the longest frame's update plus draw
   bool finished = false;
+  // The longest frames: update plus draw, its update and draw, when (s from the
+  // match's start) and whether the match had finished (the settlement frames).
+  struct Long {
+    double ms, updateMs, drawMs, at;
+    bool settled;
+  };
+  std::vector<Long> longest;
+  long settledFrames = 0;  // frames drawn after the match was over
+  double settledWorstMs = 0;
 };
+
+// The settlement and the winner popup's opening are part of the match: the
+// window is measured this long after the match is over.
+constexpr double kAfterFinish = 3;
 
 // A frame drawn within this long of the one before continues the motion,
 // unless the loop slept in between with nothing moving (waiting for a timer:
@@ -68,7 +84,7 @@ Figures playMatch(double limit, MatchSpeed speed, RobotLevel robots) {
     GameApp app(options);
     auto& p = app.platform();
     bool started = false;
-    double cpu0 = 0, lastDrawn = -1;
+    double cpu0 = 0, lastDrawn = -1, finishedAt = 0;
     uint64_t drawn = 0, stillWaits = 0;
     Clock::time_point t0;
     const auto begun = Clock::now();
@@ -90,6 +106,13 @@ Figures playMatch(double limit, MatchSpeed speed, RobotLevel robots) {
       if (stats.framesDrawn != drawn) {
         drawn = stats.framesDrawn;
         f.worstMs = std::max(f.worstMs, stats.updateMs + stats.drawMs);
+        f.longest.push_back({stats.updateMs + stats.drawMs, stats.updateMs, stats.drawMs, now, f.finished});
+        std::sort(f.longest.begin(), f.longest.end(), [](const auto& a, const auto& b) { return a.ms > b.ms; });
+        if (f.longest.size() > 5) f.longest.pop_back();
+        if (f.finished) {
+          ++f.settledFrames;
+          f.settledWorstMs = std::max(f.settledWorstMs, stats.updateMs + stats.drawMs);
+        }
         if (lastDrawn >= 0 && now - lastDrawn < kMotionGap) {
           f.acrossStillSeconds += now - lastDrawn;
           ++f.acrossStillFrames;
@@ -104,10 +127,13 @@ Figures playMatch(double limit, MatchSpeed speed, RobotLevel robots) {
       // The human's turn: the first playable card is tapped once a frame
       // (the first tap raises it, the second plays it).
       if (CardCell* cell = match_driver::FirstPlayable()) (void)match_driver::TapCard(p.input(), *cell);
+      if (!f.finished && match_driver::Finished()) finishedAt = now;
       f.finished = match_driver::Finished();
-      f.wall = now;
-      f.cpu = cpuSeconds() - cpu0;
-      return !f.finished && (limit <= 0 || now < limit);
+      if (!f.finished || now - finishedAt < 0.05) {
+        f.wall = now;
+        f.cpu = cpuSeconds() - cpu0;
+      }
+      return (!f.finished || now - finishedAt < kAfterFinish) && (limit <= 0 || now < limit);
     });
   }
   std::filesystem::remove_all(data);
@@ -170,6 +196,12 @@ int main(int argc, char** argv) {
               fps, cpu, match.worstMs);
   std::printf("  (%.1f s of motion; counted across the loop's still sleeps too: %.1f frames a second over %.1f s)\n",
               match.movingSeconds, acrossStill, match.acrossStillSeconds);
+  std::printf("  after the match was over: %ld frames in %.0f s, the longest %.1f ms\n", match.settledFrames, kAfterFinish,
+              match.settledWorstMs);
+  std::printf("  longest frames (the settlement and the winner popup's first %.0f s included):\n", kAfterFinish);
+  for (const auto& l : match.longest)
+    std::printf("    %.1f ms (update %.1f, draw %.1f) at %.2f s%s\n", l.ms, l.updateMs, l.drawMs, l.at,
+                l.settled ? ", after the match was over" : "");
   std::printf("bare SDL window, 60 clears a second: %.2f %% of a core | match / floor %.2fx\n", floorCpu,
               floorCpu > 0 ? cpu / floorCpu : 0.0);
   return 0;
