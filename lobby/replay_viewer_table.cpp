@@ -25,19 +25,19 @@ struct HandSpot {
   float width = 0;
 };
 
-constexpr HandSpot kPlayerSpot{{0, -226}, 880};
+constexpr HandSpot kPlayerSpot{{0, -238}, 880};
 constexpr std::array<std::array<HandSpot, 6>, 4> kSpots = {{
     {{kPlayerSpot, {{-320, 186}, 520}, {{320, 186}, 520}}},
-    {{kPlayerSpot, {{-445, 30}, 340}, {{0, 190}, 560}, {{445, 30}, 340}}},
-    {{kPlayerSpot, {{-445, 20}, 340}, {{-300, 190}, 500}, {{300, 190}, 500}, {{445, 20}, 340}}},
-    {{kPlayerSpot, {{-450, 0}, 330}, {{-420, 190}, 370}, {{0, 190}, 370}, {{420, 190}, 370}, {{450, 0}, 330}}},
+    {{kPlayerSpot, {{-432, 30}, 340}, {{0, 190}, 560}, {{432, 30}, 340}}},
+    {{kPlayerSpot, {{-432, 20}, 340}, {{-300, 190}, 500}, {{300, 190}, 500}, {{432, 20}, 340}}},
+    {{kPlayerSpot, {{-440, 0}, 330}, {{-420, 190}, 370}, {{0, 190}, 370}, {{420, 190}, 370}, {{440, 0}, 330}}},
 }};
 
-constexpr Vec2 kPlayerCard{64, 82};
-constexpr Vec2 kRobotCard{50, 64};
+constexpr Vec2 kPlayerCard{68, 88};
+constexpr Vec2 kRobotCard{58, 74};
 constexpr Vec2 kTrickCard{68, 87};
-constexpr Vec2 kTrickCentre{0, 22};
-constexpr float kSlotSpread = 1.3f;
+constexpr Vec2 kTrickCentre{0, 12};
+constexpr float kSlotSpread = 1.22f;
 // Cards of one row overlap down to this much showing; more cards take a second row.
 constexpr float kMinStep = 17;
 constexpr float kRowDrop = 26;
@@ -175,14 +175,14 @@ void ReplayViewer::showTrick(platform::Element& layer, const rules::ReplayTrick&
       glow.setCornerRadius(10);
     }
     AddCard(holder, card, kTrickCard, {});
-    // The order the cards came in, on a small disc at the card's foot.
+    // The order the cards came in, on a small disc over the card's foot (clear of its corners).
     auto& disc = holder.add<platform::Image>("order", nullptr, platform::Color::rgba8(16, 30, 22, 230));
     disc.setSize({24, 24});
     disc.setCornerRadius(12);
-    disc.setPosition({0, -kTrickCard.y / 2 - 2});
+    disc.setPosition({0, -kTrickCard.y / 2 + 8});
     match_ui::AddLabel(disc, std::to_string(i + 1), 15, match_ui::kCream, {24, 20}, {0, 1}, true, "orderText");
     if (thola) {
-      auto& tag = match_ui::AddPanel(holder, art, "panel", 32, {96, 30}, {0, kTrickCard.y / 2 + 14}, "tholaTag");
+      auto& tag = match_ui::AddPanel(holder, art, "panel", 32, {96, 30}, {0, kTrickCard.y / 2 + 4}, "tholaTag");
       match_ui::AddLabel(tag, "THOLA", 18, match_ui::kLoss, {90, 24}, {0, 0}, true, "tholaText");
     }
   }
