@@ -318,7 +318,6 @@ void Dashboard::SetDashBoardData() {
   ChipsText->setText(GS::FormatNumber(gs._profileInfo.myInfo->chip));
   ProfilePic->setPicture(gs.profile_pic);
   if (QuestManager::Inst) showQuestBadge(QuestManager::Inst->GetQuestCount());
-  if (LeaderboardManager::Inst) LeaderboardManager::Inst->AuthenticateANDReport(gs._profileInfo.myInfo->chip);
   UpdateProgress();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/picture.h"
 #include "platform/scene.h"
 #include "progression/level_manager.h"
+#include "services/leaderboard_manager.h"
 #include "state/gs.h"
 
 using platform::Vec2;
@@ -264,7 +265,7 @@ void ProfileScript::OnEditButtonClick(const std::string& name) {
       showEditor(true);
     }
     gs._profileInfo.myInfo->username = NameInput->value();
-    if (Dashboard::Inst) Dashboard::Inst->SetDashBoardData();
+    refreshLobby();
   } else if (name == "picEdit") {
     showChooser(true);
   } else if (name == "store") {
@@ -310,6 +311,13 @@ void ProfileScript::PickImage(int maxSize) {
   scene().log().info("Permission result: " + permission);
 }
 
+void ProfileScript::refreshLobby() {
+  if (!Dashboard::Inst) return;
+  Dashboard::Inst->SetDashBoardData();
+  // The leaderboard hears the chips from the wallet; a new name (or picture) is told here.
+  if (LeaderboardManager::Inst) LeaderboardManager::Inst->AuthenticateANDReport(GS::Inst->_profileInfo.myInfo->chip);
+}
+
 void ProfileScript::OnImagePath(const std::optional<std::filesystem::path>& path, int maxSize) {
   GS& gs = *GS::Inst;
   if (!path) return;  // cancelled or refused: nothing changes
@@ -343,7 +351,7 @@ void ProfileScript::usePicture(const std::filesystem::path& path, std::shared_pt
   gs.profile_pic = picture;
   ProfilePic->setPicture(picture);
   gs._profileInfo.myInfo->profileUrl = gs.tempProfilePath;
-  if (Dashboard::Inst) Dashboard::Inst->SetDashBoardData();
+  refreshLobby();
   if (!platform::writePng(*picture, gs.tempProfilePath, &scene().log()))
     gs.ShowToastMsg("The picture could not be saved.", 2);
 }

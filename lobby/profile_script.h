@@ -62,6 +62,8 @@ class ProfileScript : public ui::PopupScreen {
   void buildChooser();
   void showChooser(bool show);
   void showEditor(bool show);
+  // The lobby shows the edited profile, and the leaderboard its name.
+  void refreshLobby();
   void usePicture(const std::filesystem::path& path, std::shared_ptr<platform::Picture> picture,
                   const std::string& why);
 

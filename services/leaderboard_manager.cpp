@@ -17,6 +17,7 @@ LeaderboardManager::LeaderboardManager(games::LocalGamesService& service, Servic
     : leaderBoardID(std::move(id)), service_(service), host_(std::move(host)) {
   Inst = this;
   savedCloudDetail = SAVEDATA{};
+  chipChanges_ = host_.wallet.listen([this](const ChipChange& change) { AuthenticateANDReport(change.after); });
 }
 
 LeaderboardManager::~LeaderboardManager() {

@@ -4,6 +4,11 @@
 // shows fewer games played, reports the chips to the leaderboard and opens
 // the leaderboard screen.
 //
+// The leaderboard hears the wallet: every change of the chips that reached the
+// disk is reported (while signed in) with the balance after it, so the board
+// ranks players by their chips now; the sign-in reports them once more, and a
+// new name or picture from the profile screen is reported by that screen.
+//
 // Sign-in (AuthenticateGplusService): none while signed in or after a failed
 // attempt in this run; with the games service missing, playgames = 0 and the
 // toast "Google play services required for save your game progress &
@@ -94,4 +99,5 @@ class LeaderboardManager {
 
   games::LocalGamesService& service_;
   ServiceHost host_;
+  std::shared_ptr<void> chipChanges_;
 };

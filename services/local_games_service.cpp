@@ -160,6 +160,7 @@ std::vector<ScoreEntry> LocalGamesService::readBoard(const std::filesystem::path
 }
 
 void LocalGamesService::reportScore(const std::string& board, int64_t score, std::function<void(bool)> done) {
+  if (onReport_) onReport_(board, displayName_, score);
   reply([this, board, score, done = std::move(done)] {
     bool ok = authenticated_ && safeName(board);
     if (ok) {

@@ -82,6 +82,9 @@ class LocalGamesService : public platform::TaskOwner {
   void setFailOpen(bool on) { failOpen_ = on; }
   void setFailRead(bool on) { failRead_ = on; }
   void setReplySeconds(double s) { replySeconds_ = s; }
+  // Hears every score report as it is asked for, with the name it goes under.
+  using ReportHeard = std::function<void(const std::string& board, const std::string& name, int64_t score)>;
+  void setOnReport(ReportHeard heard) { onReport_ = std::move(heard); }
 
  private:
   void reply(std::function<void()> fn);
@@ -99,6 +102,7 @@ class LocalGamesService : public platform::TaskOwner {
   bool failOpen_ = false;
   bool failRead_ = false;
   double replySeconds_ = kReplySeconds;
+  ReportHeard onReport_;
   std::string playerId_;
   std::string displayName_ = "Player";
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "gs_fixture.h"
+#include "platform/files.h"
 #include "progression/level_manager.h"
 #include "state/wallet.h"
 
@@ -30,6 +31,11 @@ class WalletTest : public GSFixture {
   void refuseSaves() { std::filesystem::create_directories(prefsFile().string() + ".tmp"); }
   void allowSaves() { std::filesystem::remove_all(prefsFile().string() + ".tmp"); }
   int64_t chips() { return gs->_profileInfo.myInfo->chip; }
+  // The stored profile on disk holds this balance.
+  bool prefsOnDiskHolds(int64_t chip) {
+    const auto text = platform::readFile(prefsFile());
+    return text && text->find("\\\"chip\\\":" + std::to_string(chip)) != std::string::npos;
+  }
 
   std::unique_ptr<LevelManager> levels;
   std::shared_ptr<void> hearing;
@@ -136,6 +142,31 @@ TEST_F(WalletTest, AListenerHearsOnlyWhileItsHandleLives) {
   gs->wallet().change(10, ChipReason::Spin);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(WalletTest, ListenersHearEachSavedChangeOnceInTheOrderTheyBeganAfterItIsOnDisk) {
+  begin();
+  std::vector<std::string> order;
+  std::shared_ptr<void> second;
+  // The first listener drops the second while it is being announced: the second still hears that
+  // change (the ones alive at the announcement are called), and no later one.
+  auto first = gs->wallet().listen([&](const ChipChange& c) {
+    order.push_back("first " + std::to_string(c.after) + (prefsOnDiskHolds(c.after) ? " saved" : " unsaved"));
+    if (c.amount == 20) second.reset();
+  });
+  second = gs->wallet().listen([&](const ChipChange& c) { order.push_back("second " + std::to_string(c.after)); });
+  const int64_t start = chips();
+  gs->wallet().change(10, ChipReason::Spin);
+  refuseSaves();
+  EXPECT_FALSE(gs->wallet().change(99, ChipReason::Spin));  // refused: nobody hears it
+  allowSaves();
+  gs->wallet().change(20, ChipReason::Quest);
+  gs->wallet().change(30, ChipReason::Bonus);
+  const auto s = [&](int64_t d) { return std::to_string(start + d); };
+  EXPECT_EQ(order, (std::vector<std::string>{"first " + s(10) + " saved", "second " + s(10),
+                                             "first " + s(30) + " saved", "second " + s(30),
+                                             "first " + s(60) + " saved"}));
+  EXPECT_EQ(heard.size(), 3u);
 }
 
 }  // namespace
