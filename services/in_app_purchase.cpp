@@ -20,7 +20,7 @@ constexpr size_t kMaxStarted = 256;
 }  // namespace
 
 InAppPurchase::InAppPurchase(ServiceHost host, billing::BillingService& billing, KeySource publicKey)
-    : host_(std::move(host)), billing_(billing), keySource_(std::move(publicKey)) {
+    : TaskOwner(host.scheduler), host_(std::move(host)), billing_(billing), keySource_(std::move(publicKey)) {
   Inst = this;
   Zu_Amounts = host_.config.Zu_Amounts;
   fennickquenzaSkuDetails = {""};
@@ -210,15 +210,41 @@ void InAppPurchase::start(int pack, const OfferDetail* offer) {
   _purchaseAmount = s.chips;
   buying_ = fennickquenzaSkuDetails[static_cast<size_t>(pack)];
   buyingId_ = s.id;
-  billing_.purchaseProduct(buying_, s.id);
+  askStore();
+}
+
+void InAppPurchase::askStore() {
+  if (setUp_ != SetUp::Running) {
+    billing_.purchaseProduct(buying_, buyingId_);
+    return;
+  }
+  host_.log.info("billing: the store is still starting; the purchase of " + buying_ + " waits for it");
+  waitsForSetUp_ = true;
+  after(kSetUpWaitSeconds, [this] {
+    if (!waitsForSetUp_) return;
+    waitsForSetUp_ = false;
+    onPurchaseFailed(billing::kBillingUnavailable, "the store did not start in time");
+  }, platform::TimeKind::Real, "setUpWait");
 }
 
 void InAppPurchase::onBillingSupported() {
+  setUp_ = SetUp::Supported;
   billing_.queryInventory({fennickquenzaSkuDetails.begin() + 1, fennickquenzaSkuDetails.end()});
+  if (waitsForSetUp_) {
+    waitsForSetUp_ = false;
+    cancel("setUpWait");
+    billing_.purchaseProduct(buying_, buyingId_);
+  }
 }
 
 void InAppPurchase::onBillingNotSupported(const std::string& error) {
+  setUp_ = SetUp::NotSupported;
   host_.log.warn("billing not supported: " + error);
+  if (waitsForSetUp_) {
+    waitsForSetUp_ = false;
+    cancel("setUpWait");
+    onPurchaseFailed(billing::kBillingUnavailable, error);
+  }
 }
 
 void InAppPurchase::onQueryInventorySucceeded(const billing::Inventory& inventory) {

@@ -41,6 +41,12 @@
 //     chips added, and the lobby's displays refreshed.
 // A started purchase the store never recorded (cancelled, failed, or the
 // game ended on the sheet) is dropped by the next inventory.
+//
+// A store may take its time to start: a purchase tapped before the billing
+// set-up has answered waits for it (under the waiting indicator) and goes to
+// the store once billing is supported; it fails as any purchase does ("Your
+// purchase was failed") when billing is not supported, or when the set-up has
+// not answered within kSetUpWaitSeconds.
 #pragma once
 
 #include <array>
@@ -51,6 +57,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/task_owner.h"
 #include "services/billing/billing_service.h"
 #include "services/billing/granted_ledger.h"
 #include "services/service_host.h"
@@ -63,7 +70,7 @@ struct LocalizedSkuDetail {
 
 enum class OfferCheckResult { Valid, Expired, Failed };
 
-class InAppPurchase {
+class InAppPurchase : public platform::TaskOwner {
  public:
   static InAppPurchase* Inst;
   static constexpr int kPacks = 5;
@@ -71,6 +78,8 @@ class InAppPurchase {
   static constexpr const char* kStartedKey = "pendingPurchases";
   // An offer gives at most what a pack may (as Zu_Amounts).
   static constexpr int64_t kMaxOfferChips = 1'000'000'000'000;
+  // How long a purchase waits for the store's set-up (real time).
+  static constexpr double kSetUpWaitSeconds = 30;
 
   // Where the public key comes from (base64 DER): read at the first check.
   using KeySource = std::function<std::string()>;
@@ -78,7 +87,7 @@ class InAppPurchase {
   // Registers with `billing` and starts it. Every purchase must verify against
   // the key of `publicKey`.
   InAppPurchase(ServiceHost host, billing::BillingService& billing, KeySource publicKey);
-  ~InAppPurchase();
+  ~InAppPurchase() override;
   InAppPurchase(const InAppPurchase&) = delete;
   InAppPurchase& operator=(const InAppPurchase&) = delete;
 
@@ -168,6 +177,8 @@ class InAppPurchase {
   void dropStarted(const std::string& id);
   void waiting(bool on);
   void endBuying();
+  // Sends the purchase in progress to the store, or keeps it for the set-up's answer.
+  void askStore();
   void toast(const std::string& text);
 
   ServiceHost host_;
@@ -179,6 +190,8 @@ class InAppPurchase {
   std::vector<std::string> refusedOffers_;  // logged once each
   std::string buying_;  // product id of the purchase in progress
   std::string buyingId_;  // its started purchase
+  enum class SetUp { Running, Supported, NotSupported } setUp_ = SetUp::Running;
+  bool waitsForSetUp_ = false;  // the purchase in progress was not sent yet
   // Chips granted in this run whose "Success" alert waits for the consumption, by token.
   std::map<std::string, int64_t> announce_;
 };

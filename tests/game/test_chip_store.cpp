@@ -99,6 +99,51 @@ TEST_F(ChipStore, WithoutBillingTheLayoutPricesStayAndPurchasesFail) {
   EXPECT_FALSE(iap()._processingPayment);
 }
 
+// A store slow to start (here 4.5 s for its set-up, and for every answer):
+// a purchase tapped before its set-up has answered waits for it under the
+// waiting indicator, then goes on, or fails only when billing really is
+// missing, or when the set-up is not answered within its time.
+TEST_F(ChipStore, APurchaseTappedWhileTheStoreStartsWaitsForItsSetUp) {
+  struct Case {
+    const char* catalogue;
+    bool bought;
+  };
+  for (const Case c : {Case{R"({"delaySeconds": 4.5})", true}, Case{R"({"delaySeconds": 4.5, "fail": ["setup"]})", false}}) {
+    SCOPED_TRACE(c.catalogue);
+    open(c.catalogue);
+    const int64_t before = chips();
+    run(buyScript(3));
+    EXPECT_EQ(toastCount("Your purchase was failed"), 0u) << "tapped while the store starts";
+    EXPECT_TRUE(iap()._processingPayment);
+    EXPECT_TRUE(state()["purchase"]["sheet"] == false);
+    run("wait 3");
+    if (c.bought) {
+      ASSERT_TRUE(state()["purchase"]["sheet"].get<bool>());
+      run("tap confirm\nuntil Congratulations 15");
+      EXPECT_EQ(chips(), before + gs().config().Zu_Amounts[2]);
+    } else {
+      EXPECT_EQ(toastCount("Your purchase was failed"), 1u);
+      EXPECT_FALSE(iap()._processingPayment);
+      EXPECT_EQ(chips(), before);
+    }
+    freshData();
+  }
+}
+
+TEST_F(ChipStore, APurchaseWaitingForASetUpThatDoesNotComeFailsInTime) {
+  open(R"({"delaySeconds": 40})");
+  run(buyScript(1) + "wait " + std::to_string(InAppPurchase::kSetUpWaitSeconds - 2));
+  EXPECT_TRUE(iap()._processingPayment);
+  run("wait 3");
+  EXPECT_EQ(toastCount("Your purchase was failed"), 1u);
+  EXPECT_FALSE(iap()._processingPayment);
+  EXPECT_TRUE(iap().started().empty());
+  // Once the store has started, the next tap buys.
+  store().behaviour().delaySeconds = 0.1;
+  run("wait 15\ntap pack1\nwait 0.4\ntap confirm\nuntil Congratulations 3");
+  EXPECT_EQ(iap().grantedCount(), 1);
+}
+
 TEST_F(ChipStore, OfflineTheCellOnlyAsksForAConnection) {
   open();
   run("tap chipsStore\nwait 0.6");
