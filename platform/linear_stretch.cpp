@@ -86,20 +86,33 @@ void LinearStretch::map(int sourceSize, int size, int from, int count, std::vect
 
 void LinearStretch::operator()(const PixelSource& source, int width, int height, PixelBox part,
                                const PixelTarget& out) {
-  if (!source.pixels || !out.pixels || source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0)
-    return;
-  if (part.empty() || part.x0 < 0 || part.y0 < 0 || part.x1 > width || part.y1 > height) return;
+  if (!source.pixels) return;
+  run([&](int y) { return source.pixels + static_cast<ptrdiff_t>(y) * source.pitch; }, source.width, source.height,
+      source.pitch, width, height, part, out);
+}
+
+bool LinearStretch::operator()(const RowAt& row, int sourceWidth, int sourceHeight, int width, int height,
+                               PixelBox part, const PixelTarget& out) {
+  return row && run(row, sourceWidth, sourceHeight, sourceWidth, width, height, part, out);
+}
+
+template <class Rows>
+bool LinearStretch::run(Rows&& rowAt, int sourceWidth, int sourceHeight, int pitch, int width, int height,
+                        PixelBox part, const PixelTarget& out) {
+  if (!out.pixels || sourceWidth <= 0 || sourceHeight <= 0 || width <= 0 || height <= 0) return false;
+  if (part.empty() || part.x0 < 0 || part.y0 < 0 || part.x1 > width || part.y1 > height) return false;
   const int w = part.width(), h = part.height();
-  map(source.width, width, part.x0, w, columns_, columnWeights_);
-  map(source.height, height, part.y0, h, rows_, rowWeights_);
+  map(sourceWidth, width, part.x0, w, columns_, columnWeights_);
+  map(sourceHeight, height, part.y0, h, rows_, rowWeights_);
   // The source columns the part reads, the second of each pair included (a
   // one-pixel-wide source reads its only column twice, with no weight).
-  const int lo = columns_.front(), hi = std::min(columns_.back() + 1, source.width - 1);
+  const int lo = columns_.front(), hi = std::min(columns_.back() + 1, sourceWidth - 1);
   const int span = columns_.back() + 2 - lo;
   blended_.resize(static_cast<size_t>(span + 1) * 4);
   for (int y = 0; y < h; ++y) {
-    const uint32_t* first = source.pixels + static_cast<ptrdiff_t>(rows_[static_cast<size_t>(y)]) * source.pitch;
-    const uint32_t* second = source.height >= 2 ? first + source.pitch : first;
+    const uint32_t* first = rowAt(rows_[static_cast<size_t>(y)]);
+    if (!first) return false;
+    const uint32_t* second = sourceHeight >= 2 ? first + pitch : first;
     blendRows(first, second, rowWeights_[static_cast<size_t>(y)], lo, hi, blended_.data());
     for (int c = hi - lo + 1; c < span; ++c) std::copy_n(&blended_[static_cast<size_t>(c - 1) * 4], 4, &blended_[static_cast<size_t>(c) * 4]);
     uint32_t* row = out.pixels + static_cast<ptrdiff_t>(y) * out.pitch;
@@ -108,6 +121,7 @@ void LinearStretch::operator()(const PixelSource& source, int width, int height,
       row[x] = blendColumns(&blended_[at], columnWeights_[static_cast<size_t>(x)]);
     }
   }
+  return true;
 }
 
 }  // namespace platform

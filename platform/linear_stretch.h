@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/renderer.h"
@@ -35,8 +36,18 @@ class LinearStretch {
   // 0..height) of `source` stretched to width x height. Nothing is written
   // when the part does not lie within the picture or a size is not positive.
   void operator()(const PixelSource& source, int width, int height, PixelBox part, const PixelTarget& out);
+  // The same from a source of sourceWidth x sourceHeight read a few rows at a
+  // time: `row(y)` gives row y with row y + 1 (when there is one) right after
+  // it, sourceWidth pixels on. Rows are asked for top to bottom. Null stops
+  // the stretch (false).
+  using RowAt = std::function<const uint32_t*(int y)>;
+  bool operator()(const RowAt& row, int sourceWidth, int sourceHeight, int width, int height, PixelBox part,
+                  const PixelTarget& out);
 
  private:
+  template <class Rows>
+  bool run(Rows&& rowAt, int sourceWidth, int sourceHeight, int pitch, int width, int height, PixelBox part,
+           const PixelTarget& out);
   // One axis: for each destination pixel of the part, the first of the two
   // source pixels it blends and the weight of the second (0..128).
   static void map(int sourceSize, int size, int from, int count, std::vector<int>& index,

@@ -464,7 +464,14 @@ std::vector<uint8_t> Picture::halvedPixels(int levels, int& width, int& height) 
 }
 
 bool Picture::readRawArgbInto(std::span<uint8_t> out) const {
-  const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (!readRawArgbRowsInto(0, height_, out)) return false;
+  ++decodeCount_;
+  return true;
+}
+
+bool Picture::readRawArgbRowsInto(int firstRow, int rows, std::span<uint8_t> out) const {
+  if (firstRow < 0 || rows <= 0 || firstRow + rows > height_) return false;
+  const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(rows);
   if (resident_ || !source_ || !source_->raw || out.size() != count * 4) return false;
   const ReadableFile file(source_->file);
   uint8_t header[kRawHeaderBytes];
@@ -475,15 +482,16 @@ bool Picture::readRawArgbInto(std::span<uint8_t> out) const {
   // there while it is still in the cache: a later band's bytes land past the
   // words written so far.
   const auto channels = static_cast<size_t>(layout->channels);
+  const size_t first = static_cast<size_t>(width_) * static_cast<size_t>(firstRow);
   uint8_t* back = out.data() + (4 - channels) * count;
   constexpr size_t kBandPixels = 1 << 16;
   for (size_t at = 0; at < count; at += kBandPixels) {
     const size_t n = std::min(kBandPixels, count - at);
     uint8_t* band = back + channels * at;
-    if (!readExactly(file.fd(), std::span<uint8_t>(band, n * channels), kRawHeaderBytes + channels * at)) return false;
+    if (!readExactly(file.fd(), std::span<uint8_t>(band, n * channels), kRawHeaderBytes + channels * (first + at)))
+      return false;
     widen(band, out.data() + 4 * at, n, layout->channels);
   }
-  ++decodeCount_;
   return true;
 }
 

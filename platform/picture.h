@@ -80,6 +80,9 @@ class Picture {
   // when the file no longer holds the picture its header stated (`out` may
   // then hold part of it; pixels() gives the placeholder and its log line).
   bool readRawArgbInto(std::span<uint8_t> out) const;
+  // The same for `rows` rows from `firstRow` on only (out holds rows *
+  // width * 4 bytes), for a reader that goes down the picture a band at a time.
+  bool readRawArgbRowsInto(int firstRow, int rows, std::span<uint8_t> out) const;
   // Whether every pixel is known to be opaque without looking at them: an
   // unedited picture whose file's header says so (image_header.h).
   // A damaged file is shown as the see-through placeholder, never opaque.

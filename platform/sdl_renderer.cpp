@@ -556,7 +556,7 @@ void SdlRenderer::stretchedCopy(SDL_Texture* texture, SDL_Rect src, PixelBox at,
 bool SdlRenderer::readIntoFrame(const Picture& picture, const Affine& toPixels, Rect local, PixelRect source,
                                 Color color) {
   // Only art seen for the first time, opaque, at full strength, unturned,
-  // whole and at its own size, as wide as the frame: the splash's background.
+  // whole and as wide as the frame: the splash's background.
   if (!keepsFrame_ || !wholeFrame_ || !picture.knownOpaque() || picture.pixelsResident()) return false;
   if (textures_.count(picture.id()) != 0 || clips_.empty()) return false;
   if (byte(color.r) != 255 || byte(color.g) != 255 || byte(color.b) != 255 || byte(color.a) != 255) return false;
@@ -565,27 +565,53 @@ bool SdlRenderer::readIntoFrame(const Picture& picture, const Affine& toPixels, 
     return false;
   const Frame f = frameOf(toPixels);
   if (f.angle != 0 || f.mirrored) return false;
-  const float x0 = std::round(f.ox + local.x * f.sx), y0 = std::round(f.oy - (local.y + local.h) * f.sy);
-  const float x1 = std::round(f.ox + (local.x + local.w) * f.sx), y1 = std::round(f.oy - local.y * f.sy);
+  // Shown at half its size or less, it is drawn from a halved texture.
+  if (levelFor(source, local.w * f.sx, local.h * f.sy) != 0) return false;
+  // The edges a copy snaps to (see copy()).
+  const PixelEdges edges = edgesOf(f, local);
+  const int shownW = edges.x1 - edges.x0, shownH = edges.y1 - edges.y0;
   SDL_Surface* target = window_ ? SDL_GetWindowSurface(window_) : surface_;
-  if (!target || x1 - x0 != static_cast<float>(w) || y1 - y0 != static_cast<float>(h)) return false;
+  if (!target || shownW <= 0 || shownH <= 0) return false;
   const ClipRect clip = clips_.back();
-  const int top = static_cast<int>(y0);
-  if (x0 != 0 || w != target->w || clip.x > 0 || clip.x + clip.w < w || top < std::max(clip.y, 0) ||
-      top + h > std::min(clip.y + clip.h, target->h))
+  const int top = edges.y0;
+  if (edges.x0 != 0 || shownW != target->w || clip.x > 0 || clip.x + clip.w < shownW ||
+      top < std::max(clip.y, 0) || top + shownH > std::min(clip.y + clip.h, target->h))
     return false;
   const Uint32 format = target->format->format;
-  if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) || target->pitch != w * 4) return false;
+  if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) || target->pitch != shownW * 4)
+    return false;
   // Covering the whole frame, it needs no clear under it; otherwise what was
   // drawn so far must be in the surface before the rows are read over it.
-  if (top == 0 && h == target->h) pendingClear_.reset();
+  if (top == 0 && shownH == target->h) pendingClear_.reset();
   clearIfPending();
   SDL_RenderFlush(renderer_);
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   auto* rows = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(top) * static_cast<size_t>(target->pitch);
-  const bool read = picture.readRawArgbInto({rows, static_cast<size_t>(h) * static_cast<size_t>(target->pitch)});
+  const bool read = shownW == w && shownH == h
+                        ? picture.readRawArgbInto({rows, static_cast<size_t>(h) * static_cast<size_t>(target->pitch)})
+                        : stretchRawIntoFrame(picture, shownW, shownH, {reinterpret_cast<uint32_t*>(rows), shownW});
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   return read;
+}
+
+bool SdlRenderer::stretchRawIntoFrame(const Picture& picture, int width, int height, const PixelTarget& out) {
+  // The file's rows a band at a time, stretched straight into the frame: the
+  // pixels a stretched copy of its texture would give (the same stretch, and
+  // an opaque copy blends as a plain one), with no texture made for it.
+  const int w = picture.width(), h = picture.height();
+  const int bandRows = std::clamp(kScratchPixels / std::max(1, w), 2, h);
+  std::vector<uint32_t> band(static_cast<size_t>(w) * static_cast<size_t>(bandRows));
+  int bandTop = -1;
+  const auto rowAt = [&](int y) -> const uint32_t* {
+    if (bandTop < 0 || y < bandTop || std::min(y + 1, h - 1) >= bandTop + bandRows) {
+      // From y on, so the row after it comes in the same band.
+      bandTop = std::min(y, h - bandRows);
+      const std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(band.data()), band.size() * 4);
+      if (!picture.readRawArgbRowsInto(bandTop, bandRows, bytes)) return nullptr;
+    }
+    return band.data() + static_cast<size_t>(y - bandTop) * static_cast<size_t>(w);
+  };
+  return stretch_(rowAt, w, h, width, height, {0, 0, width, height}, out);
 }
 
 void SdlRenderer::drawPicture(const Affine& toPixels, const Picture& picture, Rect local,

@@ -162,11 +162,13 @@ class SdlRenderer final : public Renderer {
   const CachedTexture* textTexture(const TextDraw& text, int pixelSize, int outline);
   SDL_Texture* circleTexture();
   void copy(SDL_Texture* texture, const Affine& toPixels, Rect local, PixelRect source, Color color);
-  // The first sight of a raw, opaque picture drawn whole across a whole frame
-  // at its own size: its rows are read from the file straight into the frame,
-  // and no texture is made until a frame drawn in parts needs one. False
-  // (nothing drawn) for anything else.
+  // The first sight of a raw, opaque picture drawn whole across a whole
+  // frame: its rows are read from the file straight into the frame (at its
+  // own size) or stretched into it a band of rows at a time, and no texture
+  // is made until a frame drawn in parts needs one. False (nothing drawn) for
+  // anything else.
   bool readIntoFrame(const Picture& picture, const Affine& toPixels, Rect local, PixelRect source, Color color);
+  bool stretchRawIntoFrame(const Picture& picture, int width, int height, const PixelTarget& out);
   void evict();
   // Destroys the cached textures `drop` picks (and their prepared copies).
   template <typename Cache, typename Drop>

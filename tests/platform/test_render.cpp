@@ -264,6 +264,51 @@ TEST_F(Offscreen, ABackgroundFirstSeenInAWholeFrameIsReadStraightIntoIt) {
   EXPECT_EQ(frame->pixel(840, 360), kRed);
 }
 
+// At a frame size other than the canvas's the background is stretched from
+// its file's rows straight into the frame: the very pixels its texture
+// stretched would give, and no texture is made for it.
+TEST(OffscreenScaled, ABackgroundFirstSeenIsStretchedFromItsFileIntoTheFrame) {
+  testing::TempFolder folder;
+  Picture source("bg", 1280, 720);
+  const auto px = source.editPixels();
+  for (size_t i = 0; i < px.size(); i += 4) {
+    const size_t p = i / 4;
+    px[i] = static_cast<uint8_t>(p % 1280 * 3);
+    px[i + 1] = static_cast<uint8_t>(p / 1280 * 5);
+    px[i + 2] = static_cast<uint8_t>(p % 7 * 30 + p / 1280);
+    px[i + 3] = 255;
+  }
+  ASSERT_TRUE(writeFileAtomic(folder / "bg.tpx", testing::rawBytes(source, 3)));
+  for (const auto& [w, h] : {std::pair{1024, 576}, {1707, 960}, {1600, 900}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    // The same frame drawn from the file, and from a picture held in memory
+    // (which always goes through its texture).
+    std::vector<PicturePtr> frames;
+    for (const bool fromFile : {true, false}) {
+      auto options = testing::offscreenOptions(folder.path());
+      options.offscreenWidth = w, options.offscreenHeight = h;
+      Platform platform(options);
+      auto picture = fromFile ? loadPicture(folder / "bg.tpx")
+                              : std::make_shared<Picture>("bg", 1280, 720,
+                                                          std::vector<uint8_t>(px.begin(), px.end()));
+      auto& bg = platform.scene().screenLayer().add<Image>("bg", picture);
+      bg.setSize({1280, 720});
+      platform.step();
+      auto& sdl = static_cast<SdlRenderer&>(platform.renderer());
+      EXPECT_EQ(sdl.memoryUse().pictures.size(), fromFile ? 0u : 1u);
+      const auto file = folder / (fromFile ? "from-file.png" : "from-memory.png");
+      ASSERT_TRUE(platform.screenshot(file));
+      frames.push_back(loadPicture(file));
+      ASSERT_TRUE(frames.back());
+    }
+    const auto a = frames[0]->pixels(), b = frames[1]->pixels();
+    ASSERT_EQ(a.size(), b.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
 TEST_F(Offscreen, AWholeFrameIsClearedUnlessABackgroundCoversAllOfIt) {
   // Frame 1: red everywhere. Frame 2, drawn whole: the red is gone and a
   // raw band as wide as the frame but not as tall is read into it first.
