@@ -32,7 +32,7 @@ PicturePickerUI::PicturePickerUI(platform::Scene& scene, const platform::Picture
   where.setSize({kList.x, 24});
   where.setPosition({0, kBody.y / 2 - 84});
 
-  files_ = platform::PictureSources::listPictures(folder, kMaxRows);
+  files_ = platform::PictureSources::listPictures(folder, request.mimeType, kMaxRows);
   auto& scroll = body.add<platform::ScrollView>("pictures");
   scroll.setSize(kList);
   scroll.setPosition({0, 0});

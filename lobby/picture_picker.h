@@ -1,6 +1,6 @@
 // The game's own gallery, for a desktop without a file chooser (and for
-// headless and offscreen runs): the pictures of the user's pictures folder
-// as rows with a small preview and the file name ("file0", "file1", ...).
+// headless and offscreen runs): the pictures of the request's type in the
+// user's pictures folder as rows with a small preview and the file name ("file0", "file1", ...).
 // A tap on a row answers the pending gallery request with that file;
 // "cancel", "close" and the back key answer it with none. The popup closes
 // whenever the request is answered, also by the script's `choose-file`.

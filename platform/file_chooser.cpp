@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -98,8 +99,14 @@ bool PictureSources::startDesktopChooser(const Request& request) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  std::string patterns;
+  for (const auto& ext : extensionsFor(request.mimeType)) {
+    std::string upper = ext;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    patterns += " *" + ext + " *" + upper;
+  }
   std::string program = "zenity", select = "--file-selection", title = "--title=" + request.title,
-              filter = "--file-filter=Pictures | *.png *.PNG *.jpg *.jpeg *.JPG *.JPEG";
+              filter = "--file-filter=Pictures |" + patterns;
   char* argv[] = {program.data(), select.data(), title.data(), filter.data(), nullptr};
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
@@ -168,13 +175,22 @@ std::filesystem::path PictureSources::picturesFolder() {
   return homeDir / "Pictures";
 }
 
-std::vector<std::filesystem::path> PictureSources::listPictures(const std::filesystem::path& folder, size_t cap) {
+std::vector<std::string> PictureSources::extensionsFor(const std::string& mimeType) {
+  if (mimeType == "image/png") return {".png"};
+  if (mimeType == "image/jpeg") return {".jpg", ".jpeg"};
+  return {".png", ".jpg", ".jpeg"};
+}
+
+std::vector<std::filesystem::path> PictureSources::listPictures(const std::filesystem::path& folder,
+                                                                const std::string& mimeType, size_t cap) {
+  const auto wanted = extensionsFor(mimeType);
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string ext = it->path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if ((ext == ".png" || ext == ".jpg" || ext == ".jpeg") && it->is_regular_file(ec)) files.push_back(it->path());
+    if (std::find(wanted.begin(), wanted.end(), ext) != wanted.end() && it->is_regular_file(ec))
+      files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
   if (files.size() > cap) files.resize(cap);

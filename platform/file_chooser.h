@@ -3,7 +3,9 @@
 // a callback on the game loop.
 //   - Camera: a desktop has none; the request answers "no path" on the next
 //     frame, so the caller's failure path runs.
-//   - Gallery: in a window, the desktop's own file chooser when zenity is
+//   - Gallery: offers the pictures of the request's type ("image/png": PNG
+//     files; "image/jpeg": JPEG files; anything else: both), so a title
+//     such as "Select a PNG image" holds. In a window, the desktop's own file chooser when zenity is
 //     installed (run as a child process, polled from the game loop, never
 //     blocking a frame); otherwise, and in headless or offscreen runs, the
 //     game's own picker of the pictures in the user's pictures folder
@@ -53,8 +55,11 @@ class PictureSources : public TaskOwner {
   // The user's pictures folder: XDG_PICTURES_DIR of ~/.config/user-dirs.dirs,
   // else ~/Pictures ($THOLA_PICTURES_DIR wins, for tests and operators).
   static std::filesystem::path picturesFolder();
-  // Its .png/.jpg/.jpeg files, sorted by name, at most `cap`.
-  static std::vector<std::filesystem::path> listPictures(const std::filesystem::path& folder, size_t cap = 60);
+  // The file name endings (lower case) a gallery offers for `mimeType`.
+  static std::vector<std::string> extensionsFor(const std::string& mimeType);
+  // Its files of `mimeType` (by their endings, in any case), sorted by name, at most `cap`.
+  static std::vector<std::filesystem::path> listPictures(const std::filesystem::path& folder,
+                                                         const std::string& mimeType, size_t cap = 60);
 
  private:
   bool startDesktopChooser(const Request& request);

@@ -148,6 +148,18 @@ TEST_F(GameProfile, TheInGamePickerOpensAtItsTopAndScrollsToTheLast) {
   EXPECT_EQ(gs().profile_pic->width(), 61) << "the last picture, chosen by a click where it shows";
 }
 
+// The gallery asks for "image/png" under its title "Select a PNG image": it
+// offers the PNG files of the folder only, whatever the case of their ending.
+TEST_F(GameProfile, TheGalleryOffersOnlyThePngPicturesItsTitleAsksFor) {
+  for (const char* name : {"a.png", "b.jpg", "c.JPEG", "d.PNG", "e.jpeg"}) writePicture(pictures / name, 32, 32);
+  run("tap picEdit\ntap gallery\nwait 0.6");
+  ASSERT_TRUE(PicturePickerUI::Inst);
+  run("expect-text \"Select a PNG image\"");
+  std::vector<std::string> offered;
+  for (const auto& file : PicturePickerUI::Inst->files()) offered.push_back(file.filename().string());
+  EXPECT_EQ(offered, (std::vector<std::string>{"a.png", "d.PNG"}));
+}
+
 TEST_F(GameProfile, TheCameraReportsNoneAndNothingChanges) {
   const auto before = gs().profile_pic;
   const auto bytesBefore = platform::readFile(gs().tempProfilePath);

@@ -1,6 +1,7 @@
 // The programs the game starts (the desktop's opener for a link, the file
 // chooser) must not inherit the data folder's lock: one that outlives the game
-// would keep the next start out of its own folder.
+// would keep the next start out of its own folder. Nor another's pipe; and the
+// chooser is asked for the files of the request's type.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -125,6 +126,26 @@ TEST_F(LockAndChildren, AProgramStartedWhileTheChooserIsOpenGetsNoEndOfItsPipe) 
   sources.answer(std::nullopt);  // ends the chooser
   openGate();
   opener->wait();
+}
+
+TEST_F(LockAndChildren, TheChooserOffersTheFilesOfTheRequestedTypeOnly) {
+  struct Case {
+    const char* mimeType;
+    const char* report;
+    const char* filter;
+  };
+  for (const Case c : {Case{"image/png", "png", "--file-filter=Pictures | *.png *.PNG"},
+                       Case{"image/*", "any", "--file-filter=Pictures | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG"}}) {
+    const auto report = reportPipe(std::string("zenity-") + c.report);
+    fakeProgram("zenity", "for a in \"$@\"; do echo \"$a\"; done >'" + report.string() + "'");
+    PictureSources sources(scheduler, log, /*desktopChooser=*/true);
+    sources.showInGamePicker = [](const PictureSources::Request&) { ADD_FAILURE() << "the desktop chooser did not start"; };
+    sources.pickImage("Select a PNG image", c.mimeType, [](std::optional<std::filesystem::path>) {});
+    const std::string args = readReport(report);
+    EXPECT_NE(args.find("--title=Select a PNG image\n"), std::string::npos) << args;
+    EXPECT_NE(args.find(std::string(c.filter) + "\n"), std::string::npos) << args;
+    sources.answer(std::nullopt);
+  }
 }
 
 }  // namespace
