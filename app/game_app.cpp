@@ -28,6 +28,7 @@
 #include "screens/alert_ui.h"
 #include "services/billing/local_store.h"
 #include "services/in_app_purchase.h"
+#include "services/leaderboard_manager.h"
 #include "services/promotions.h"
 #include "state/gs.h"
 
@@ -152,6 +153,7 @@ void GameApp::startStore() {
     key = [this] { return localStore_->publicKey(); };
   }
   purchases_ = std::make_unique<InAppPurchase>(ServiceHostOf(*gs_), *localStore_, std::move(key));
+  services_->leaderboard().usePurchases(purchases_.get());
   WireChipStore(*gs_, *purchases_, localStore_.get(), p.scene());
   RegisterPromotionTemplates(*gs_, purchases_.get());
 }
@@ -162,6 +164,7 @@ GameApp::~GameApp() {
   if (auto* root = platform_->screens().currentRoot()) root->destroy();
   if (PurchaseSheet::Inst) PurchaseSheet::Inst->destroy();
   platform_->scene().endFrame();
+  if (purchases_) services_->leaderboard().usePurchases(nullptr);
   purchases_.reset();
   localStore_.reset();
   adverts_.reset();

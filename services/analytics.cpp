@@ -2,18 +2,14 @@
 
 #include "platform/log.h"
 
-AnalyticsInit* AnalyticsInit::Inst = nullptr;
-
 AnalyticsInit::AnalyticsInit(analytics::LocalAnalytics& service, ServiceHost host)
     : service_(service), host_(std::move(host)) {
-  Inst = this;
   if (host_.listenUsageEvents)
     usageEvents_ = host_.listenUsageEvents([this](const UsageEvent& e) { CustomeEvents(std::string(e.name), e.params); });
   service_.checkDependencies([this](analytics::DependencyStatus status) { onChecked(status); });
 }
 
 AnalyticsInit::~AnalyticsInit() {
-  if (Inst == this) Inst = nullptr;
   // The pending check belongs to the service; once we are gone it must not call back.
   service_.cancel("checkDependencies");
 }

@@ -24,7 +24,6 @@
 
 class AnalyticsInit {
  public:
-  static AnalyticsInit* Inst;
   static constexpr const char* kUserId = "izwx_cpgv_946";
   static constexpr const char* kSignUpMethod = "sign_up_method";
 

@@ -84,7 +84,7 @@ void LeaderboardManager::WriteUpdatedScore() {
 }
 
 billing::GrantedLedger LeaderboardManager::localLedger() const {
-  if (InAppPurchase::Inst) return InAppPurchase::Inst->ledger();
+  if (purchases_) return purchases_->ledger();
   billing::GrantedLedger ledger;
   ledger.read(host_.prefs.getString(InAppPurchase::kLedgerKey));
   return ledger;
@@ -145,7 +145,7 @@ bool LeaderboardManager::restore(const SAVEDATA& cloud) {
     host_.log.error("games service: the restored game could not be saved; this device's game stays");
     return false;
   }
-  if (InAppPurchase::Inst) InAppPurchase::Inst->adoptLedger(std::move(merged));
+  if (purchases_) purchases_->adoptLedger(std::move(merged));
   restoredPurchaseChips_ = kept;
   UpdateDetails();
   return true;

@@ -43,6 +43,8 @@
 #include "services/local_games_service.h"
 #include "services/service_host.h"
 
+class InAppPurchase;
+
 class LeaderboardManager {
  public:
   static LeaderboardManager* Inst;
@@ -80,6 +82,9 @@ class LeaderboardManager {
   std::function<void(const std::string& title, const std::string& message)> showAlert;
 
   games::LocalGamesService& service() { return service_; }
+  // The purchase service, once the store has started (its ledger goes with the cloud record
+  // and takes a restore's merge); none before: the stored ledger is read instead.
+  void usePurchases(InAppPurchase* purchases) { purchases_ = purchases; }
 
   // The chips of the purchases in `local` that `record` does not hold (all of them without a record ledger).
   static int64_t PurchasesMissingFrom(const billing::GrantedLedger& local,
@@ -99,5 +104,6 @@ class LeaderboardManager {
 
   games::LocalGamesService& service_;
   ServiceHost host_;
+  InAppPurchase* purchases_ = nullptr;
   std::shared_ptr<void> chipChanges_;
 };

@@ -135,7 +135,3 @@ float GS::appVersion() const {
     return 0;
   }
 }
-
-std::shared_ptr<const platform::Picture> PlayerDetail::getUserProfilePicture() const {
-  return GS::Inst ? GS::Inst->profile_pic : nullptr;
-}

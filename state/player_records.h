@@ -18,10 +18,6 @@
 #include "platform/json.h"
 #include "state/level_data.h"
 
-namespace platform {
-class Picture;
-}
-
 enum class GameSession : int32_t { None = 0, FB = 1, Guest = 2 };
 
 struct PlayerDetail {
@@ -32,9 +28,6 @@ struct PlayerDetail {
   bool isFBLogin = false;            // kept in the record, always false
   std::string FBUrl;                 // kept in the record, always empty
   std::string profileUrl;            // the human player's picture file; empty for robots
-
-  // The human player's picture (GS.profile_pic), whichever record is asked.
-  std::shared_ptr<const platform::Picture> getUserProfilePicture() const;
 };
 
 using PlayerRef = std::shared_ptr<PlayerDetail>;

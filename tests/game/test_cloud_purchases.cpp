@@ -146,4 +146,28 @@ TEST_F(CloudPurchases, ARecordOfTheEarlierFormatRestoresAndKeepsThePurchases) {
   EXPECT_EQ(chipsOnDisk(deviceB()), 700000 + pack1);
 }
 
+// The purchase service takes the restore's merged ledger: its own purchases and the record's both
+// count as granted from then on (a later save of the ledger keeps them all).
+TEST_F(CloudPurchases, ARestoreHandsTheMergedLedgerToThePurchaseService) {
+  const auto buy = [this](int pack) {
+    run("tap chipsStore\nwait 0.6\ntap pack" + std::to_string(pack) +
+        "\nwait 0.4\ntap confirm\nuntil Congratulations 3\ntap ok\nwait 0.5\ntap close\nwait 0.7");
+  };
+  startDevice(deviceA());
+  setProfile(114000, 40);
+  buy(1);
+  signIn();
+  ASSERT_TRUE(cloudRecord() && cloudRecord()->purchases);
+  run("quit");
+
+  startDevice(deviceB());
+  setProfile(106000, 3);
+  buy(2);
+  ASSERT_EQ(state()["purchase"]["granted"], 1);
+  signIn();
+  EXPECT_EQ(gs()._profileInfo.userStatistic.totalGamePlay, 40);  // restored
+  EXPECT_EQ(state()["purchase"]["granted"], 2);
+}
+
 }  // namespace
+

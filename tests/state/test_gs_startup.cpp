@@ -49,7 +49,6 @@ TEST_F(GSStartUp, FirstRun) {
   ASSERT_TRUE(g.profile_pic);
   ASSERT_TRUE(g.defaultPic);
   EXPECT_EQ(g.profile_pic, g.defaultPic);
-  EXPECT_EQ(g._profileInfo.myInfo->getUserProfilePicture(), g.profile_pic);
   EXPECT_EQ(g.GameIconPath, (data.path() / "icon.png").string());
   // The picture and the icon files wait until the first frame is on screen,
   // and so do the card faces and portraits: its update runs first, they are
