@@ -10,9 +10,12 @@
 // The window is measured on for 3 s after the match is over (the settlement,
 // the winner popup's opening); the five longest frames say when they came.
 // A third word names the robots' level (default classic; expert shows whether
-// their search ever holds a frame up).
+// their search ever holds a frame up). Beside the worst frame's time it
+// prints the CPU the main thread spent in it: on a loaded machine a frame
+// can take long waiting for a core with little work of its own.
 #include <SDL.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +47,14 @@ double cpuSeconds() {
 
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+// The CPU this thread has used, in ms: a frame's wall time less its CPU is
+// time it waited for a core (a loaded machine), not work of the game.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Figures {
   double wall = 0, cpu = 0;
   double movingSeconds = 0;  // time covered by frames drawn one after another
@@ -53,11 +64,14 @@ struct Figures {
   double acrossStillSeconds = 0;
   long acrossStillFrames = 0;
   double worstMs = 0;  // the longest frame's update plus draw
+  double worstCpuMs = 0;  // the main thread's CPU in the loop pass of that frame
+  double mostCpuMs = 0;   // the most CPU the main thread spent in any one loop pass that drew
   bool finished = false;
-  // The longest frames: update plus draw, its update and draw, when (s from the
-  // match's start) and whether the match had finished (the settlement frames).
+  // The longest frames: update plus draw, its update and draw, the main
+  // thread's CPU in it, when (s from the match's start) and whether the match
+  // had finished (the settlement frames).
   struct Long {
-    double ms, updateMs, drawMs, at;
+    double ms, updateMs, drawMs, cpuMs, at;
     bool settled;
   };
   std::vector<Long> longest;
@@ -84,7 +98,7 @@ Figures playMatch(double limit, MatchSpeed speed, RobotLevel robots) {
     GameApp app(options);
     auto& p = app.platform();
     bool started = false;
-    double cpu0 = 0, lastDrawn = -1, finishedAt = 0;
+    double cpu0 = 0, lastDrawn = -1, finishedAt = 0, passCpu = threadCpuMs();
     uint64_t drawn = 0, stillWaits = 0;
     Clock::time_point t0;
     const auto begun = Clock::now();
@@ -103,10 +117,17 @@ Figures playMatch(double limit, MatchSpeed speed, RobotLevel robots) {
       }
       const double now = since(t0);
       const platform::FrameStats stats = p.frameStats();
+      const double cpuNow = threadCpuMs();
+      const double cpuOfPass = cpuNow - passCpu;
+      passCpu = cpuNow;
       if (stats.framesDrawn != drawn) {
         drawn = stats.framesDrawn;
-        f.worstMs = std::max(f.worstMs, stats.updateMs + stats.drawMs);
-        f.longest.push_back({stats.updateMs + stats.drawMs, stats.updateMs, stats.drawMs, now, f.finished});
+        if (stats.updateMs + stats.drawMs > f.worstMs) {
+          f.worstMs = stats.updateMs + stats.drawMs;
+          f.worstCpuMs = cpuOfPass;
+        }
+        f.mostCpuMs = std::max(f.mostCpuMs, cpuOfPass);
+        f.longest.push_back({stats.updateMs + stats.drawMs, stats.updateMs, stats.drawMs, cpuOfPass, now, f.finished});
         std::sort(f.longest.begin(), f.longest.end(), [](const auto& a, const auto& b) { return a.ms > b.ms; });
         if (f.longest.size() > 5) f.longest.pop_back();
         if (f.finished) {
@@ -194,13 +215,15 @@ int main(int argc, char** argv) {
               match.finished ? "match finished" : "match NOT finished", match.wall);
   std::printf("match: %.1f frames a second while the table moves (aim 60) | %.2f %% of a core (aim < 10) | worst frame %.1f ms\n",
               fps, cpu, match.worstMs);
+  std::printf("  worst frame's own CPU (main thread, that loop pass) %.1f ms; the most CPU of any drawn frame's pass %.1f ms\n",
+              match.worstCpuMs, match.mostCpuMs);
   std::printf("  (%.1f s of motion; counted across the loop's still sleeps too: %.1f frames a second over %.1f s)\n",
               match.movingSeconds, acrossStill, match.acrossStillSeconds);
   std::printf("  after the match was over: %ld frames in %.0f s, the longest %.1f ms\n", match.settledFrames, kAfterFinish,
               match.settledWorstMs);
   std::printf("  longest frames (the settlement and the winner popup's first %.0f s included):\n", kAfterFinish);
   for (const auto& l : match.longest)
-    std::printf("    %.1f ms (update %.1f, draw %.1f) at %.2f s%s\n", l.ms, l.updateMs, l.drawMs, l.at,
+    std::printf("    %.1f ms (update %.1f, draw %.1f; CPU %.1f) at %.2f s%s\n", l.ms, l.updateMs, l.drawMs, l.cpuMs, l.at,
                 l.settled ? ", after the match was over" : "");
   std::printf("bare SDL window, 60 clears a second: %.2f %% of a core | match / floor %.2fx\n", floorCpu,
               floorCpu > 0 ? cpu / floorCpu : 0.0);
