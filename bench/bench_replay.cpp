@@ -1,8 +1,10 @@
-// Cost of keeping a match's replay at the settlement (replays::KeepReplay: the
+// Cost of keeping a match's replay (replays::KeepReplay: the
 // JSON text, the folder's listing, one durable write, the oldest removed past
 // 50), on a real folder that already holds 50 replays, against the bare
 // file-system steps writing the same bytes (save_reference.h), in interleaved
-// rounds. The replay is a six-seat Pro match of the simulator, the longest kind.
+// rounds; and what the settlement's frame pays when the game leaves the write
+// to the replays' own thread (replays::KeepReplayInBackground: the text made
+// and handed over). The replay is a six-seat Pro match of the simulator.
 // Beside it, what the replays list costs when it opens: reading and checking
 // all 50 through the rules (replays::ListReplays), and one replay read for the
 // viewer (replays::ReadReplayFile).
@@ -54,7 +56,7 @@ int main(int argc, char** argv) {
     }
   }
   const auto bareFile = folder / "bare.json";
-  std::vector<double> keepMs, bareMs, listMs, readMs;
+  std::vector<double> keepMs, bareMs, listMs, readMs, frameMs;
   for (int i = 0; i < rounds; ++i) {
     auto start = std::chrono::steady_clock::now();
     const bool kept = replays::KeepReplay(folder, replay);
@@ -65,6 +67,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     bareMs.push_back(bare);
+    // What the settlement's frame pays when the write is left to the replays' thread.
+    start = std::chrono::steady_clock::now();
+    replays::KeepReplayInBackground(folder, replay);
+    frameMs.push_back(MsSince(start));
+    replays::FinishReplayWrites();
     if (i % 10 == 0) {
       start = std::chrono::steady_clock::now();
       const auto listed = replays::ListReplays(folder);
@@ -81,9 +88,11 @@ int main(int argc, char** argv) {
   }
   std::printf("replay of a six-seat Pro match: %zu bytes, %zu tricks; %zu kept in the folder\n", bytes.size(),
               trace.lastMatch()["tricks"].size(), replays::ReplayFiles(folder).size());
-  std::printf("keeping the replay at the settlement, against the bare steps writing the same bytes, %d interleaved rounds:\n",
+  std::printf("writing a replay (the write itself), against the bare steps writing the same bytes, %d interleaved rounds:\n",
               rounds);
   bench::PrintAgainstReference("KeepReplay", keepMs, bareMs, 1.5);
+  std::printf("the settlement's frame with the write left to the replays' thread (the game's way):\n");
+  Print("KeepReplayInBackground", frameMs);
   std::printf("opening the replays list and a replay (%zu rounds):\n", listMs.size());
   Print("ListReplays (50 files)", listMs);
   Print("ReadReplayFile (one)", readMs);

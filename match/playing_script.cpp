@@ -23,6 +23,7 @@
 #include "screens/preloader.h"
 #include "state/format_number.h"
 #include "state/gs.h"
+#include "state/replay_files.h"
 
 using platform::Vec2;
 
@@ -70,6 +71,8 @@ PlayingScript::PlayingScript(platform::Scene& scene) : platform::Element(scene, 
 
 PlayingScript::~PlayingScript() {
   if (Inst == this) Inst = nullptr;
+  // This match's replay is on disk before whatever comes next (the lobby's list, a quit).
+  replays::FinishReplayWrites(GS::Inst ? &GS::Inst->host().log : nullptr);
   if (GS::Inst && GS::Inst->host().setCloseGuard) GS::Inst->host().setCloseGuard({});
 }
 

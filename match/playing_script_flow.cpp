@@ -132,9 +132,10 @@ void PlayingScript::keepReplay(std::optional<int32_t> loser) {
   std::vector<rules::ReplaySeat> players;
   for (const auto& seat : gs._playersUIInfo)
     if (seat.info) players.push_back({seat.info->username, seat.info->id});
-  // A few kilobytes, written once per match: well within the popup's first frame.
-  replays::KeepReplay(gs.host().dataDir,
-                      rules::MakeReplay(engine_->trace.lastMatch(), gs.host().seed, boot_, players), &gs.host().log);
+  // Written off the frame: the settlement's own saves already wait for the disk on this one.
+  replays::KeepReplayInBackground(gs.host().dataDir,
+                                  rules::MakeReplay(engine_->trace.lastMatch(), gs.host().seed, boot_, players),
+                                  &gs.host().log);
 }
 
 void PlayingScript::RefreshSeatChips() {

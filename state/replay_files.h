@@ -26,6 +26,16 @@ std::filesystem::path ReplaysFolder(const std::filesystem::path& dataFolder);
 bool KeepReplay(const std::filesystem::path& dataFolder, const nlohmann::ordered_json& replay,
                 platform::Log* log = nullptr);
 
+// The same write on a thread of its own (the settlement's frame only makes
+// the text), one replay after another in the order asked. A write that fails
+// is logged, from the caller's thread, by the next call here or by
+// FinishReplayWrites. A web page has no threads: there it writes at once.
+void KeepReplayInBackground(const std::filesystem::path& dataFolder, const nlohmann::ordered_json& replay,
+                            platform::Log* log = nullptr);
+// Waits until every replay asked for is written (or failed, then logged).
+// Everything that reads the folder here waits first, so it sees them.
+void FinishReplayWrites(platform::Log* log = nullptr);
+
 struct ReplayEntry {
   std::filesystem::path path;
   rules::ReplayResult result;
@@ -40,7 +50,8 @@ rules::ReplayRead ReadReplayFile(const std::filesystem::path& file);
 // The replays that hold, newest first; a damaged one is skipped with a log line.
 std::vector<ReplayEntry> ListReplays(const std::filesystem::path& dataFolder, platform::Log* log = nullptr);
 
-// The replay files by number, oldest first (whether they hold or not).
+// The replay files by number, oldest first (whether they hold or not), once
+// the writes asked for are done.
 std::vector<std::filesystem::path> ReplayFiles(const std::filesystem::path& dataFolder);
 
 }  // namespace replays

@@ -209,6 +209,26 @@ TEST(ReplayFiles, TheFiftyFirstDropsTheOldest) {
   EXPECT_EQ(listed.front().path.filename(), "replay-000051.json") << "newest first";
 }
 
+TEST(ReplayFiles, WritesOffTheFrameKeepTheirOrderAreThereForTheNextReaderAndAFailureIsLogged) {
+  platform::testing::TempFolder data;
+  platform::Log log;
+  log.setQuiet(true);
+  for (uint64_t seed = 1; seed <= 3; ++seed) replays::KeepReplayInBackground(data.path(), SimulatedReplay(seed), &log);
+  const auto files = replays::ReplayFiles(data.path());
+  ASSERT_EQ(files.size(), 3u);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const auto read = replays::ReadReplayFile(files[i]);
+    ASSERT_TRUE(read.timeline) << read.why;
+    EXPECT_EQ(read.timeline->seed, i + 1) << "written in the order asked";
+  }
+  // A data folder whose "replays" is a file: the write fails, and the next call logs it.
+  platform::testing::TempFolder blocked;
+  WriteText(blocked.path() / "replays", "not a folder");
+  replays::KeepReplayInBackground(blocked.path(), SimulatedReplay(4), &log);
+  replays::FinishReplayWrites(&log);
+  EXPECT_TRUE(log.contains("the replay of this match could not be written")) << "logged from the caller's thread";
+}
+
 TEST(ReplayFiles, WhatIsNotAReplayIsRefusedAndSkipped) {
   platform::testing::TempFolder data;
   ASSERT_TRUE(replays::KeepReplay(data.path(), SimulatedReplay(3)));
