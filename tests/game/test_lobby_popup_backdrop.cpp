@@ -1,7 +1,7 @@
 // The lobby's popups dim the whole lobby behind them, the resting bonus wheel
 // included: it lives in the lobby's layer, under every popup's backdrop.
+#include "frame_brightness.h"
 #include "game_harness.h"
-#include "platform/picture.h"
 
 namespace {
 
@@ -11,22 +11,7 @@ class LobbyPopupBackdrop : public GameHarness {
   double brightnessAround(platform::Vec2 world, int half) {
     const auto file = data.path() / "frame.png";
     run("screenshot " + file.string());
-    auto picture = platform::loadPicture(file);
-    EXPECT_NE(picture, nullptr);
-    if (!picture) return 0;
-    // Offscreen, one pixel a design unit, y up from the centre.
-    const int cx = static_cast<int>(world.x + 640), cy = static_cast<int>(360 - world.y);
-    double sum = 0;
-    int n = 0;
-    for (int y = cy - half; y < cy + half; ++y) {
-      for (int x = cx - half; x < cx + half; ++x) {
-        if (x < 0 || y < 0 || x >= picture->width() || y >= picture->height()) continue;
-        const auto p = picture->pixel(x, y);
-        sum += (0.3 * p.r + 0.59 * p.g + 0.11 * p.b) / 255.0;
-        ++n;
-      }
-    }
-    return n ? sum / n : 0;
+    return BrightnessAround(file, world, half);
   }
 };
 
