@@ -195,7 +195,10 @@ class SdlRenderer final : public Renderer {
   std::unordered_map<std::string, CachedTexture> texts_;
   std::unique_ptr<SdlDerivedTextures> derived_;  // software renderer only
   SDL_Texture* circle_ = nullptr;
-  static constexpr int kScratchPixels = 1 << 16;
+  // The band of rows a stretched copy goes through (and a stretched read of a
+  // background's file): it stays for the whole run, so it is kept small
+  // (64 KB); a stretch across the frame takes a few more copies of it.
+  static constexpr int kScratchPixels = 1 << 14;
   SDL_Texture* scratch_ = nullptr;
   int scratchWidth_ = 0, scratchRows_ = 0;
   LinearStretch stretch_;
