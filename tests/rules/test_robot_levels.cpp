@@ -277,6 +277,45 @@ TEST(ExpertRobot, ChoosesTheSameWhateverTheUnseenCards) {
   EXPECT_GT(ask.differed(), ask.asks()) << "the other deals must really differ";
 }
 
+// At each Expert decision, the search that stops playing out the cards
+// clearly behind against the one that gives every card the whole budget,
+// from the same generator (so the same deals).
+class CutOffAsk : public rules::SimObserver {
+ public:
+  static constexpr rules::ExpertBudget kBudget{240, 12, 120, 1.0};
+  CutOffAsk(const rules::Simulator& simulator, int32_t expert) : simulator_(simulator), expert_(expert) {}
+  void onThrow(const MatchState& before, int32_t seat, const CARD&) override {
+    if (seat != expert_ || simulator_.robots().expert().lastPlayouts() == 0) return;
+    rules::ExpertBudget whole = kBudget;
+    whole.stopEarly = false;
+    rules::ExpertRobot cut(kBudget), full(whole);
+    platform::Random a(7), b(7);
+    const auto known = rules::SeatKnowledge::Of(before, simulator_.robots().record(), seat);
+    const auto early = cut.estimate(known, a);
+    const auto all = full.estimate(known, b);
+    ++asks_;
+    same_ += early.cards[static_cast<size_t>(early.best)].card == all.cards[static_cast<size_t>(all.best)].card;
+    playoutsCut_ += early.playouts;
+    playoutsAll_ += all.playouts;
+  }
+  int64_t asks_ = 0, same_ = 0, playoutsCut_ = 0, playoutsAll_ = 0;
+
+ private:
+  const rules::Simulator& simulator_;
+  int32_t expert_;
+};
+
+TEST(ExpertRobot, PlaysOutNoFurtherOnlyTheCardsClearlyBehind) {
+  rules::Simulator simulator(4, Varient::Classic, 12,
+                             {RobotLevel::Classic, RobotLevel::Expert, RobotLevel::Classic, RobotLevel::Classic},
+                             CutOffAsk::kBudget);
+  CutOffAsk ask(simulator, 1);
+  simulator.PlayMatches(4, &ask);
+  ASSERT_GT(ask.asks_, 20);
+  EXPECT_GE(ask.same_ * 100, ask.asks_ * 97) << "the cut-off changed the choice " << ask.asks_ - ask.same_ << " times";
+  EXPECT_LT(ask.playoutsCut_ * 10, ask.playoutsAll_ * 9) << "the cut-off saved nothing";
+}
+
 TEST(RobotLevels, EveryLevelReplaysUnderItsSeedOnAnyThreadCount) {
   const rules::SimRun run{4, Varient::Challenging, 3, 10,
                           {RobotLevel::Expert, RobotLevel::Easy, RobotLevel::Classic, RobotLevel::Expert},
