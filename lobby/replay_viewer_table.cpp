@@ -175,12 +175,16 @@ void ReplayViewer::showTrick(platform::Element& layer, const rules::ReplayTrick&
       glow.setCornerRadius(10);
     }
     AddCard(holder, card, kTrickCard, {});
-    // The order the cards came in, on a small disc over the card's foot (clear of its corners).
-    auto& disc = holder.add<platform::Image>("order", nullptr, platform::Color::rgba8(16, 30, 22, 230));
-    disc.setSize({24, 24});
-    disc.setCornerRadius(12);
-    disc.setPosition({0, -kTrickCard.y / 2 + 8});
-    match_ui::AddLabel(disc, std::to_string(i + 1), 15, match_ui::kCream, {24, 20}, {0, 1}, true, "orderText");
+    // The order the cards came in, on a gold-rimmed counter over the card's foot (clear of its corners).
+    auto& rim = holder.add<platform::Image>("orderRim", nullptr, match_ui::kGold);
+    rim.setSize({25, 25});
+    rim.setCornerRadius(12.5f);
+    rim.setPosition({0, -kTrickCard.y / 2 + 8});
+    rim.setRotation(-holder.rotation());  // its number upright, whatever the card's lean
+    auto& disc = rim.add<platform::Image>("order", nullptr, platform::Color::rgba8(20, 44, 30));
+    disc.setSize({21, 21});
+    disc.setCornerRadius(10.5f);
+    match_ui::AddLabel(disc, std::to_string(i + 1), 14, match_ui::kCream, {21, 18}, {0, 1}, true, "orderText");
     if (thola) {
       auto& tag = match_ui::AddPanel(holder, art, "panel", 32, {96, 30}, {0, kTrickCard.y / 2 + 4}, "tholaTag");
       match_ui::AddLabel(tag, "THOLA", 18, match_ui::kLoss, {90, 24}, {0, 0}, true, "tholaText");
