@@ -414,6 +414,6 @@ void Dashboard::CloseScreen(bool show) {
 void Dashboard::share() {
   // The desktop's own share sheet stands in for the phone's.
   GS& gs = *GS::Inst;
-  OpenShareSheet(*dashboardPrefebUI, gs.gameName + gs.config().versionText, gs._shareTxt, gs.getShareRateUrl(),
+  OpenShareSheet(*dashboardPrefebUI, gs.gameName() + gs.config().versionText, gs.shareText(), gs.getShareRateUrl(),
                  gs.GameIconPath);
 }

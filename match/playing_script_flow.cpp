@@ -225,6 +225,6 @@ platform::Sequence PlayingScript::shareAfterCapture(std::filesystem::path file) 
   GS& gs = *GS::Inst;
   // The desktop's own share sheet stands in for the phone's.
   scene().log().info("share: file " + file.string());
-  OpenShareSheet(*PlayingPrefebParent, gs.gameName + gs.config().versionText, gs._shareTxt, gs.getShareRateUrl(),
+  OpenShareSheet(*PlayingPrefebParent, gs.gameName() + gs.config().versionText, gs.shareText(), gs.getShareRateUrl(),
                  file);
 }

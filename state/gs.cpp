@@ -20,10 +20,6 @@ GS::GS(GSHost host, GameConfig config)
       assetsFolder_(host_.assetsDir) {
   assert(Inst == nullptr && "there is one GS per run");
   Inst = this;
-  androidAppLink = config_.androidAppLink;
-  _shareTxt = config_.shareText;
-  gameName = config_.gameName;
-  storeLink = config_.storePage;
   startUp();
 }
 

@@ -111,8 +111,11 @@ class GS : public platform::TaskOwner {
   [[nodiscard]] std::shared_ptr<void> listenUsageEvents(Announcer<UsageEvent>::Listener listener) {
     return usageEvents_.listen(std::move(listener));
   }
-  const std::string& getShareRateUrl() const { return androidAppLink; }
-  const std::string& getSTORELink() const { return storeLink; }
+  // The configuration's store links, share text and game name.
+  const std::string& getShareRateUrl() const { return config_.androidAppLink; }
+  const std::string& getSTORELink() const { return config_.storePage; }
+  const std::string& shareText() const { return config_.shareText; }
+  const std::string& gameName() const { return config_.gameName; }
 
   // ---- promotions (gs_services.cpp; the promotions service fills the lists)
   // The more-games popup under `parent`, or the maker's store page when the list is empty.
@@ -203,12 +206,6 @@ class GS : public platform::TaskOwner {
   std::vector<QuestVo> mileStoneQuests;
   bool isFirstInQuest = true;
   float version = 0;
-
-  // ---- configuration values
-  std::string androidAppLink;
-  std::string _shareTxt;
-  std::string gameName;
-  std::string storeLink;
 
   // Set by the lobby: refreshes its data (Dashboard.SetDashBoardData).
   std::function<void()> onProfileChanged;

@@ -385,7 +385,7 @@ TEST_F(MatchFlow, ShareCapturesTheScreenIntoTheShareSheetAndRateOpensTheStorePag
   EXPECT_TRUE(std::filesystem::exists(shot));
   // The sheet over the match carries the screenshot, the subject and the text with the link.
   ASSERT_NE(ShareSheet::Inst, nullptr);
-  EXPECT_EQ(ShareSheet::Inst->text(), gs()._shareTxt + gs().getShareRateUrl());
+  EXPECT_EQ(ShareSheet::Inst->text(), gs().shareText() + gs().getShareRateUrl());
   EXPECT_EQ(ShareSheet::Inst->file(), shot);
   run("expect-text Thola1.0\ntap openFolder");
   EXPECT_EQ(state()["openedUrls"].back(), "file://" + shot.parent_path().string());

@@ -14,7 +14,7 @@ TEST_F(ShareSheetTest, TheLobbysShareOpensTheSheetWithTheTextAndTheIconsFolder) 
   startInLobby();
   run("tap share\nwait 0.6");
   ASSERT_NE(ShareSheet::Inst, nullptr);
-  EXPECT_EQ(ShareSheet::Inst->text(), gs()._shareTxt + gs().getShareRateUrl());
+  EXPECT_EQ(ShareSheet::Inst->text(), gs().shareText() + gs().getShareRateUrl());
   EXPECT_EQ(ShareSheet::Inst->file(), std::filesystem::path(gs().GameIconPath));
   run("tap copyText");
   // Headless there is no clipboard; the sheet says so instead of claiming a copy.

@@ -95,7 +95,7 @@ TEST_F(GSServices, HelpersThroughGS) {
   EXPECT_EQ(GS::betOptions.back(), 1000000);
   EXPECT_EQ(GS::magic_time[3], 480);
   EXPECT_EQ(GS::respective_chips[2], 3500);
-  EXPECT_EQ(g.getShareRateUrl(), g.androidAppLink);
+  EXPECT_EQ(g.getShareRateUrl(), g.config().androidAppLink);
   EXPECT_FALSE(g.getSTORELink().empty());
   EXPECT_FLOAT_EQ(g.appVersion(), 1.0f);
 }
