@@ -14,7 +14,7 @@ ServiceHost ServiceHostOf(GS& gs) {
       gs.dataFolder(),
       gs.wallet(),
       gs._profileInfo,
-      gs.tempProfilePath,
+      gs.profilePicturePath(),
       [&gs] { gs.stageData(); },
       [&gs] {
         if (gs.onProfileChanged) gs.onProfileChanged();

@@ -415,5 +415,5 @@ void Dashboard::share() {
   // The desktop's own share sheet stands in for the phone's.
   GS& gs = *GS::Inst;
   OpenShareSheet(*dashboardPrefebUI, gs.gameName() + gs.config().versionText, gs.shareText(), gs.getShareRateUrl(),
-                 gs.GameIconPath);
+                 gs.iconPath());
 }

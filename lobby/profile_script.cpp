@@ -350,8 +350,8 @@ void ProfileScript::usePicture(const std::filesystem::path& path, std::shared_pt
   }
   gs.profile_pic = picture;
   ProfilePic->setPicture(picture);
-  gs._profileInfo.myInfo->profileUrl = gs.tempProfilePath;
+  gs._profileInfo.myInfo->profileUrl = gs.profilePicturePath();
   refreshLobby();
-  if (!platform::writePng(*picture, gs.tempProfilePath, &scene().log()))
+  if (!platform::writePng(*picture, gs.profilePicturePath(), &scene().log()))
     gs.ShowToastMsg("The picture could not be saved.", 2);
 }

@@ -44,8 +44,8 @@ void GS::startUp() {
   matchSpeed = MatchSpeedFromStored(prefs().getInt("speed", 0));
   cardFaces = CardFacesFromStored(prefs().getInt("faces", 0));
   loadPictures();
-  GameIconPath = (dataFolder_ / "icon.png").string();
-  tempProfilePath = (dataFolder_ / "profilepic.png").string();
+  iconPath_ = (dataFolder_ / "icon.png").string();
+  profilePicturePath_ = (dataFolder_ / "profilepic.png").string();
   session = static_cast<GameSession>(prefs().getInt("session", 0));
   LoadData();
   // What the first frame does not need waits until it is on screen: the
@@ -101,18 +101,18 @@ void GS::afterFirstFrame(std::function<void()> work) {
 
 void GS::writeIcon() {
   if (!gameIcon) {
-    log().warn("no game icon to write to " + GameIconPath);
+    log().warn("no game icon to write to " + iconPath_);
     return;
   }
   // The icon ships as a PNG already: copy its bytes (re-encoding it cost most
   // of the start-up), and leave an identical file alone.
   const auto shipped = platform::readFile(assetsFolder_ / "ui" / "icon.png");
   if (!shipped) {
-    platform::writePng(*gameIcon, GameIconPath, &log());
+    platform::writePng(*gameIcon, iconPath_, &log());
     return;
   }
-  if (platform::readFile(GameIconPath) == shipped) return;
-  platform::writeFileAtomic(GameIconPath, *shipped, &log());
+  if (platform::readFile(iconPath_) == shipped) return;
+  platform::writeFileAtomic(iconPath_, *shipped, &log());
 }
 
 PictureRef GS::avatarFor(int32_t id) const {

@@ -96,6 +96,9 @@ class GS : public platform::TaskOwner {
   // Folder of the stored settings, the profile picture and the icon.
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
   const std::filesystem::path& assetsFolder() const { return assetsFolder_; }
+  // The game's icon and the player's picture, as files in the data folder.
+  const std::string& iconPath() const { return iconPath_; }
+  const std::string& profilePicturePath() const { return profilePicturePath_; }
 
   // ---- services (gs_services.cpp)
   void PlaySFX(int id);
@@ -189,10 +192,8 @@ class GS : public platform::TaskOwner {
   int32_t deck = 0;
   int32_t numOfPlayer = 0;
   Varient Mode = Varient::Classic;
-  std::string GameIconPath;
   GameSession session = GameSession::None;
   bool isFromSplash = true;
-  std::string tempProfilePath;
   int32_t specialOfferIndex = 0;
   std::vector<OfferDetail> offerDetail;  // the promotions service's offers, in its order
   int32_t hintCount = 0;
@@ -215,7 +216,7 @@ class GS : public platform::TaskOwner {
   // The card faces (OriginalCard, OneDeckCard) and the portraits (AvatrList), read again
   // by a web page once the assets it fetches after the lobby have arrived (so is the icon).
   void loadFacesAndPortraits();
-  // gameIcon to GameIconPath in the data folder.
+  // gameIcon to iconPath() in the data folder.
   void writeIcon();
 
  private:
@@ -244,4 +245,6 @@ class GS : public platform::TaskOwner {
   Announcer<UsageEvent> usageEvents_;
   std::filesystem::path dataFolder_;
   std::filesystem::path assetsFolder_;
+  std::string iconPath_;
+  std::string profilePicturePath_;
 };

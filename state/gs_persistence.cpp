@@ -28,10 +28,10 @@ void GS::LoadData() {
   _tableInfo = TableInfo{};
   defaultPictureDue_ = false;
   loadProfile();
-  _profileInfo.myInfo->profileUrl = tempProfilePath;
+  _profileInfo.myInfo->profileUrl = profilePicturePath_;
   // A first run, or a missing file, shows the default; start-up writes it as
   // soon as the first frame is on screen.
-  if (!std::filesystem::exists(tempProfilePath)) defaultPictureDue_ = true;
+  if (!std::filesystem::exists(profilePicturePath_)) defaultPictureDue_ = true;
   if (defaultPictureDue_) {
     profile_pic = defaultPic;
   } else {
@@ -140,14 +140,14 @@ bool GS::AddRobot(ProfileData& data) {
 
 bool GS::writeDefaultPicture() {
   if (!defaultPic) {
-    log().error("no default profile picture to write to " + tempProfilePath);
+    log().error("no default profile picture to write to " + profilePicturePath_);
     return false;
   }
   // The default ships as a PNG already: its bytes are copied, not decoded and
   // encoded again.
   if (const auto shipped = platform::readFile(assetsFolder_ / "ui" / "default_profile.png"))
-    return platform::writeFileAtomic(tempProfilePath, *shipped, &log());
-  return platform::writePng(*defaultPic, tempProfilePath, &log());
+    return platform::writeFileAtomic(profilePicturePath_, *shipped, &log());
+  return platform::writePng(*defaultPic, profilePicturePath_, &log());
 }
 
 void GS::loadProfilePicture() {
@@ -262,7 +262,7 @@ void GS::FBLogOutGuestLogin() {
   session = GameSession::Guest;
   _profileInfo.myInfo->username = "Guest";
   writeDefaultPicture();
-  _profileInfo.myInfo->profileUrl = tempProfilePath;
+  _profileInfo.myInfo->profileUrl = profilePicturePath_;
   loadProfilePicture();
   if (onProfileChanged) onProfileChanged();
 }

@@ -80,7 +80,7 @@ TEST_F(GameCloud, AProfileSavedFromOneDeviceIsRestoredOnTheOther) {
   EXPECT_EQ(me.username, "Ada");
   EXPECT_EQ(me.chip, 777000);
   EXPECT_EQ(gs()._profileInfo.userStatistic.totalGamePlay, 40);
-  EXPECT_EQ(me.profileUrl, gs().tempProfilePath);  // the picture stays this device's
+  EXPECT_EQ(me.profileUrl, gs().profilePicturePath());  // the picture stays this device's
   EXPECT_TRUE(alertShows("Success", "Congratulations!, Your previous game information restored."));
   run("tap ok\nwait 0.6\ntap back\nwait 0.6");
   run("expect-text 777,000");

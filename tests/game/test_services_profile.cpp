@@ -36,7 +36,7 @@ class GameProfile : public GameHarness {
   }
   void TearDown() override { unsetenv("THOLA_PICTURES_DIR"); }
   std::shared_ptr<platform::Picture> stored() {
-    const auto bytes = platform::readFile(gs().tempProfilePath);
+    const auto bytes = platform::readFile(gs().profilePicturePath());
     if (!bytes) return nullptr;
     return platform::decodeImage(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
                                  "stored");
@@ -100,7 +100,7 @@ TEST_F(GameProfile, AGalleryPictureIsCroppedScaledSavedAndShownEverywhere) {
   ASSERT_TRUE(file);
   EXPECT_EQ(file->width(), ProfileScript::kPictureSize);
   EXPECT_EQ(file->pixel(0, 0).a, 0) << "saved round, so it loads round";
-  EXPECT_FALSE(std::filesystem::exists(platform::atomicTempPath(gs().tempProfilePath)));
+  EXPECT_FALSE(std::filesystem::exists(platform::atomicTempPath(gs().profilePicturePath())));
   // The next start shows it too.
   run("quit");
   startInLobby();
@@ -162,10 +162,10 @@ TEST_F(GameProfile, TheGalleryOffersOnlyThePngPicturesItsTitleAsksFor) {
 
 TEST_F(GameProfile, TheCameraReportsNoneAndNothingChanges) {
   const auto before = gs().profile_pic;
-  const auto bytesBefore = platform::readFile(gs().tempProfilePath);
+  const auto bytesBefore = platform::readFile(gs().profilePicturePath());
   run("tap picEdit\ntap camera\nwait 0.2");
   EXPECT_EQ(gs().profile_pic, before);
-  EXPECT_EQ(platform::readFile(gs().tempProfilePath), bytesBefore);
+  EXPECT_EQ(platform::readFile(gs().profilePicturePath()), bytesBefore);
   EXPECT_EQ(toasts().back().text, "No camera found on this device.");
   EXPECT_TRUE(logged("Permission result: Granted"));
   EXPECT_NE(line("choose-file /tmp/x.png"), "");  // no picker is waiting
@@ -173,7 +173,7 @@ TEST_F(GameProfile, TheCameraReportsNoneAndNothingChanges) {
 
 TEST_F(GameProfile, PicturesThatMustBeRefusedLeaveEverythingAsItWas) {
   const auto before = gs().profile_pic;
-  const auto bytesBefore = platform::readFile(gs().tempProfilePath);
+  const auto bytesBefore = platform::readFile(gs().profilePicturePath());
   ASSERT_TRUE(platform::writeFileAtomic(pictures / "notes.png", std::string_view("not a picture at all")));
   // A PNG header claiming 20000 x 20000, with nothing behind it.
   const unsigned char bomb[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
@@ -187,7 +187,7 @@ TEST_F(GameProfile, PicturesThatMustBeRefusedLeaveEverythingAsItWas) {
     run("tap picEdit\ntap gallery");
     run(std::string("choose-file ") + (pictures / name).string() + "\nwait 0.6");
     EXPECT_EQ(gs().profile_pic, before) << name;
-    EXPECT_EQ(platform::readFile(gs().tempProfilePath), bytesBefore) << name;
+    EXPECT_EQ(platform::readFile(gs().profilePicturePath()), bytesBefore) << name;
     EXPECT_TRUE(logged("Couldn't load texture from " + (pictures / name).string())) << name;
   }
   EXPECT_TRUE(logged("more than 100 scans"));

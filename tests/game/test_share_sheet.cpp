@@ -15,13 +15,13 @@ TEST_F(ShareSheetTest, TheLobbysShareOpensTheSheetWithTheTextAndTheIconsFolder) 
   run("tap share\nwait 0.6");
   ASSERT_NE(ShareSheet::Inst, nullptr);
   EXPECT_EQ(ShareSheet::Inst->text(), gs().shareText() + gs().getShareRateUrl());
-  EXPECT_EQ(ShareSheet::Inst->file(), std::filesystem::path(gs().GameIconPath));
+  EXPECT_EQ(ShareSheet::Inst->file(), std::filesystem::path(gs().iconPath()));
   run("tap copyText");
   // Headless there is no clipboard; the sheet says so instead of claiming a copy.
   EXPECT_EQ(toasts().back().text, "The clipboard is not available here.");
   run("tap openFolder");
   EXPECT_EQ(state()["openedUrls"].back(),
-            "file://" + std::filesystem::path(gs().GameIconPath).parent_path().string());
+            "file://" + std::filesystem::path(gs().iconPath()).parent_path().string());
   run("tap close\nwait 0.6");
   EXPECT_EQ(ShareSheet::Inst, nullptr);
 }

@@ -35,7 +35,7 @@ TEST_F(GSStartUp, FirstRun) {
   EXPECT_EQ(me.chip, 100000);
   EXPECT_EQ(me.id, 0);
   EXPECT_EQ(me.profileUrl, (data.path() / "profilepic.png").string());
-  EXPECT_EQ(g.tempProfilePath, me.profileUrl);
+  EXPECT_EQ(g.profilePicturePath(), me.profileUrl);
 
   const auto roster = shippedRoster(g);
   ASSERT_GE(roster.size(), 5u);
@@ -49,18 +49,18 @@ TEST_F(GSStartUp, FirstRun) {
   ASSERT_TRUE(g.profile_pic);
   ASSERT_TRUE(g.defaultPic);
   EXPECT_EQ(g.profile_pic, g.defaultPic);
-  EXPECT_EQ(g.GameIconPath, (data.path() / "icon.png").string());
+  EXPECT_EQ(g.iconPath(), (data.path() / "icon.png").string());
   // The picture and the icon files wait until the first frame is on screen,
   // and so do the card faces and portraits: its update runs first, they are
   // read and written in the second frame.
   for (int frame = 1; frame <= 2; ++frame) {
-    EXPECT_FALSE(std::filesystem::exists(g.tempProfilePath)) << "frame " << frame;
-    EXPECT_FALSE(std::filesystem::exists(g.GameIconPath)) << "frame " << frame;
+    EXPECT_FALSE(std::filesystem::exists(g.profilePicturePath())) << "frame " << frame;
+    EXPECT_FALSE(std::filesystem::exists(g.iconPath())) << "frame " << frame;
     EXPECT_TRUE(g.OriginalCard.empty() && g.OneDeckCard.empty() && g.AvatrList.empty()) << "frame " << frame;
     scheduler.advance(1.0 / 60);
   }
-  EXPECT_EQ(platform::readFile(g.tempProfilePath), platform::readFile(assets / "ui" / "default_profile.png"));
-  EXPECT_EQ(platform::readFile(g.GameIconPath), platform::readFile(assets / "ui" / "icon.png"));
+  EXPECT_EQ(platform::readFile(g.profilePicturePath()), platform::readFile(assets / "ui" / "default_profile.png"));
+  EXPECT_EQ(platform::readFile(g.iconPath()), platform::readFile(assets / "ui" / "icon.png"));
 
   EXPECT_EQ(g.currentLevel, 1);
   EXPECT_EQ(g.CurrentLevelChips, 0);
@@ -361,25 +361,25 @@ TEST_F(GSStartUp, PauseThenKillKeepsThePausedState) {
 TEST_F(GSStartUp, MissingOrBrokenPictureFile) {
   GS& g = start();
   g.SaveData();
-  std::filesystem::remove(g.tempProfilePath);
+  std::filesystem::remove(g.profilePicturePath());
   GS& again = restart();
   ASSERT_TRUE(again.profile_pic);
   EXPECT_EQ(again.profile_pic, again.defaultPic);
   runReal(2.0 / 60);
-  EXPECT_TRUE(std::filesystem::exists(again.tempProfilePath));
+  EXPECT_TRUE(std::filesystem::exists(again.profilePicturePath()));
 
   // An undecodable picture is left on disk and the default is shown.
-  { std::ofstream(again.tempProfilePath) << "not a picture"; }
+  { std::ofstream(again.profilePicturePath()) << "not a picture"; }
   GS& third = restart();
   EXPECT_EQ(third.profile_pic, third.defaultPic);
-  EXPECT_EQ(platform::readFile(third.tempProfilePath), "not a picture");
+  EXPECT_EQ(platform::readFile(third.profilePicturePath()), "not a picture");
 }
 
 // The player's picture file as a hostile or careless hand may leave it.
 TEST_F(GSStartUp, ProfilePictureIsCappedAndBombsShowTheDefault) {
   GS& g = start();
   g.SaveData();  // no longer a first run, which writes the default picture
-  const std::string path = g.tempProfilePath;
+  const std::string path = g.profilePicturePath();
   platform::Picture photo("photo", 1600, 1200);
   photo.fill({10, 120, 200, 255});
   ASSERT_TRUE(platform::writePng(photo, path));
@@ -419,12 +419,12 @@ TEST_F(GSStartUp, GuestAgain) {
   g.onProfileChanged = [&] { ++refreshed; };
   g._profileInfo.myInfo->username = "Noor";
   g.session = GameSession::FB;
-  std::filesystem::remove(g.tempProfilePath);
+  std::filesystem::remove(g.profilePicturePath());
   g.FBLogOutGuestLogin();
   EXPECT_EQ(g.session, GameSession::Guest);
   EXPECT_EQ(g._profileInfo.myInfo->username, "Guest");
-  EXPECT_EQ(g._profileInfo.myInfo->profileUrl, g.tempProfilePath);
-  EXPECT_TRUE(std::filesystem::exists(g.tempProfilePath));
+  EXPECT_EQ(g._profileInfo.myInfo->profileUrl, g.profilePicturePath());
+  EXPECT_TRUE(std::filesystem::exists(g.profilePicturePath()));
   EXPECT_TRUE(g.profile_pic);
   EXPECT_EQ(refreshed, 1);
 }
