@@ -236,8 +236,8 @@ platform::Json ScriptRunner::stateJson() {
   state["level"] = gs.currentLevel;
   state["levelChips"] = gs.CurrentLevelChips;
   state["levelPercent"] = LevelManager::Inst ? LevelManager::Inst->GetLevelPer() : 0;
-  state["isSound"] = gs.isSound;
-  state["isVibrate"] = gs.isVibrate;
+  state["isSound"] = gs.soundOn();
+  state["isVibrate"] = gs.vibrationOn();
   state["table"] = {{"deck", gs.deck}, {"numOfPlayer", gs.numOfPlayer}, {"Mode", static_cast<int>(gs.Mode)},
                     {"boot_amount", gs._tableInfo.boot_amount}};
   platform::Json seats = platform::Json::array();
@@ -250,12 +250,12 @@ platform::Json ScriptRunner::stateJson() {
   platform::Json levels = platform::Json::array();
   for (size_t seat = 0; seat < gs._playersUIInfo.size(); ++seat)
     levels.push_back(seat == 0 ? std::string("Player") : std::string(RobotLevelName(gs._tableInfo.robots)));
-  state["robots"] = {{"setting", std::string(RobotLevelName(gs.robotLevel))},
+  state["robots"] = {{"setting", std::string(RobotLevelName(gs.robotLevel()))},
                      {"table", std::string(RobotLevelName(gs._tableInfo.robots))},
                      {"seats", std::move(levels)}};
-  state["hints"] = gs.hints;
-  state["speed"] = std::string(MatchSpeedName(gs.matchSpeed));
-  state["faces"] = std::string(CardFacesName(gs.cardFaces));
+  state["hints"] = gs.hintsOn();
+  state["speed"] = std::string(MatchSpeedName(gs.matchSpeed()));
+  state["faces"] = std::string(CardFacesName(gs.cardFaces()));
   state["openedUrls"] = ui::Skin::of(p.scene()).openedUrls();
   state["realTime"] = p.scheduler().realTime();
   for (auto& [name, field] : stateFields_) state[name] = field();

@@ -106,7 +106,7 @@ Figures playMatch(double limit, MatchSpeed speed, RobotLevel robots) {
       if (!started) {
         if (p.screens().current() == "Dashboard") {
           GS& gs = app.gs();
-          gs.matchSpeed = speed;
+          while (gs.matchSpeed() != speed) gs.cycleMatchSpeed();
           SitAtSixSeatClassic(gs, robots);
           started = true;
           t0 = Clock::now();

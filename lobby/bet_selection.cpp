@@ -134,7 +134,7 @@ void BetSelection::Init() {
   // The first mode, without the click sound: nobody pressed anything yet.
   GS::Inst->Mode = modeArr[0];
   markMode(0);
-  markRobots(GS::Inst->robotLevel);
+  markRobots(GS::Inst->robotLevel());
   BootSelectBG->setActive(false);
   BootSelectPopup->setActive(false);
   setActive(false);
@@ -153,7 +153,7 @@ void BetSelection::SelectRobots(RobotLevel level) {
 void BetSelection::Show(bool show) {
   cancel("fade");
   if (show) {
-    markRobots(GS::Inst->robotLevel);
+    markRobots(GS::Inst->robotLevel());
     setActive(true);
     ValueUpdateAlpha(0);
   }

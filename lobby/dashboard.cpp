@@ -351,7 +351,7 @@ void Dashboard::OpenTable() {
   if (boot <= gs._profileInfo.myInfo->chip) {
     if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(true);
     gs._tableInfo.boot_amount = boot;
-    gs._tableInfo.robots = gs.robotLevel;
+    gs._tableInfo.robots = gs.robotLevel();
     LoadGameWithTableInfo(gs);
   } else {
     ShowAlert(*dashboardPrefebUI, "Alert", "You don't have enough chips");

@@ -151,7 +151,7 @@ void PlayOnTableScript::SelectTable(int index) {
   }
   if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(true);
   gs._tableInfo.boot_amount = boot;
-  gs._tableInfo.robots = gs.robotLevel;
+  gs._tableInfo.robots = gs.robotLevel();
   LoadGameWithTableInfo(gs);
 }
 

@@ -106,7 +106,7 @@ void ReplayViewer::buildFrame() {
   nextButton_->setPosition({84, 2});
   for (auto* button : {backButton_, playButton_, nextButton_})
     button->setOnClick([this](const std::string& n) { onButton(n); });
-  auto& pace = ui::MakeLabel(footer, std::string(MatchSpeedName(GS::Inst->matchSpeed)) + " pace", 19, pal::kMuted,
+  auto& pace = ui::MakeLabel(footer, std::string(MatchSpeedName(GS::Inst->matchSpeed())) + " pace", 19, pal::kMuted,
                              false);
   pace.setName("replayPace");
   pace.setAlign(platform::TextAlign::Left);
@@ -175,7 +175,7 @@ void ReplayViewer::scheduleNext() {
 }
 
 double ReplayViewer::secondsToNext(size_t step) const {
-  const MatchPace& pace = PaceFor(GS::Inst->matchSpeed);
+  const MatchPace& pace = PaceFor(GS::Inst->matchSpeed());
   if (step >= tricks()) return pace.pause(kResultPause, 0);
   const rules::ReplayTrick& next = timeline_.tricks[step];
   const double perThrow = pace.pause(kThought, pace.robotThink) + pace.throwFlight;

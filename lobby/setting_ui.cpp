@@ -94,37 +94,37 @@ SettingUI::~SettingUI() {
 
 void SettingUI::refresh() {
   GS& gs = *GS::Inst;
-  soundOnOff->setPicture(sounds[gs.isSound ? 0 : 1]);
-  viabrateOnOff->setPicture(sounds[gs.isVibrate ? 0 : 1]);
-  soundIcon_->setPicture(ui::UiPicture(*this, gs.isSound ? "ui/icon_sound_on" : "ui/icon_sound_off"));
-  vibrateIcon_->setPicture(ui::UiPicture(*this, gs.isVibrate ? "ui/icon_vibrate_on" : "ui/icon_vibrate_off"));
-  hintsOnOff->setPicture(sounds[gs.hints ? 0 : 1]);
+  soundOnOff->setPicture(sounds[gs.soundOn() ? 0 : 1]);
+  viabrateOnOff->setPicture(sounds[gs.vibrationOn() ? 0 : 1]);
+  soundIcon_->setPicture(ui::UiPicture(*this, gs.soundOn() ? "ui/icon_sound_on" : "ui/icon_sound_off"));
+  vibrateIcon_->setPicture(ui::UiPicture(*this, gs.vibrationOn() ? "ui/icon_vibrate_on" : "ui/icon_vibrate_off"));
+  hintsOnOff->setPicture(sounds[gs.hintsOn() ? 0 : 1]);
   hintsIcon_->setPicture(ui::UiPicture(*this, "ui/icon_hint"));
-  if (auto* label = ui::ButtonLabel(*robots)) label->setText(std::string(RobotLevelName(gs.robotLevel)));
-  if (auto* label = ui::ButtonLabel(*speed)) label->setText(std::string(MatchSpeedName(gs.matchSpeed)));
-  if (auto* label = ui::ButtonLabel(*faces)) label->setText(std::string(CardFacesName(gs.cardFaces)));
+  if (auto* label = ui::ButtonLabel(*robots)) label->setText(std::string(RobotLevelName(gs.robotLevel())));
+  if (auto* label = ui::ButtonLabel(*speed)) label->setText(std::string(MatchSpeedName(gs.matchSpeed())));
+  if (auto* label = ui::ButtonLabel(*faces)) label->setText(std::string(CardFacesName(gs.cardFaces())));
 }
 
 void SettingUI::OnSettingBtnClick(const std::string& name) {
   GS& gs = *GS::Inst;
   gs.PlaySFX(0);
   if (name == "sound") {
-    gs.isSound = !gs.isSound;
+    gs.toggleSound();
     refresh();
   } else if (name == "vibrate") {
-    gs.isVibrate = !gs.isVibrate;
+    gs.toggleVibration();
     refresh();
   } else if (name == "hints") {
-    gs.hints = !gs.hints;
+    gs.toggleHints();
     refresh();
   } else if (name == "robots") {
-    gs.robotLevel = static_cast<RobotLevel>((static_cast<int32_t>(gs.robotLevel) + 1) % kRobotLevelCount);
+    gs.cycleRobotLevel();
     refresh();
   } else if (name == "speed") {
-    gs.matchSpeed = static_cast<MatchSpeed>((static_cast<int32_t>(gs.matchSpeed) + 1) % kMatchSpeedCount);
+    gs.cycleMatchSpeed();
     refresh();
   } else if (name == "faces") {
-    gs.cardFaces = static_cast<CardFaces>((static_cast<int32_t>(gs.cardFaces) + 1) % kCardFacesCount);
+    gs.cycleCardFaces();
     gs.loadCardFaces();
     refresh();
   } else if (name == "help") {

@@ -81,10 +81,10 @@ BackToLobby::~BackToLobby() {
 void BackToLobby::updateIcons() {
   const GS& gs = *GS::Inst;
   // sounds[0] = on, sounds[1] = off.
-  soundOnOff->setPicture(art_.get(gs.isSound ? "icon_sound_on" : "icon_sound_off"));
-  viabrateOnOff->setPicture(art_.get(gs.isVibrate ? "icon_vibrate_on" : "icon_vibrate_off"));
-  soundState_->setText(gs.isSound ? "On" : "Off");
-  vibrateState_->setText(gs.isVibrate ? "On" : "Off");
+  soundOnOff->setPicture(art_.get(gs.soundOn() ? "icon_sound_on" : "icon_sound_off"));
+  viabrateOnOff->setPicture(art_.get(gs.vibrationOn() ? "icon_vibrate_on" : "icon_vibrate_off"));
+  soundState_->setText(gs.soundOn() ? "On" : "Off");
+  vibrateState_->setText(gs.vibrationOn() ? "On" : "Off");
 }
 
 void BackToLobby::OpenBackToLobby() {
@@ -104,10 +104,10 @@ void BackToLobby::OnLobbyBtnClick(const std::string& str) {
   GS& gs = *GS::Inst;
   gs.PlaySFX(0);
   if (str == "sound") {
-    gs.isSound = !gs.isSound;
+    gs.toggleSound();
     updateIcons();
   } else if (str == "vibrate") {
-    gs.isVibrate = !gs.isVibrate;
+    gs.toggleVibration();
     updateIcons();
   } else if (str == "lobby") {
     onCloseScreen();

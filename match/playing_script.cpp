@@ -121,7 +121,7 @@ void PlayingScript::buildTable() {
   });
 
   // The hint beside the hand: on the player's turn only, when the settings' Hints is on.
-  if (gs.hints) {
+  if (gs.hintsOn()) {
     // Just above the left end of the hand, clear of the player's seat.
     hintButton_ = &match_ui::AddIconButton(*tableLayer_, art_, "hint", "gold", "hint", 72,
                                            {match_layout::kHandAnchor.x - match_layout::kHandHalfWidth + 30,
@@ -228,7 +228,7 @@ bool PlayingScript::popupOpen() const {
 void PlayingScript::spawnCardBreak(const CARD& card, Vec2 world) {
   GS& gs = *GS::Inst;
   auto& effect = SpawnCardBreak(*engine_, card.card_sprite, engine_->worldToLocal(world), gs.host().random,
-                                gs.host().audio, gs.isSound, match_layout::kTableCardSize * 1.3f);
+                                gs.host().audio, gs.soundOn(), match_layout::kTableCardSize * 1.3f);
   effect.setName("cardBreak");
 }
 

@@ -78,7 +78,7 @@ void TimerController::UpdateCollectTimer() {
     if (_time < 0) _time = 0;
     cancel(kTick);
     ticking_ = false;
-    if (GS::Inst && GS::Inst->isVibrate) audio_.vibrate(kVibrateMs);
+    if (GS::Inst && GS::Inst->vibrationOn()) audio_.vibrate(kVibrateMs);
   }
   CollectTimer = CountdownText(CollectTimeSpan);
   updateTickWakes();

@@ -36,13 +36,13 @@ std::filesystem::path GS::rosterPath() const {
 }
 
 void GS::startUp() {
-  isSound = prefs().getInt("sound", 1) == 1;
-  isVibrate = prefs().getInt("vibrate", 1) == 1;
+  sound_ = prefs().getInt("sound", 1) == 1;
+  vibration_ = prefs().getInt("vibrate", 1) == 1;
   const int32_t robots = prefs().getInt("robots", static_cast<int32_t>(RobotLevel::Classic));
-  robotLevel = robots >= 0 && robots < kRobotLevelCount ? static_cast<RobotLevel>(robots) : RobotLevel::Classic;
-  hints = prefs().getInt("hints", 0) == 1;
-  matchSpeed = MatchSpeedFromStored(prefs().getInt("speed", 0));
-  cardFaces = CardFacesFromStored(prefs().getInt("faces", 0));
+  robotLevel_ = robots >= 0 && robots < kRobotLevelCount ? static_cast<RobotLevel>(robots) : RobotLevel::Classic;
+  hints_ = prefs().getInt("hints", 0) == 1;
+  matchSpeed_ = MatchSpeedFromStored(prefs().getInt("speed", 0));
+  cardFaces_ = CardFacesFromStored(prefs().getInt("faces", 0));
   loadPictures();
   iconPath_ = (dataFolder_ / "icon.png").string();
   profilePicturePath_ = (dataFolder_ / "profilepic.png").string();
@@ -73,14 +73,14 @@ void GS::loadFacesAndPortraits() {
 }
 
 void GS::loadCardFaces() {
-  const auto folder = assetsFolder_ / std::string(CardFacesFolder(cardFaces));
+  const auto folder = assetsFolder_ / std::string(CardFacesFolder(cardFaces_));
   std::vector<PictureRef> faces;
   for (auto& picture : platform::loadPictureFolder(folder, &log())) faces.push_back(picture);
-  if (faces.size() != 52 && cardFaces != CardFaces::Classic) {
+  if (faces.size() != 52 && cardFaces_ != CardFaces::Classic) {
     // A deck missing from the assets: the classic one rather than blank cards.
     log().warn("expected 52 card faces in " + folder.string() + ", found " + std::to_string(faces.size()) +
                "; showing the classic deck");
-    cardFaces = CardFaces::Classic;
+    cardFaces_ = CardFaces::Classic;
     loadCardFaces();
     return;
   }

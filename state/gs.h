@@ -175,16 +175,24 @@ class GS : public platform::TaskOwner {
   std::vector<TablePlayerUIInfo> _playersUIInfo;
   CardColor Card_Color;
   ProfileData _profileInfo;
-  bool isSound = true;
-  bool isVibrate = true;
+  // ---- the player's settings (stored at the next save), each changed by its switch
+  bool soundOn() const { return sound_; }
+  bool vibrationOn() const { return vibration_; }
+  void toggleSound() { sound_ = !sound_; }
+  void toggleVibration() { vibration_ = !vibration_; }
   // The robots of quick play and the public tables (stored "robots": 0 Easy,
   // 1 Classic, 2 Expert), and whether the match offers hints (stored "hints").
-  RobotLevel robotLevel = RobotLevel::Classic;
-  bool hints = false;
+  RobotLevel robotLevel() const { return robotLevel_; }
+  bool hintsOn() const { return hints_; }
+  void cycleRobotLevel();
+  void toggleHints() { hints_ = !hints_; }
   // How fast the table plays its cards (stored "speed": 0 Normal, 1 Fast, 2 Instant).
-  MatchSpeed matchSpeed = MatchSpeed::Normal;
-  // The deck the cards show (stored "faces": 0 Classic, 1 four colours, 2 large index).
-  CardFaces cardFaces = CardFaces::Classic;
+  MatchSpeed matchSpeed() const { return matchSpeed_; }
+  void cycleMatchSpeed();
+  // The deck the cards show (stored "faces": 0 Classic, 1 four colours, 2 large index);
+  // loadCardFaces() shows the one chosen.
+  CardFaces cardFaces() const { return cardFaces_; }
+  void cycleCardFaces();
   // Loads the faces of `cardFaces` (the hand, the trick and the histories read them).
   void loadCardFaces();
   // The player's match statistics (stored "statistics"), counted at each settlement.
@@ -247,4 +255,10 @@ class GS : public platform::TaskOwner {
   std::filesystem::path assetsFolder_;
   std::string iconPath_;
   std::string profilePicturePath_;
+  bool sound_ = true;
+  bool vibration_ = true;
+  RobotLevel robotLevel_ = RobotLevel::Classic;
+  bool hints_ = false;
+  MatchSpeed matchSpeed_ = MatchSpeed::Normal;
+  CardFaces cardFaces_ = CardFaces::Classic;
 };

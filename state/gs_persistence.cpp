@@ -241,12 +241,12 @@ void GS::stageData() {
   quests.DailyQuest = DailyQuests;
   quests.MilestoneQuest = mileStoneQuests;
   store.setString("Quest", questDataToText(quests));
-  store.setInt("vibrate", isVibrate ? 1 : 0);
-  store.setInt("sound", isSound ? 1 : 0);
-  store.setInt("robots", static_cast<int32_t>(robotLevel));
-  store.setInt("hints", hints ? 1 : 0);
-  store.setInt("speed", static_cast<int32_t>(matchSpeed));
-  store.setInt("faces", static_cast<int32_t>(cardFaces));
+  store.setInt("vibrate", vibration_ ? 1 : 0);
+  store.setInt("sound", sound_ ? 1 : 0);
+  store.setInt("robots", static_cast<int32_t>(robotLevel_));
+  store.setInt("hints", hints_ ? 1 : 0);
+  store.setInt("speed", static_cast<int32_t>(matchSpeed_));
+  store.setInt("faces", static_cast<int32_t>(cardFaces_));
   // Written once there is something to keep (or a reset to keep).
   if (statistics.all.matches > 0 || store.hasKey("statistics")) store.setString("statistics", statisticsToText(statistics));
   store.setString("playerInfo", profileToText(_profileInfo));

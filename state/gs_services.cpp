@@ -5,8 +5,20 @@
 #include "platform/random.h"
 #include "state/gs.h"
 
+void GS::cycleRobotLevel() {
+  robotLevel_ = static_cast<RobotLevel>((static_cast<int32_t>(robotLevel_) + 1) % kRobotLevelCount);
+}
+
+void GS::cycleMatchSpeed() {
+  matchSpeed_ = static_cast<MatchSpeed>((static_cast<int32_t>(matchSpeed_) + 1) % kMatchSpeedCount);
+}
+
+void GS::cycleCardFaces() {
+  cardFaces_ = static_cast<CardFaces>((static_cast<int32_t>(cardFaces_) + 1) % kCardFacesCount);
+}
+
 void GS::PlaySFX(int id) {
-  if (!isSound) return;
+  if (!sound_) return;
   if (id < 0 || static_cast<size_t>(id) >= soundClips.size()) {
     log().warn("no sound effect " + std::to_string(id));
     return;

@@ -91,7 +91,7 @@ CardCell& CardDistribution::makeCard(platform::Element& parent) {
   return cell;
 }
 
-const MatchPace& CardDistribution::pace() const { return PaceFor(GS::Inst ? GS::Inst->matchSpeed : MatchSpeed::Normal); }
+const MatchPace& CardDistribution::pace() const { return PaceFor(GS::Inst ? GS::Inst->matchSpeed() : MatchSpeed::Normal); }
 
 platform::Random& CardDistribution::random() const {
   assert(GS::Inst && "the match runs with GS");
@@ -99,7 +99,7 @@ platform::Random& CardDistribution::random() const {
 }
 
 void CardDistribution::playClip(platform::ClipId clip) {
-  if (GS::Inst && GS::Inst->isSound) GS::Inst->host().audio.play(clip);
+  if (GS::Inst && GS::Inst->soundOn()) GS::Inst->host().audio.play(clip);
 }
 
 void CardDistribution::CardMove(const CARD& card) {

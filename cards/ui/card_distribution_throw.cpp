@@ -119,7 +119,7 @@ platform::Sequence CardDistribution::turnLoop(std::optional<rules::MatchEvent> d
   if (event.kind == Kind::Turn) robots.prepare(state, turn);
   if (event.kind == Kind::Turn && turn == 0) {
     GS& gs = *GS::Inst;
-    if (gs.isVibrate) gs.host().audio.vibrate(200);
+    if (gs.vibrationOn()) gs.host().audio.vibrate(200);
     gs.PlaySFX(1);
     if (isMyTurn) *isMyTurn = true;
     if (onTurnFlag) onTurnFlag();

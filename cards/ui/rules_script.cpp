@@ -35,7 +35,7 @@ constexpr PageText kPageTexts[RulesScript::kPages] = {
 };
 
 platform::Image& card(platform::Element& parent, const char* name, Vec2 at, float angle = 0, float scale = 1) {
-  const CardFaces faces = GS::Inst ? GS::Inst->cardFaces : CardFaces::Classic;
+  const CardFaces faces = GS::Inst ? GS::Inst->cardFaces() : CardFaces::Classic;
   auto& c = ui::MakePicture(parent, "card", std::string(CardFacesFolder(faces)) + "/" + name, kCard * scale);
   c.setPosition(at);
   c.setRotation(angle);

@@ -45,7 +45,7 @@ TEST_F(CardFacesTest, TheChosenDeckIsStoredAndDealt) {
   for (const Case c : {Case{CardFaces::Classic, false}, Case{CardFaces::FourColour, true}, Case{CardFaces::LargeIndex, false}}) {
     SCOPED_TRACE(std::string(CardFacesName(c.faces)));
     startInLobby({11});
-    gs().cardFaces = c.faces;
+    while (gs().cardFaces() != c.faces) gs().cycleCardFaces();
     gs().loadCardFaces();
     gs().numOfPlayer = 4;
     gs().Mode = Varient::Classic;
@@ -70,7 +70,7 @@ TEST_F(CardFacesTest, TheChosenDeckIsStoredAndDealt) {
   plat().prefs().save();
   stop();
   startInLobby();
-  EXPECT_EQ(gs().cardFaces, CardFaces::Classic);
+  EXPECT_EQ(gs().cardFaces(), CardFaces::Classic);
 }
 
 }  // namespace

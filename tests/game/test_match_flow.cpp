@@ -336,9 +336,9 @@ TEST_F(MatchFlow, ClosingTheWindowMidMatchAsksFirst) {
 
 TEST_F(MatchFlow, SideMenuSwitchesSoundAndVibrationAndLobbyAsksFirst) {
   startMatch(4, Varient::Classic, 100);
-  const bool sound = gs().isSound;
+  const bool sound = gs().soundOn();
   run("tap sideMenu\nwait 0.5\ntap sound\ntap vibrate");
-  EXPECT_EQ(gs().isSound, !sound);
+  EXPECT_EQ(gs().soundOn(), !sound);
   run("tap back\nwait 0.5");
   EXPECT_FALSE(match().sideMenu().isOpen());
   run("tap sideMenu\nwait 0.5\nback\nwait 0.5");
@@ -361,10 +361,10 @@ TEST_F(MatchFlow, SideMenuRowsAnswerOnTheirWords) {
     ASSERT_TRUE(found) << words;
     plat().input().injectTap(found->worldPosition());
   };
-  const bool sound = gs().isSound;
+  const bool sound = gs().soundOn();
   run("tap sideMenu\nwait 0.5");
   clickText("Sound");
-  EXPECT_EQ(gs().isSound, !sound);
+  EXPECT_EQ(gs().soundOn(), !sound);
   clickText("Menu");
   advance(0.5);
   EXPECT_TRUE(match().sideMenu().isOpen()) << "the panel between the rows";

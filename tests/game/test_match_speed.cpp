@@ -27,7 +27,7 @@ class MatchSpeedTest : public MatchHarness {
 
   Seen playAt(MatchSpeed speed) {
     startInLobby({11});
-    gs().matchSpeed = speed;
+    while (gs().matchSpeed() != speed) gs().cycleMatchSpeed();
     gs().numOfPlayer = 4;
     gs().Mode = Varient::Classic;
     gs().deck = 1;
@@ -120,14 +120,14 @@ TEST_F(MatchSpeedTest, TheSettingsCycleTheSpeedStoreItAndShowItInState) {
   EXPECT_EQ(plat().prefs().getInt("speed", -1), 2);
   stop();
   startInLobby();
-  EXPECT_EQ(gs().matchSpeed, MatchSpeed::Instant);
+  EXPECT_EQ(gs().matchSpeed(), MatchSpeed::Instant);
   run("tap settings\nwait 0.6\ntap speed\nexpect-text Normal");
   // A stored speed out of range reads as Normal.
   plat().prefs().setInt("speed", 9);
   plat().prefs().save();
   stop();
   startInLobby();
-  EXPECT_EQ(gs().matchSpeed, MatchSpeed::Normal);
+  EXPECT_EQ(gs().matchSpeed(), MatchSpeed::Normal);
 }
 
 }  // namespace

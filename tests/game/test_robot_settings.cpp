@@ -17,10 +17,10 @@ TEST_F(RobotSettings, TheSettingsCycleTheLevelAndStoreItWithTheHints) {
   EXPECT_EQ(state()["robots"]["setting"], "Classic");
   EXPECT_EQ(state()["hints"], false);
   run("tap settings\nwait 0.6\nexpect-text Classic\ntap robots\nexpect-text Expert");
-  EXPECT_EQ(gs().robotLevel, RobotLevel::Expert);
+  EXPECT_EQ(gs().robotLevel(), RobotLevel::Expert);
   run("tap robots\nexpect-text Easy\ntap robots\ntap robots\ntap hints");
-  EXPECT_EQ(gs().robotLevel, RobotLevel::Expert);
-  EXPECT_TRUE(gs().hints);
+  EXPECT_EQ(gs().robotLevel(), RobotLevel::Expert);
+  EXPECT_TRUE(gs().hintsOn());
   run("pause");
   EXPECT_EQ(plat().prefs().getInt("robots", -1), 2);
   EXPECT_EQ(plat().prefs().getInt("hints", -1), 1);
@@ -28,18 +28,18 @@ TEST_F(RobotSettings, TheSettingsCycleTheLevelAndStoreItWithTheHints) {
   // Read back at the next start; a stored level out of range falls back to Classic.
   stop();
   startInLobby();
-  EXPECT_EQ(gs().robotLevel, RobotLevel::Expert);
-  EXPECT_TRUE(gs().hints);
+  EXPECT_EQ(gs().robotLevel(), RobotLevel::Expert);
+  EXPECT_TRUE(gs().hintsOn());
   plat().prefs().setInt("robots", 7);
   plat().prefs().save();
   stop();
   startInLobby();
-  EXPECT_EQ(gs().robotLevel, RobotLevel::Classic);
+  EXPECT_EQ(gs().robotLevel(), RobotLevel::Classic);
 }
 
 TEST_F(RobotSettings, QuickPlaySeatsTheSettingsLevelAndPlaysToTheEnd) {
   startInLobby();
-  gs().robotLevel = RobotLevel::Expert;
+  while (gs().robotLevel() != RobotLevel::Expert) gs().cycleRobotLevel();
   run("tap playNow\nuntil-screen Playing 10");
   EXPECT_EQ(state()["robots"]["seats"], platform::Json::array({"Player", "Expert", "Expert", "Expert"}));
   run("play-to-end");
@@ -48,7 +48,7 @@ TEST_F(RobotSettings, QuickPlaySeatsTheSettingsLevelAndPlaysToTheEnd) {
 
 TEST_F(RobotSettings, ThePrivateTableChoosesItsOwnRobots) {
   startInLobby();
-  gs().robotLevel = RobotLevel::Expert;
+  while (gs().robotLevel() != RobotLevel::Expert) gs().cycleRobotLevel();
   run("tap private\nwait 0.6\ntap robotsEasy\ntap seats3\nwait 0.6\ntap play\nuntil-screen Playing 10");
   EXPECT_EQ(state()["robots"]["table"], "Easy");
   EXPECT_EQ(state()["robots"]["seats"], platform::Json::array({"Player", "Easy", "Easy"}));
@@ -62,7 +62,7 @@ TEST_F(RobotSettings, TheHintRaisesTheExpertsCardOnlyOnThePlayersTurn) {
 
   stop();
   startInLobby();
-  gs().hints = true;
+  if (!gs().hintsOn()) gs().toggleHints();
   run("tap playNow\nuntil-screen Playing 10\nwait 2");
   // The deal is under way: no hint.
   EXPECT_FALSE(state()["match"].contains("hint"));

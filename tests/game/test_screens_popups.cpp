@@ -28,7 +28,7 @@ TEST_F(PopupTest, SettingsShowTheVersionAndFlipTheSwitches) {
   auto& s = *SettingUI::Inst;
   EXPECT_EQ(s.soundOnOff->picture(), s.sounds[0]);
   run("tap vibrate");
-  EXPECT_FALSE(gs().isVibrate);
+  EXPECT_FALSE(gs().vibrationOn());
   EXPECT_EQ(s.viabrateOnOff->picture(), s.sounds[1]);
   // Nothing is stored until the global save.
   EXPECT_FALSE(plat().prefs().hasKey("vibrate"));
@@ -41,10 +41,10 @@ TEST_F(PopupTest, TheClickPlaysWithTheSoundSettingBeforeThePress) {
   run("tap settings\nwait 0.6");
   const auto before = clicks();
   run("tap sound");
-  EXPECT_FALSE(gs().isSound);
+  EXPECT_FALSE(gs().soundOn());
   EXPECT_EQ(clicks(), before + 1);  // switching off still clicks
   run("tap sound");
-  EXPECT_TRUE(gs().isSound);
+  EXPECT_TRUE(gs().soundOn());
   EXPECT_EQ(clicks(), before + 1);  // switching on does not
   EXPECT_EQ(SettingUI::Inst->soundOnOff->picture(), SettingUI::Inst->sounds[0]);
 }

@@ -20,7 +20,7 @@ std::string wakeText(const platform::Platform::Wake& w) {
 
 TEST_F(StillScreens, TheHumansTurnTheSettingsOverItAndTheRulesAskForNoWake) {
   startInLobby();
-  gs().hints = true;
+  if (!gs().hintsOn()) gs().toggleHints();
   run("tap playNow\nuntil-screen Playing 10\nuntil-turn 60\nwait 1");
   ASSERT_TRUE(state()["match"].contains("hint")) << "the hint shows on the player's turn";
   EXPECT_EQ(wakeText(plat().nextWake()), "nothing") << "the player's turn";

@@ -67,8 +67,8 @@ TEST_F(GSStartUp, FirstRun) {
   EXPECT_TRUE(g.isFirstInQuest);
   EXPECT_TRUE(g.DailyQuests.empty());
   EXPECT_FLOAT_EQ(g.version, 0.0f);
-  EXPECT_TRUE(g.isSound);
-  EXPECT_TRUE(g.isVibrate);
+  EXPECT_TRUE(g.soundOn());
+  EXPECT_TRUE(g.vibrationOn());
   EXPECT_EQ(g.session, GameSession::None);
   EXPECT_EQ(g.OriginalCard.size(), 52u);
   EXPECT_EQ(g.OneDeckCard, g.OriginalCard);
@@ -153,12 +153,12 @@ TEST_F(GSStartUp, AddRobotTwiceGivesEveryRobotTwice) {
 TEST_F(GSStartUp, SoundSwitch) {
   store([](platform::Prefs& p) { p.setInt("sound", 0); p.setInt("vibrate", 0); });
   GS& g = start();
-  EXPECT_FALSE(g.isSound);
-  EXPECT_FALSE(g.isVibrate);
+  EXPECT_FALSE(g.soundOn());
+  EXPECT_FALSE(g.vibrationOn());
   for (int id : {0, 1, 2}) g.PlaySFX(id);
   EXPECT_EQ(audio->playedCount(), 0);
 
-  g.isSound = true;
+  if (!g.soundOn()) g.toggleSound();
   g.PlaySFX(1);
   EXPECT_EQ(audio->playedCount(), 1);
   EXPECT_EQ(audio->lastPlayedName(), "sfx_1");
@@ -286,8 +286,8 @@ TEST_F(GSStartUp, SaveAndRestartGiveTheSameState) {
   quest.questType = QuestType::WonGame;
   quest.AchievedValue = 4;
   g.DailyQuests = {quest};
-  g.isSound = false;
-  g.isVibrate = false;
+  if (g.soundOn()) g.toggleSound();
+  if (g.vibrationOn()) g.toggleVibration();
   const std::string profileText = profileToText(g._profileInfo);
   g.SaveData();
   EXPECT_FALSE(prefs->unsaved());
@@ -300,8 +300,8 @@ TEST_F(GSStartUp, SaveAndRestartGiveTheSameState) {
   ASSERT_EQ(again.DailyQuests.size(), 1u);
   EXPECT_EQ(again.DailyQuests[0], quest);
   EXPECT_TRUE(again.mileStoneQuests.empty());
-  EXPECT_FALSE(again.isSound);
-  EXPECT_FALSE(again.isVibrate);
+  EXPECT_FALSE(again.soundOn());
+  EXPECT_FALSE(again.vibrationOn());
   EXPECT_FLOAT_EQ(again.version, 1.0f);
   EXPECT_EQ(prefs->getString("version"), "1.0");
   EXPECT_EQ(prefs->getString("currentLevel"), "12");
@@ -320,7 +320,7 @@ TEST_F(GSStartUp, SaveReplacesTheWholeStoreInOneStep) {
   g._profileInfo.myInfo->chip = 2222;
   g.currentLevel = 4;
   g.CurrentLevelChips = 99;
-  g.isSound = false;
+  if (g.soundOn()) g.toggleSound();
   g.SaveData();
   // Exactly one replacement: the kept copy is the complete previous save, not
   // a mix with some of the new keys.
