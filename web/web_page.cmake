@@ -9,7 +9,7 @@ endif()
 
 # A page cannot open a library at run time: libjpeg and libcrypto are linked in.
 target_link_libraries(thola_platform PUBLIC JPEG::JPEG)
-target_link_libraries(thola_state PUBLIC OpenSSL::Crypto)
+target_link_libraries(thola_services PUBLIC OpenSSL::Crypto)
 
 add_executable(thola_web app/web_main.cpp)
 target_link_libraries(thola_web PRIVATE thola_app)

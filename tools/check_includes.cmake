@@ -1,0 +1,35 @@
+# Fails when an include of the game's sources would reach past its layer's include root: every
+# quoted include names its file from the source root ("state/gs.h", its first folder one of the
+# game's top folders) or is a bare name of the including file's own folder; none holds "..",
+# starts with "/", or names a subfolder of its own folder ("ui/card_cell.h" from cards/).
+#   cmake -DFILES=<a file listing the sources, one a line> -DSOURCE_DIR=<the source root> -P check_includes.cmake
+cmake_minimum_required(VERSION 3.20)
+set(tops platform cards data state services screens progression match lobby app)
+file(STRINGS ${FILES} sources)
+set(bad)
+foreach(source ${sources})
+  if(NOT EXISTS ${source})
+    continue()  # removed since the list was written: the next configure drops it
+  endif()
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" name "${line}")
+    set(wrong FALSE)
+    if(name MATCHES "\\.\\." OR name MATCHES "^/")
+      set(wrong TRUE)
+    elseif(name MATCHES "/")
+      string(REGEX REPLACE "/.*" "" first "${name}")
+      if(NOT first IN_LIST tops)
+        set(wrong TRUE)
+      endif()
+    endif()
+    if(wrong)
+      file(RELATIVE_PATH where ${SOURCE_DIR} ${source})
+      list(APPEND bad "${where}: #include \"${name}\"")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  string(REPLACE ";" "\n  " text "${bad}")
+  message(FATAL_ERROR "An include must name its file from the source root (such as \"state/gs.h\"):\n  ${text}")
+endif()
