@@ -63,7 +63,6 @@ class GameApp {
     return *localStore_;
   }
   bool storeStarted() const { return purchases_ != nullptr; }
-  FacebookadsManager& adverts() { return *adverts_; }
   PromotionService& promotions() { return *promotions_; }
 
   // The window's loop, or the short virtual run of a headless start; the exit status.

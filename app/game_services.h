@@ -29,7 +29,6 @@ class GameServices {
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
 
-  analytics::LocalAnalytics& analyticsService() { return *analyticsService_; }
   AnalyticsInit& analytics() { return *analytics_; }
   games::LocalGamesService& gamesService() { return *gamesService_; }
   LeaderboardManager& leaderboard() { return *leaderboard_; }

@@ -69,7 +69,6 @@ class ScriptRunner {
 
   void addCommand(std::string name, Command command);
   void addStateField(std::string name, StateField field);
-  bool hasCommand(const std::string& name) const { return commands_.count(name) > 0; }
 
   // Runs every line; 0 when all ran through (or "quit"), 1 on the first
   // failure, 2 when that failure is a bad value written in the script.

@@ -52,7 +52,6 @@ inline constexpr int32_t kDeckSize = 52;
 inline constexpr int32_t kSuitCount = 4;
 inline constexpr int32_t kLowestValue = 2;
 inline constexpr int32_t kHighestValue = 14;
-inline constexpr std::string_view kOpeningCardName = "K-14";
 
 // The 52 names in canonical order: S-2..S-14, F-2..F-14, L-2..L-14, K-2..K-14.
 const std::array<std::string_view, kDeckSize>& CardNames();

@@ -64,7 +64,6 @@ class Input {
   void key(Key key);
   // A key that does the same on every screen, before anything else sees it (F1).
   void setShortcut(Key key, std::function<void()> fn);
-  KeyFocus& keyFocus() { return keyFocus_; }
   // The mouse moved to `world` with no button held: the element a press there
   // would reach is hovered (Element::onHoverChanged); pointerLeft: none is.
   void hover(Vec2 world);

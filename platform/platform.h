@@ -133,7 +133,6 @@ class Platform {
     bool network = false;
   };
   Wake nextWake() const;
-  void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
   // Lifecycle listeners; the id removes one.

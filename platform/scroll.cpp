@@ -131,7 +131,6 @@ bool ScrollView::moveContent(Vec2 p) {
   const Vec2 before = content_->position();
   content_->setPosition(clampContent(p));
   if (content_->position() == before) return false;
-  if (auto fn = onScroll_) fn(normalizedPosition());
   return true;
 }
 

@@ -59,7 +59,6 @@ class ScrollView : public Element {
   Vec2 normalizedPosition() const;
   void setNormalizedPosition(Vec2 position);
   // Runs when a drag (not setNormalizedPosition) moves the content.
-  void setOnScroll(std::function<void(Vec2)> fn) { onScroll_ = std::move(fn); }
 
   // Design units one notch of the wheel moves the content.
   static constexpr float kWheelStep = 90;
@@ -90,7 +89,6 @@ class ScrollView : public Element {
   // The drag's last two samples (local position, real time): the release speed.
   Vec2 lastAt_, prevAt_;
   double lastTime_ = 0, prevTime_ = 0;
-  std::function<void(Vec2)> onScroll_;
 };
 
 }  // namespace platform

@@ -59,7 +59,6 @@ constexpr platform::Color kOutline = platform::Color::rgba8(40, 22, 6, 220);
 constexpr platform::Color kFelt = platform::Color::rgba8(18, 92, 58);
 constexpr platform::Color kFeltDark = platform::Color::rgba8(10, 52, 34);
 constexpr platform::Color kRed = platform::Color::rgba8(214, 52, 46);
-constexpr platform::Color kGreen = platform::Color::rgba8(86, 200, 96);
 constexpr platform::Color kBackdrop = platform::Color::rgba8(4, 10, 8, 185);
 constexpr platform::Color kBar = platform::Color::rgba8(10, 20, 16, 210);
 }  // namespace palette

@@ -93,7 +93,6 @@ class CardDistribution : public platform::Element {
   void setUserDealCard();
   void SetPosition();
   void StartFirstTurn();
-  void onFlipAnimation(CardCell& cell);
 
   // ---- trick play
   void UserThrowCard(CardCell& cell, int32_t id);

@@ -144,9 +144,3 @@ void CardDistribution::StartFirstTurn() {
   if (opening) UserThrowCard(*opening, turn.seat);
 }
 
-void CardDistribution::onFlipAnimation(CardCell& cell) {
-  cell.setPicture(cell.card().card_sprite);
-  const float z = cell.rotation();
-  cell.setRotation3({0, 90, z});
-  platform::rotate3To(cell, {0, 0, z}, platform::over(pace().flip));
-}

@@ -28,7 +28,6 @@ inline constexpr float kRibbonFaceCentre = 1;
 inline constexpr Color kWin = Color::rgba8(120, 235, 120);
 inline constexpr Color kLoss = Color::rgba8(255, 110, 96);
 inline constexpr Color kShadow = Color::rgba8(0, 0, 0, 150);
-inline constexpr Color kDim = Color::rgba8(0, 0, 0, 165);
 
 platform::Image& AddImage(platform::Element& parent, MatchArt& art, const std::string& picture, Vec2 size,
                           Vec2 position, std::string name = {});

@@ -26,7 +26,6 @@ class LevelUpPopup : public ui::PopupScreen {
   void DestroyScreen();
   // The lobby closes the screen this way too.
   void onCloseScreen() override { DestroyScreen(); }
-  bool collected() const { return collected_; }
 
   platform::Text* chipsText = nullptr;
   platform::Text* LevelText = nullptr;
