@@ -175,7 +175,8 @@ bool ScriptRunner::advanceUntil(const std::function<bool()>& done, double limitS
   if (p.realTimeLoop()) {
     // A window run: the real loop, on the real clock.
     const double until = p.scheduler().realTime() + limitSeconds;
-    p.runLoop([&] { return !done() && p.scheduler().realTime() < until - 1e-9; });
+    // What it waits for changes only in frames: a still screen sleeps until the limit.
+    p.runLoop([&] { return !done() && p.scheduler().realTime() < until - 1e-9; }, until);
     return done();
   }
   const long frames = std::lround(limitSeconds / kFrame);

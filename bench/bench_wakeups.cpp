@@ -1,186 +1,224 @@
-// Wake-ups a second of a still screen in a real window, against the floor (a
-// bare SDL2 window on the software renderer, bench_floor_window, waiting for
-// events): the context switches of every thread, from /proc/PID/task, over a
-// few seconds in which nothing moves and no sound plays.
-// The still screen: the lobby, reached from a fresh data folder through the
-// splash, with its decorations stopped (the rays' rotation and the shine
-// sweeps taken away, the timed bonus's countdown paused), and the sign-in
-// prompt of a first lobby open over it. The game runs in a child process of
-// its own (forked before anything opens), so nothing of this program is
-// counted; the window loop there waits for events as the game's own loop does.
-// The resting lobby as a player sees it (its decorations running) is counted
-// too, in the same rounds.
-// Sound: the environment's (without a device the audio subsystem closes),
-// and once more with SDL's dummy audio driver (a device that plays nothing).
-// Run it under Xvfb for a real X server:
-//   xvfb-run -a bench_wakeups [rounds] [seconds]
-#include <signal.h>
-#include <sys/wait.h>
+// Wake-ups a second and CPU of Thola's screens at rest in a real window, each
+// beside its references in the same run: the floor (a bare SDL2 window on
+// the software renderer waiting for events, bench_floor_window) and another
+// build of the game (today's, say main before a change, built in a folder of
+// its own) given with --reference. Every screen is reached the way a player
+// reaches it, by a script in a real window (`thola --window --script`, its
+// waits in real time) that ends in `state` and a long wait; from the state
+// line on (and a second more to settle) the bench counts for a few seconds:
+//   - wake-ups: the returns from SDL's event waits, that is the program's
+//     loop woken by a timer or an event, counted by the preloaded probe;
+//   - frames presented to the window;
+//   - context switches of every thread (each present adds about one: the
+//     loop waits for the X server's reply);
+//   - CPU, all threads, as a share of one core.
+// The screens: the resting lobby of a first start (the sign-in prompt over
+// it), the lobby after declining the prompt, the human's turn of a quick
+// play (Hints on) and the settings over that turn. Rounds run the programs
+// in turns. Sound is the environment's (set SDL_AUDIODRIVER=dummy for a
+// device that plays nothing).
+//   xvfb-run -a bench_wakeups [--reference THOLA] [rounds] [seconds]
+#include <sys/mman.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <set>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
-#include "bench_lobby.h"
-#include "bench_options.h"
 #include "child_process.h"
-#include "lobby/rotate.h"
-#include "lobby/shine.h"
-#include "platform/platform.h"
-#include "platform/scene.h"
-#include "progression/timer_controller.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void stopDecorations(platform::Element& e, std::vector<platform::Element*>& shines) {
-  if (auto* rotate = dynamic_cast<Rotate*>(&e)) rotate->setEnabled(false);
-  if (dynamic_cast<ShineAnimation*>(&e)) shines.push_back(&e);
-  for (const auto& child : e.children()) stopDecorations(*child, shines);
-}
+struct Screen {
+  const char* name;
+  const char* aim;
+  std::string script;
+};
 
-// The child: the game to a still lobby, one byte on `ready`, then the window
-// loop with nothing to end it (the parent kills the process).
-[[noreturn]] void runStillGame(int ready, const fs::path& data, bool stop) {
-  auto options = BenchOptions(platform::PlatformOptions::Backend::Window, data);
-  options.sound = true;
-  GameApp app(options);
-  auto& p = app.platform();
-  p.runLoop(UntilLobbyStood(p, 1.0));
-  if (p.screens().current() != "Dashboard") _exit(3);
-  if (stop) {
-    std::vector<platform::Element*> shines;
-    stopDecorations(p.scene().root(), shines);
-    for (auto* shine : shines) shine->destroy();
-    if (TimerController::Inst) TimerController::Inst->OnApplicationPause(true);
-  }
-  // A second for the last changes to be drawn, then still.
-  using Clock = std::chrono::steady_clock;
-  const auto stopped = Clock::now();
-  p.runLoop([&] { return Clock::now() - stopped < std::chrono::seconds(1); });
-  const char byte = 1;
-  if (write(ready, &byte, 1) != 1) _exit(4);
-  p.runLoop({});
-  _exit(0);
+const std::string kDeclinePrompt = "until-screen Dashboard\nuntil \"Sign in with\" 10\ntap gcancel\nwait 0.6\n";
+const std::string kToTheTurn = kDeclinePrompt +
+                               "tap settings\nwait 1\ntap hints\nwait 0.5\nback\nwait 1\n"
+                               "tap playNow\nuntil-turn 60\nwait 1\n";
+const std::string kThenRest = "state\nwait 86400\n";
+
+std::vector<Screen> screens() {
+  return {
+      {"resting lobby, first start (sign-in prompt over it)", "<= 16 wake-ups, <= 0.5 % CPU",
+       "until-screen Dashboard\nuntil \"Sign in with\" 10\nwait 1\n" + kThenRest},
+      {"resting lobby, prompt declined", "<= 16 wake-ups, <= 0.5 % CPU", kDeclinePrompt + "wait 1\n" + kThenRest},
+      {"human's turn, quick play, Hints on", "< 1 % CPU, wake-ups for what moves (nothing)", kToTheTurn + kThenRest},
+      {"settings over the human's turn", "0 wake-ups", kToTheTurn + "tap settings\nwait 1\n" + kThenRest},
+  };
 }
 
 struct Sample {
-  double perSecond = -1;
-  std::set<std::string> threads;
+  double wakes = 0, presents = 0, switches = 0, cpu = 0;  // a second; cpu in % of a core
+  bool ok = false;
 };
 
-Sample countFor(pid_t pid, double seconds) {
-  const auto t0 = std::chrono::steady_clock::now();
-  const bench::SwitchCount c = bench::countSwitches(pid, seconds);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  return {static_cast<double>(c.switches) / wall, c.threads};
-}
-
-std::string names(const std::set<std::string>& threads) {
-  std::string out;
-  for (const auto& t : threads) out += (out.empty() ? "" : ", ") + t;
-  return out.empty() ? "none" : out;
-}
-
-Sample gameSample(const bench::EnvChanges& env, double seconds, bool still = true) {
-  const auto data = fs::temp_directory_path() / ("thola-bench-wakeups-" + std::to_string(getpid()));
-  fs::remove_all(data);
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    for (const auto& [name, value] : env) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+// The probe's two shared counters: event waits returned, presents.
+class Counts {
+ public:
+  explicit Counts(const fs::path& file) : file_(file) {
+    std::ofstream(file_, std::ios::binary) << std::string(2 * sizeof(uint64_t), '\0');
+    if (FILE* f = std::fopen(file_.c_str(), "r+")) {
+      void* p = mmap(nullptr, 2 * sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fileno(f), 0);
+      std::fclose(f);
+      if (p != MAP_FAILED) counts_ = static_cast<std::atomic<uint64_t>*>(p);
     }
-    runStillGame(fds[1], data, still);
   }
-  close(fds[1]);
-  char byte = 0;
+  ~Counts() {
+    if (counts_) munmap(counts_, 2 * sizeof(uint64_t));
+    fs::remove(file_);
+  }
+  Counts(const Counts&) = delete;
+  Counts& operator=(const Counts&) = delete;
+  uint64_t wakes() const { return counts_ ? counts_[0].load() : 0; }
+  uint64_t presents() const { return counts_ ? counts_[1].load() : 0; }
+  const fs::path& file() const { return file_; }
+
+ private:
+  fs::path file_;
+  std::atomic<uint64_t>* counts_ = nullptr;
+};
+
+Sample measure(bench::Child& child, const Counts& counts, double seconds) {
   Sample s;
-  // The child's loop goes to sleep right after it signals (one switch, not a
-  // wake-up): the count starts a moment later.
-  if (read(fds[0], &byte, 1) == 1) {
-    bench::sleepSeconds(0.5);
-    s = countFor(pid, seconds);
-  } else {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::fprintf(stderr, "the game ended before a still lobby (status %d)\n", status);
-    close(fds[0]);
-    fs::remove_all(data);
-    return s;
-  }
-  close(fds[0]);
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  fs::remove_all(data);
+  const pid_t pid = child.pid();
+  const uint64_t w0 = counts.wakes(), p0 = counts.presents();
+  const double cpu0 = bench::cpuSeconds(pid);
+  const long long t0 = bench::monotonicNs();
+  const bench::SwitchCount c = bench::countSwitches(pid, seconds);
+  const double wall = static_cast<double>(bench::monotonicNs() - t0) / 1e9;
+  s.wakes = static_cast<double>(counts.wakes() - w0) / wall;
+  s.presents = static_cast<double>(counts.presents() - p0) / wall;
+  s.switches = static_cast<double>(c.switches) / wall;
+  s.cpu = 100.0 * (bench::cpuSeconds(pid) - cpu0) / wall;
+  s.ok = child.running();
   return s;
 }
 
-Sample floorSample(const bench::EnvChanges& env, double seconds) {
-  bench::Child floor({THOLA_FLOOR_BINARY, "600"}, env, false);
+// Waits for the script's `state` line (a line that starts a JSON object).
+bool reachedState(const fs::path& out, bench::Child& child, double limit) {
+  const long long end = bench::monotonicNs() + static_cast<long long>(limit * 1e9);
+  while (bench::monotonicNs() < end) {
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] == '{') return true;
+    if (waitpid(child.pid(), nullptr, WNOHANG) != 0) return false;
+    bench::sleepSeconds(0.1);
+  }
+  return false;
+}
+
+Sample gameSample(const std::string& binary, const Screen& screen, double seconds, int run) {
+  const fs::path dir = fs::temp_directory_path() / ("thola-bench-wakeups-" + std::to_string(getpid()) + "-" +
+                                                   std::to_string(run));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path script = dir / "rest.txt", out = dir / "out.txt";
+  std::ofstream(script) << screen.script;
+  Sample s;
+  {
+    Counts counts(dir / "counts");
+    bench::Child child({binary, "--window", "--seed", "7", "--now", "2026-03-14 09:00:00", "--data-dir",
+                        (dir / "data").string(), "--cloud-dir", (dir / "cloud").string(), "--script", script.string()},
+                       {{"THOLA_PROBE_COUNTS", counts.file().string()}}, false, out.string());
+    if (reachedState(out, child, 90)) {
+      bench::sleepSeconds(1.0);
+      s = measure(child, counts, seconds);
+    } else {
+      std::fprintf(stderr, "%s did not reach \"%s\"\n", binary.c_str(), screen.name);
+    }
+  }
+  fs::remove_all(dir);
+  return s;
+}
+
+Sample floorSample(double seconds, int run) {
+  Counts counts(fs::temp_directory_path() / ("thola-bench-wakeups-floor-" + std::to_string(getpid()) + "-" +
+                                             std::to_string(run)));
+  bench::Child floor({THOLA_FLOOR_BINARY, "600"}, {{"THOLA_PROBE_COUNTS", counts.file().string()}}, false);
   bench::sleepSeconds(1.5);  // open, presented, waiting
-  return countFor(floor.pid(), seconds);
+  return measure(floor, counts, seconds);
+}
+
+struct Column {
+  std::vector<double> wakes, presents, switches, cpu;
+  int failed = 0;
+  void add(const Sample& s) {
+    if (!s.ok) {
+      ++failed;
+      return;
+    }
+    wakes.push_back(s.wakes);
+    presents.push_back(s.presents);
+    switches.push_back(s.switches);
+    cpu.push_back(s.cpu);
+  }
+};
+
+void printRow(const char* who, const Column& c) {
+  std::printf("    %-24s wake-ups %s   frames %s   switches %s   CPU %s %%%s\n", who,
+              bench::spreadText(bench::spread(c.wakes), "%.2f").c_str(),
+              bench::spreadText(bench::spread(c.presents), "%.2f").c_str(),
+              bench::spreadText(bench::spread(c.switches), "%.1f").c_str(),
+              bench::spreadText(bench::spread(c.cpu), "%.2f").c_str(),
+              c.failed ? (" (" + std::to_string(c.failed) + " runs failed)").c_str() : "");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  const double seconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 5.0;
-  UseDummyVideoWithoutDisplay();
-  const char* display = std::getenv("DISPLAY");
-  const char* video = std::getenv("SDL_VIDEODRIVER");
+  std::string reference;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc) reference = argv[++i];
+    else args.push_back(argv[i]);
+  }
+  const int rounds = !args.empty() ? std::max(1, std::atoi(args[0].c_str())) : 3;
+  const double seconds = args.size() > 1 ? std::max(1.0, std::atof(args[1].c_str())) : 8.0;
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr, "bench_wakeups needs an X display: run it under xvfb-run -a\n");
+    return 2;
+  }
   const char* audio = std::getenv("SDL_AUDIODRIVER");
-  std::printf("wake-ups a second of the lobby under the sign-in prompt: still (decorations stopped) and resting\n"
-              "(as it is: the rays, the shines, the countdown), against a bare SDL window,\n"
-              "%s, %d interleaved rounds of %.0f s (min / median / max), every thread counted\n",
-              video ? (std::string("SDL_VIDEODRIVER=") + video).c_str()
-                    : (std::string("x11 window on DISPLAY=") + (display ? display : "?")).c_str(),
-              rounds, seconds);
-  struct Sound {
-    std::string name;
-    bench::EnvChanges env;
-  };
-  const std::vector<Sound> sounds = {
-      {std::string("sound as the environment gives it (SDL_AUDIODRIVER=") + (audio ? audio : "unset") + ")", {}},
-      {"SDL_AUDIODRIVER=dummy (a sound device that plays nothing)", {{"SDL_AUDIODRIVER", "dummy"}}},
-  };
-  bool failed = false;
-  for (const Sound& sound : sounds) {
-    // The floor, the still screen and the resting lobby as it is, in turns.
-    std::vector<double> counts[3];
-    std::set<std::string> threads[3];
-    for (int round = 0; round < rounds; ++round) {
-      for (int k = 0; k < 3; ++k) {
-        const int who = (round + k) % 3;
-        const Sample s = who == 0 ? floorSample(sound.env, seconds) : gameSample(sound.env, seconds, who == 1);
-        if (s.perSecond < 0) {
-          failed = true;
-          continue;
-        }
-        counts[who].push_back(s.perSecond);
-        threads[who].insert(s.threads.begin(), s.threads.end());
+  std::printf("wake-ups a second (the loop woken from its wait), frames presented, context switches of every\n"
+              "thread (a second) and CPU (%% of a core) of screens at rest in a real window on DISPLAY=%s,\n"
+              "SDL_AUDIODRIVER=%s; %d interleaved rounds of %.0f s (min / median / max)\n",
+              std::getenv("DISPLAY"), audio ? audio : "unset", rounds, seconds);
+  const std::vector<Screen> all = screens();
+  Column floor;
+  std::vector<Column> game(all.size()), before(all.size());
+  int run = 0;
+  for (int round = 0; round < rounds; ++round) {
+    floor.add(floorSample(seconds, run++));
+    for (size_t k = 0; k < all.size(); ++k) {
+      // The two builds in turns, the first one changing each round.
+      for (int turn = 0; turn < 2; ++turn) {
+        const bool ours = ((round + turn) % 2 == 0);
+        if (!ours && reference.empty()) continue;
+        const Sample s = gameSample(ours ? THOLA_BINARY : reference, all[k], seconds, run++);
+        (ours ? game : before)[k].add(s);
       }
     }
-    std::printf("  %s\n", sound.name.c_str());
-    std::printf("    floor (bare SDL window):       %s a second (threads: %s)\n",
-                bench::spreadText(bench::spread(counts[0]), "%.2f").c_str(), names(threads[0]).c_str());
-    std::printf("    the lobby, decorations stopped: %s a second (threads: %s) (aim 0)\n",
-                bench::spreadText(bench::spread(counts[1]), "%.2f").c_str(), names(threads[1]).c_str());
-    std::printf("    the resting lobby as it is:    %s a second (threads: %s) (aim <= 16)\n",
-                bench::spreadText(bench::spread(counts[2]), "%.2f").c_str(), names(threads[2]).c_str());
   }
-  if (failed) std::printf("some runs did not reach the still lobby\n");
+  printRow("floor (bare SDL window)", floor);
+  bool failed = floor.failed > 0;
+  for (size_t k = 0; k < all.size(); ++k) {
+    std::printf("  %s (aim %s)\n", all[k].name, all[k].aim);
+    if (!reference.empty()) printRow("reference build", before[k]);
+    printRow("this build", game[k]);
+    failed = failed || game[k].failed > 0 || before[k].failed > 0;
+  }
+  if (reference.empty()) std::printf("(no --reference build given)\n");
   return failed ? 1 : 0;
 }

@@ -45,10 +45,12 @@ using EnvChanges = std::map<std::string, std::optional<std::string>>;
 
 class Child {
  public:
-  // Starts `argv` with this process's environment changed by `env`, stdout and
-  // stderr to /dev/null, and the probe preloaded (reporting on a pipe; with
-  // `exitAtFirstFrame` the child ends right after its first present).
-  Child(const std::vector<std::string>& argv, const EnvChanges& env, bool exitAtFirstFrame) {
+  // Starts `argv` with this process's environment changed by `env`, stdout
+  // (to `stdoutFile` when given) and stderr to /dev/null, and the probe
+  // preloaded (reporting on a pipe; with `exitAtFirstFrame` the child ends
+  // right after its first present).
+  Child(const std::vector<std::string>& argv, const EnvChanges& env, bool exitAtFirstFrame,
+        const std::string& stdoutFile = "/dev/null") {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;  // dup2 below clears it on fd 3
     EnvChanges all = env;
@@ -70,7 +72,7 @@ class Child {
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
     started_ = monotonicNs();
@@ -188,6 +190,23 @@ inline SwitchCount countSwitches(pid_t pid, double seconds) {
     sample(false);
   }
   return out;
+}
+
+// CPU seconds so far of every thread of `pid` (the scheduler's nanosecond
+// count, finer than the process's clock ticks).
+inline double cpuSeconds(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  long long ns = 0;
+  if (DIR* dir = opendir(tasks.c_str())) {
+    while (dirent* e = readdir(dir)) {
+      if (e->d_name[0] == '.') continue;
+      std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
+      long long run = 0;
+      if (in >> run) ns += run;
+    }
+    closedir(dir);
+  }
+  return static_cast<double>(ns) / 1e9;
 }
 
 inline int threadCount(pid_t pid) {

@@ -1,6 +1,7 @@
 // The lobby's bottom bar: the timed bonus button with its countdown, Hi-Lo,
 // quests with their badge, sharing and the maker's other games.
 #include "lobby/dashboard.h"
+#include "lobby/decoration_step.h"
 #include "lobby/rotate.h"
 #include "lobby/rotate_frames.h"
 #include "lobby/shine.h"
@@ -54,9 +55,9 @@ void Dashboard::buildBottomBar() {
   turning.setPosition({-76, 4});
   bonusRotateObj = &turning;
   // Soft rays turning at 30 degrees a second read as smooth at about 15
-  // steps a second: one step for each frame.
+  // steps a second: one step of the decorations for each frame.
   constexpr float kRaySpeed = 0.3f;
-  Rotate::Attach(turning, kRaySpeed, turning.frameStep() / (kRaySpeed * 100));
+  Rotate::Attach(turning, kRaySpeed, kDecorationStep);
   glowObj = &ui::MakePicture(holder, "glowObj", "ui/glow", {300, 150});
   glowObj->setActive(false);
   bonusBtn = &holder.add<platform::Button>("bonus");

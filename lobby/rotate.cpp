@@ -27,7 +27,12 @@ void Rotate::setEnabled(bool enabled) {
     return;
   }
   lastTime_ = scheduler().now(platform::TimeKind::Game);
-  every(interval, [this] { Update(); }, platform::TimeKind::Game, kTask);
+  // A stepped one steps on the clock's whole steps, with the other stepped decorations.
+  if (interval > 0) {
+    everyStep(interval, [this] { Update(); }, platform::TimeKind::Game, kTask);
+  } else {
+    every(0, [this] { Update(); }, platform::TimeKind::Game, kTask);
+  }
 }
 
 void Rotate::Update() {

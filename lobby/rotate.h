@@ -2,7 +2,8 @@
 // speed x 100 degrees a second (frame time, game time). It is a child of that
 // element, so it dies with it; disabled, it schedules nothing at all, so a
 // hidden decoration costs no frames. A slow decoration may step less often
-// than every frame (`interval` seconds), which costs fewer redraws.
+// than every frame (`interval` seconds), which costs fewer redraws: at the
+// clock's whole multiples of it, so stepped decorations share their frames.
 #pragma once
 
 #include "platform/element.h"

@@ -197,7 +197,7 @@ int Platform::run(const std::function<bool()>& keepGoing) {
   return 0;
 }
 
-void Platform::runLoop(const std::function<bool()>& keepGoing) {
+void Platform::runLoop(const std::function<bool()>& keepGoing, std::optional<double> until) {
   if (!realTimeLoop()) {
     while (!quitRequested_ && (!keepGoing || keepGoing())) step(kFrameSeconds);
     return;
@@ -223,7 +223,8 @@ void Platform::runLoop(const std::function<bool()>& keepGoing) {
     const Wake next = nextWake();
     const std::optional<double> due = next.timerIn;
     const double worked = clock.now() - start;
-    double wait = keepGoing ? kMaxIdleWait : -1.0;
+    const double cap = until ? std::max(0.0, *until - scheduler_.realTime()) : kMaxIdleWait;
+    double wait = keepGoing ? cap : -1.0;
     if (next.frame) {
       // Animated frames keep to a fixed schedule: a wake-up a little late
       // (the event wait counts whole milliseconds) shortens the next wait,
@@ -239,7 +240,7 @@ void Platform::runLoop(const std::function<bool()>& keepGoing) {
     } else {
       deadline = 0;
       ++stats_.stillWaits;
-      if (due) wait = keepGoing ? std::min(*due, kMaxIdleWait) : *due;
+      if (due) wait = keepGoing ? std::min(*due, cap) : *due;
     }
     if (next.network) wait = wait < 0 ? kHttpIdleWait : std::min(wait, kHttpIdleWait);
     planned = wait < 0 ? std::numeric_limits<double>::infinity() : worked + wait;

@@ -114,8 +114,11 @@ class Platform {
   int run(const std::function<bool()>& keepGoing = {});
   // The same loop on the real clock without the quit at the end: a window
   // script runs it piece by piece. Headless and offscreen runs with no loop
-  // clock of their own step 1/60 s frames instead.
-  void runLoop(const std::function<bool()>& keepGoing);
+  // clock of their own step 1/60 s frames instead. With `until` (a moment
+  // of the scheduler's real time) keepGoing only follows what frames
+  // change: a still screen then sleeps until that moment instead of waking
+  // every kMaxIdleWait to ask it.
+  void runLoop(const std::function<bool()>& keepGoing, std::optional<double> until = std::nullopt);
   // One frame of a loop someone else drives (the browser's frames): the time since the
   // last such frame, a stall beyond a frame (a hidden tab gets none) counted as kMaxStall.
   void stepRealTime();

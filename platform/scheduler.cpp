@@ -13,6 +13,8 @@ struct Scheduler::Body {
   TimeKind time = TimeKind::Game;
   bool wakes = true;      // a real-time loop makes a frame for it
   bool frameEnd = false;  // a repeat run after all other work of each frame
+  bool onSteps = false;   // a repeat due at step x interval on its clock
+  double step = 0;
 
   // Delay and Repeat.
   double due = 0;
@@ -196,15 +198,21 @@ TaskId Scheduler::addDelay(OwnerId owner, double seconds, std::function<void()> 
 }
 
 TaskId Scheduler::addRepeat(OwnerId owner, double interval, std::function<void()> fn, TimeKind time,
-                            std::string name) {
+                            std::string name, bool onSteps) {
   assert(fn && "every(): no function given");
   assert(std::isfinite(interval) && interval >= 0 && "every(): the interval must be finite and >= 0");
-  const double due = now(time) + interval;
   const uint32_t index = allocSlot(owner, Kind::Repeat, std::move(name));
   Body& body = *slots_[index].body;
   body.time = time;
-  body.due = due;
   body.interval = interval;
+  body.onSteps = onSteps && interval > 0;
+  if (body.onSteps) {
+    // The first whole step after now.
+    body.step = std::floor((now(time) + kTimeEpsilon) / interval) + 1;
+    body.due = body.step * interval;
+  } else {
+    body.due = now(time) + interval;
+  }
   body.fn = std::move(fn);
   return {index, slots_[index].generation};
 }
@@ -427,14 +435,17 @@ void Scheduler::stepRepeat(uint32_t index) {
   for (int calls = 0; body.due <= clock + kTimeEpsilon; ++calls) {
     if (calls == kMaxRepeatsPerFrame) {
       // Far behind (a long stall): drop the missed calls, keep the phase.
-      body.due += std::ceil((clock + kTimeEpsilon - body.due) / body.interval) * body.interval;
+      const double missed = std::ceil((clock + kTimeEpsilon - body.due) / body.interval);
+      body.step += missed;
+      body.due = body.onSteps ? body.step * body.interval : body.due + missed * body.interval;
       break;
     }
     nowStack_.push_back(momentAt(body.time, body.due));
     body.fn();
     nowStack_.pop_back();
     if (slots_[index].state != State::Active) return;
-    body.due += body.interval;
+    body.step += 1;
+    body.due = body.onSteps ? body.step * body.interval : body.due + body.interval;
   }
 }
 

@@ -18,6 +18,8 @@
 //   - A repeating call with an interval fires once per interval passed (at most
 //     kMaxRepeatsPerFrame times in one frame, then its phase is kept); an
 //     interval of 0 means once per frame.
+//   - A repeating call on steps fires at the whole multiples of its interval
+//     on its clock: calls of one interval fall due together, in one frame.
 //   - An end-of-frame call runs after all other work of every frame there is,
 //     and never asks a real-time loop for a frame of its own: it follows
 //     what the frame's other work changed.
@@ -121,7 +123,7 @@ class Scheduler {
   TaskId addDelay(OwnerId owner, double seconds, std::function<void()> fn, TimeKind time,
                   std::string name);
   TaskId addRepeat(OwnerId owner, double interval, std::function<void()> fn, TimeKind time,
-                   std::string name);
+                   std::string name, bool onSteps = false);
   TaskId addFrameEnd(OwnerId owner, std::function<void()> fn, std::string name);
   void setWakes(OwnerId owner, TaskId id, bool wakes);
   TweenId addTween(OwnerId owner, TweenSpec spec);

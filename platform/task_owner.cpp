@@ -16,6 +16,10 @@ TaskId TaskOwner::every(double interval, std::function<void()> fn, TimeKind time
   return scheduler_.addRepeat(id_, interval, std::move(fn), time, std::move(name));
 }
 
+TaskId TaskOwner::everyStep(double interval, std::function<void()> fn, TimeKind time, std::string name) {
+  return scheduler_.addRepeat(id_, interval, std::move(fn), time, std::move(name), true);
+}
+
 TaskId TaskOwner::atFrameEnd(std::function<void()> fn, std::string name) {
   return scheduler_.addFrameEnd(id_, std::move(fn), std::move(name));
 }

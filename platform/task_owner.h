@@ -30,6 +30,11 @@ class TaskOwner {
   // Calls fn every `interval` seconds (0: every frame) until cancelled.
   TaskId every(double interval, std::function<void()> fn, TimeKind time = TimeKind::Game,
                std::string name = {});
+  // Calls fn at every whole multiple of `interval` on the clock (the first
+  // one after now) until cancelled: work stepping at one interval steps in
+  // the same frames, so a real-time loop wakes once for all of it.
+  TaskId everyStep(double interval, std::function<void()> fn, TimeKind time = TimeKind::Game,
+                   std::string name = {});
   // Calls fn at the end of every frame (and of each piece a long frame is cut
   // into), after all other work of it, until cancelled; it never asks a real-time loop for a frame of its own
   // (a check that follows what other work or input changed).

@@ -180,6 +180,36 @@ TEST_F(WindowLoop, ATaskThatDoesNotWakeRunsAtItsOwnTimeOnTheNextFrameMadeForAnyt
   }
 }
 
+TEST_F(WindowLoop, WithAnEndMomentAStillScreenSleepsUntilItInsteadOfAskingEveryFewSeconds) {
+  const size_t waitsBefore = fake->waits.size();
+  platform->runLoop([this] { return platform->scheduler().realTime() < 20.0; }, 20.0);
+  EXPECT_GE(platform->scheduler().realTime(), 20.0);
+  EXPECT_LE(fake->waits.size() - waitsBefore, 2u) << "one sleep to the end, not one every " << Platform::kMaxIdleWait << " s";
+  // Without one, the test is asked every kMaxIdleWait.
+  const size_t waitsAfter = fake->waits.size();
+  runUntilReal(40.0);
+  EXPECT_GE(fake->waits.size() - waitsAfter, 4u);
+}
+
+TEST_F(WindowLoop, StepsOfOneIntervalFallDueTogetherWhenEverTheyBegan) {
+  std::vector<double> a, b;  // the game times the calls belong to
+  const auto noteInto = [this](std::vector<double>& v) {
+    return [this, &v] { v.push_back(platform->scheduler().now(TimeKind::Game)); };
+  };
+  owner->after(0.03, [&] { owner->everyStep(0.1, noteInto(a)); });
+  owner->after(0.07, [&] { owner->everyStep(0.1, noteInto(b)); });
+  const size_t waitsBefore = fake->waits.size();
+  runUntilReal(2.0);
+  ASSERT_GE(a.size(), 19u);
+  ASSERT_GE(b.size(), 19u);
+  for (size_t i = 0; i < 19; ++i) {
+    EXPECT_NEAR(a[i], 0.1 * static_cast<double>(i + 1), 1e-9) << "on the clock's whole steps";
+    EXPECT_DOUBLE_EQ(a[i], b[i]);
+  }
+  // One wake a step for both (and the two starts).
+  EXPECT_LE(fake->waits.size() - waitsBefore, 24u);
+}
+
 TEST_F(WindowLoop, AnEndOfFrameCallFollowsEachFrameWithoutAskingForOne) {
   int calls = 0;
   uint64_t lateFrame = 0;
