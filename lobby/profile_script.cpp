@@ -25,10 +25,15 @@ namespace {
 
 constexpr Vec2 kBody{860, 540};
 constexpr float kLeftX = -250;
-constexpr float kRightX = 120;
+// The right column's rows share these edges: the name, chips, level, its bar
+// and the two statistics boxes start at the left one, and the bar, the
+// boxes and the Edit button end at the right one.
+constexpr float kColumnLeft = -80;
+constexpr float kColumnRight = 370;
+constexpr float kStatBoxWidth = 210;
 
 platform::Text& statBox(platform::Element& body, const char* name, const char* caption, Vec2 at) {
-  auto& box = ui::MakePanel(body, name, {210, 104}, ui::PanelStyle::Dark);
+  auto& box = ui::MakePanel(body, name, {kStatBoxWidth, 104}, ui::PanelStyle::Dark);
   box.setPosition(at);
   auto& label = ui::MakeLabel(box, caption, 19, pal::kMuted, true);
   label.setPosition({0, 24});
@@ -117,65 +122,69 @@ ProfileScript::ProfileScript(platform::Scene& scene) : PopupScreen(scene, "Profi
   NameText = &ui::MakeLabel(body, "", 36, pal::kCream, true);
   NameText->setName("NameText");
   NameText->setAlign(platform::TextAlign::Left);
-  NameText->setSize({340, 46});
+  NameText->setSize({320, 46});
   NameText->setEllipsis(true);
-  NameText->setPosition({kRightX - 30, 150});
+  NameText->setPosition({kColumnLeft + 160, 150});
   NameInput = &body.add<platform::TextInput>("nameField", 28);
-  NameInput->setSize({340, 54});
-  NameInput->setPosition({kRightX - 30, 150});
+  NameInput->setSize({320, 54});
+  NameInput->setPosition({kColumnLeft + 160, 150});
   NameInput->setMaxLength(16);
   NameInput->setPlaceholder("Your name");
   NameInput->setOnSubmit([this](const std::string&) {
     if (NameInput->active()) OnEditButtonClick("nameEdit");
   });
   auto& edit = ui::MakeButton(body, "editName", "Edit", ui::ButtonStyle::Gold, {110, 54});
-  edit.setPosition({kRightX + 210, 150});
+  edit.setPosition({kColumnRight - 55, 150});
   edit.setOnClick([this] { OnEditButtonClick("nameEdit"); });
   editButton_ = &edit;
   auto& save = ui::MakeButton(body, "save", "Save", ui::ButtonStyle::Green, {110, 54});
-  save.setPosition({kRightX + 210, 150});
+  save.setPosition({kColumnRight - 55, 150});
   save.setOnClick([this] { OnEditButtonClick("nameEdit"); });
   saveButton_ = &save;
 
   auto& coin = ui::MakePicture(body, "chipIcon", "ui/coin", {34, 34});
-  coin.setPosition({kRightX - 183, 92});
+  coin.setPosition({kColumnLeft + 17, 92});
   ChipsText = &ui::MakeLabel(body, "", 30, pal::kGold, true);
   ChipsText->setName("ChipsText");
   ChipsText->setAlign(platform::TextAlign::Left);
   ChipsText->setSize({300, 40});
-  ChipsText->setPosition({kRightX - 10, 92});
+  ChipsText->setPosition({kColumnLeft + 190, 92});
 
   auto& levelCaption = ui::MakeLabel(body, "LEVEL", 18, pal::kMuted, true);
   levelCaption.setAlign(platform::TextAlign::Left);
   levelCaption.setSize({100, 24});
-  levelCaption.setPosition({kRightX - 150, 40});
+  levelCaption.setName("levelCaption");
+  levelCaption.setPosition({kColumnLeft + 50, 40});
   levelText = &ui::MakeLabel(body, "1", 26, pal::kGold, true);
   levelText->setName("levelText");
   levelText->setAlign(platform::TextAlign::Left);
   levelText->setSize({80, 30});
-  levelText->setPosition({kRightX - 90, 40});
+  levelText->setPosition({kColumnLeft + 110, 40});
+  // Drawn at half scale, so its rim keeps the lobby bar's thickness.
+  const Vec2 barSize{(kColumnRight - kColumnLeft) * 2, 44};
+  const Vec2 barAt{(kColumnLeft + kColumnRight) / 2, 6};
   auto& frame = body.add<platform::Image>("progressFrame", ui::UiPicture(body, "ui/progress_frame"));
   frame.setBorders({24, 24, 24, 24});
-  frame.setSize({760, 44});
+  frame.setSize(barSize);
   frame.setScale(0.5f);
-  frame.setPosition({kRightX + 30, 6});
+  frame.setPosition(barAt);
   ProgressBar = &body.add<platform::Image>("ProgressBar", ui::UiPicture(body, "ui/progress_fill"));
   ProgressBar->setBorders({24, 24, 24, 24});
-  ProgressBar->setSize({760, 44});
+  ProgressBar->setSize(barSize);
   ProgressBar->setScale(0.5f);
-  ProgressBar->setPosition({kRightX + 30, 6});
+  ProgressBar->setPosition(barAt);
   ProgressBar->setFill(platform::Image::Fill::Horizontal);
 
-  GamePlayText = &statBox(body, "playedBox", "GAMES PLAYED", {kRightX - 85, -80});
+  GamePlayText = &statBox(body, "playedBox", "GAMES PLAYED", {kColumnLeft + kStatBoxWidth / 2, -80});
   GamePlayText->setName("GamePlayText");
-  GameWonText = &statBox(body, "wonBox", "GAMES WON", {kRightX + 145, -80});
+  GameWonText = &statBox(body, "wonBox", "GAMES WON", {kColumnRight - kStatBoxWidth / 2, -80});
   GameWonText->setName("GameWonText");
 
   auto& statistics = ui::MakeButton(body, "statistics", "Statistics", ui::ButtonStyle::Blue, {250, 64});
   statistics.setPosition({kLeftX, -kBody.y / 2 + 60});
   statistics.setOnClick([this](const std::string& n) { OnEditButtonClick(n); });
   auto& store = ui::MakeButton(body, "store", "Get More Chips", ui::ButtonStyle::Gold, {300, 68});
-  store.setPosition({kRightX + 30, -kBody.y / 2 + 60});
+  store.setPosition({(kColumnLeft + kColumnRight) / 2, -kBody.y / 2 + 60});
   store.setOnClick([this](const std::string& n) { OnEditButtonClick(n); });
 
   buildChooser();

@@ -160,6 +160,22 @@ TEST_F(GameProfile, TheGalleryOffersOnlyThePngPicturesItsTitleAsksFor) {
   EXPECT_EQ(offered, (std::vector<std::string>{"a.png", "d.PNG"}));
 }
 
+// The right column reads as one: its rows start at one left edge, and the
+// level bar, the statistics boxes and the Edit button end at one right edge.
+TEST_F(GameProfile, TheRightColumnsRowsShareTheirEdges) {
+  auto edges = [](const char* name) {
+    const auto* e = ProfileScript::Inst->find(name);
+    EXPECT_NE(e, nullptr) << name;
+    if (!e) return std::pair{0.0f, 0.0f};
+    return std::pair{e->localToWorld(e->size() * -0.5f).x, e->localToWorld(e->size() * 0.5f).x};
+  };
+  const float left = edges("NameText").first, right = edges("wonBox").second;
+  for (const char* name : {"chipIcon", "levelCaption", "progressFrame", "playedBox"})
+    EXPECT_NEAR(edges(name).first, left, 0.5f) << name;
+  for (const char* name : {"progressFrame", "editName"}) EXPECT_NEAR(edges(name).second, right, 0.5f) << name;
+  EXPECT_LE(edges("NameText").second, edges("editName").first - 10) << "the name keeps clear of its button";
+}
+
 TEST_F(GameProfile, TheCameraReportsNoneAndNothingChanges) {
   const auto before = gs().profile_pic;
   const auto bytesBefore = platform::readFile(gs().profilePicturePath());
