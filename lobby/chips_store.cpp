@@ -15,7 +15,9 @@ ChipsStoreScript* ChipsStoreScript::Inst = nullptr;
 
 namespace {
 
-constexpr float kGap = 10;
+constexpr float kGap = ChipsStoreScript::kRowGap;
+// An offer's badge keeps clear of the row above it.
+static_assert(StoreCell::kBadgeOverhang + 2 <= kGap);
 constexpr Vec2 kViewSize{StoreCell::kWidth + 20, 500};
 
 // The lobby's special-offer draw, once the lobby has one.

@@ -46,6 +46,8 @@ class ChipsStoreScript : public ui::PopupScreen {
   static constexpr platform::Vec2 kBody{980, 640};
   // Above this draw (0..99) a closing store runs the special-offer draw.
   static constexpr int32_t kOfferDrawAbove = 30;
+  // Between two rows of the list.
+  static constexpr float kRowGap = 10;
 
   explicit ChipsStoreScript(platform::Scene& scene);
   ~ChipsStoreScript() override;

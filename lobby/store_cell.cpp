@@ -15,6 +15,8 @@ namespace pal = ui::palette;
 
 namespace {
 
+constexpr float kBadgeHeight = 30;
+
 // The chip art grows with the pack.
 constexpr float kArtSize[] = {50, 58, 64, 70, 76};
 
@@ -52,10 +54,10 @@ StoreCell::StoreCell(platform::Scene& scene, int32_t skuIndex) : Button(scene, "
   _offerTag = &add<platform::Element>("_offerTag");
   badge_ = &_offerTag->add<platform::Element>("badge");
   auto& tag = badge_->add<platform::Image>("ribbon", nullptr, pal::kRed);
-  tag.setSize({160, 30});
+  tag.setSize({160, kBadgeHeight});
   tag.setCornerRadius(15);
   auto& tagText = ui::MakeLabel(*badge_, "SPECIAL OFFER", 16, pal::kWhite, true);
-  tagText.setSize({160, 30});
+  tagText.setSize({160, kBadgeHeight});
   was_ = &ui::MakeLabel(*_offerTag, "", 17, pal::kMuted);
   was_->setName("was");
   was_->setAlign(platform::TextAlign::Left);
@@ -89,7 +91,7 @@ void StoreCell::layout() {
   // The labels are left-aligned in rects centred on these points.
   amountLabel->setPosition({left + 120 + 150, offerShown() ? 4.0f : 9.0f});
   caption_->setPosition({left + 120 + 100, offerShown() ? -24.0f : -20.0f});
-  badge_->setPosition({left + 120 + 80, h / 2});
+  badge_->setPosition({left + 120 + 80, h / 2 + kBadgeOverhang - kBadgeHeight / 2});
   was_->setPosition({left + 200 + 110, -24});
   buy_->setPosition({kWidth / 2 - 120, 0});
 }

@@ -29,6 +29,9 @@ class StoreCell : public platform::Button {
   static constexpr float kWidth = 860;
   static constexpr float kHeight = 80;
   static constexpr float kOfferHeight = 95;
+  // The offer's badge sits on the row's top edge and reaches this far above
+  // it: less than the gap between rows, so it never covers the row above.
+  static constexpr float kBadgeOverhang = 7;
 
   // A cell for pack `skuIndex` (1..5); the offer is applied by ChipsStoreScript.
   StoreCell(platform::Scene& scene, int32_t skuIndex);

@@ -358,6 +358,14 @@ TEST_F(ChipStore, CellsShowLocalPricesChipsAndOffers) {
   EXPECT_EQ(store->_cellList[1]->amountLabel->text(), "250,000");
   EXPECT_EQ(store->_cellList[4]->amountLabel->text(), StoreAmountText(z[4]));
   EXPECT_EQ(store->_cellList[2]->_skuName, kPack3);
+  // The offer's badge sits on its row's top edge, clear of the row above.
+  const auto* ribbon = store->_cellList[1]->find("ribbon");
+  ASSERT_NE(ribbon, nullptr);
+  const float badgeTop = ribbon->localToWorld(ribbon->size() * 0.5f).y;
+  const float rowTop = store->_cellList[1]->localToWorld(store->_cellList[1]->size() * 0.5f).y;
+  const float aboveBottom = store->_cellList[0]->localToWorld(store->_cellList[0]->size() * -0.5f).y;
+  EXPECT_GT(badgeTop, rowTop);
+  EXPECT_LE(badgeTop, aboveBottom - 2) << "the badge covers the row above";
   // The same figures while the store is closed, as it would open.
   run("tap close\nwait 0.7");
   EXPECT_EQ(state()["store"]["amounts"], s["amounts"]);
