@@ -21,6 +21,10 @@ constexpr Vec2 kBody{1000, 520};
 constexpr Vec2 kList{900, 300};
 constexpr float kCellStep = MoregameCell::kSize.x + 24;
 constexpr float kIcon = 150;
+// The list's well sits midway between the caption and the popup's bottom edge.
+constexpr float kCaptionY = kBody.y / 2 - 92;
+constexpr float kCaptionHeight = 32;
+constexpr float kListY = (kCaptionY - kCaptionHeight / 2 - kBody.y / 2) / 2;
 
 }  // namespace
 
@@ -60,15 +64,16 @@ MoreGameUI::MoreGameUI(platform::Scene& scene) : PopupScreen(scene, "MoreGameUI"
   ui::MakePopupFrame(body, "More Games", 420);
   ui::MakeCornerClose(body, "close").setOnClick([this] { OnMoreGameCloseClick(); });
   auto& caption = ui::MakeLabel(body, "More card games from the makers of Thola", 24, pal::kMuted);
-  caption.setSize({800, 32});
-  caption.setPosition({0, kBody.y / 2 - 92});
+  caption.setName("caption");
+  caption.setSize({800, kCaptionHeight});
+  caption.setPosition({0, kCaptionY});
 
   auto& well = ui::MakePanel(body, "well", {kList.x + 28, kList.y + 28}, ui::PanelStyle::Dark);
-  well.setPosition({0, -20});
+  well.setPosition({0, kListY});
   well.setOpacity(0.55f);
   _moregamecellParent = &body.add<platform::ScrollView>("list");
   _moregamecellParent->setSize(kList);
-  _moregamecellParent->setPosition({0, -20});
+  _moregamecellParent->setPosition({0, kListY});
   layoutContent(GS::Inst->_moreGames.size());
   setOnBack([this] { OnMoreGameCloseClick(); });
 

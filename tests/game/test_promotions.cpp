@@ -85,6 +85,16 @@ TEST_F(Promotions, MoreGamesShowsEachGameWithItsIconAndOpensItsPage) {
   ASSERT_NE(MoreGameUI::Inst, nullptr);
   EXPECT_NE(findAs<MoregameCell>("game0"), nullptr);
   EXPECT_EQ(findAs<MoregameCell>("game3"), nullptr) << "the cells come 0.2 s apart";
+  {
+    // The list's well sits midway between the caption and the popup's bottom edge.
+    auto* body = MoreGameUI::Inst->_rect;
+    auto* well = body->find("well");
+    auto* caption = body->find("caption");
+    ASSERT_TRUE(well && caption);
+    const float above = (caption->position().y - caption->size().y / 2) - (well->position().y + well->size().y / 2);
+    const float below = (well->position().y - well->size().y / 2) + body->size().y / 2;
+    EXPECT_NEAR(above, below, 2) << "above " << above << ", below " << below;
+  }
   run("wait 0.8");
   ASSERT_TRUE(settle([this] {
     auto* cell = findAs<MoregameCell>("game3");
