@@ -97,7 +97,8 @@ void drawIllustration(platform::Element& art, int pageIndex) {
       const char* medals[] = {"ui/medal_1", "ui/medal_2", "ui/medal_loser"};
       const char* labels[] = {"1st: paid", "2nd: paid", "Most cards: loser"};
       for (int i = 0; i < 3; ++i) {
-        const float x = -130 + static_cast<float>(i) * 130;
+        // The row sits a little left of centre: the loser's caption is the longest.
+        const float x = -20 + static_cast<float>(i - 1) * 125;
         auto& m = ui::MakePicture(art, "medal", medals[i], {96, 96});
         m.setPosition({x, 50});
         caption(art, labels[i], {x, -20});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "cards/ui/rules_script.h"
 #include "game_harness.h"
@@ -161,6 +162,25 @@ TEST_F(RulesTest, EveryPageExplainsInWordsAndCards) {
   });
   for (const char* title : {"The Goal", "The Opening", "Follow Suit", "Thola!", "Winning"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title;
+}
+
+// Each caption under a page's picture fits inside the picture's felt, with room to spare.
+TEST_F(RulesTest, EveryCaptionFitsInsideItsPicture) {
+  RulesScript& r = open();
+  advance(0.6);
+  int captions = 0;
+  r.rendContainer->visit([&](platform::Element& e) {
+    if (e.name() != "felt") return;
+    const float half = e.size().x / 2;
+    for (const auto& child : e.parent()->children()) {
+      const auto* t = dynamic_cast<const platform::Text*>(child.get());
+      if (!t) continue;
+      ++captions;
+      const float reach = std::abs(t->position().x) + t->measuredSize().x / 2;
+      EXPECT_LE(reach, half - 16) << "\"" << t->text() << "\" reaches " << reach << " of " << half;
+    }
+  });
+  EXPECT_GE(captions, 8);
 }
 
 }  // namespace
