@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,7 +19,9 @@ std::string holderOf(int fd) {
   const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
   if (n <= 0) return {};
   std::string id(text, static_cast<size_t>(n));
-  while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+  // The first line: a holder that has just written its id may not have cut the rest yet.
+  id.erase(std::min(id.find('\n'), id.size()));
+  while (!id.empty() && id.back() == ' ') id.pop_back();
   return id;
 }
 
@@ -54,9 +57,12 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     }
     return;
   }
+  // Written over the last holder's id and cut to its own length, never
+  // emptied first: a file cut to nothing and written again is flushed to the
+  // disk when it is closed (ext4), which held up the next start while it ran.
   const std::string id = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd, 0) == 0) {
-    [[maybe_unused]] const ssize_t written = ::pwrite(fd, id.data(), id.size(), 0);
+  if (::pwrite(fd, id.data(), id.size(), 0) == static_cast<ssize_t>(id.size())) {
+    [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(id.size()));
   }
   fd_ = fd;
 }

@@ -64,5 +64,18 @@ TEST(DataFolderLock, ALinkInItsPlaceIsReplacedAndItsTargetKept) {
   EXPECT_EQ(readFile(folder / DataFolderLock::kFileName).value(), std::to_string(::getpid()) + "\n");
 }
 
+// The last holder's id (here a longer one) is written over and cut to the
+// new holder's: the file holds exactly its process id.
+TEST(DataFolderLock, TheFileHoldsTheHoldersIdAlone) {
+  testing::TempFolder folder;
+  ASSERT_TRUE(writeFileAtomic(folder / DataFolderLock::kFileName, std::string_view("123456789012345\n")));
+  DataFolderLock lock(folder.path());
+  ASSERT_TRUE(lock.held()) << lock.problem();
+  EXPECT_EQ(readFile(folder / DataFolderLock::kFileName).value(), std::to_string(::getpid()) + "\n");
+  DataFolderLock second(folder.path());
+  EXPECT_NE(second.problem().find("(process " + std::to_string(::getpid()) + ")"), std::string::npos)
+      << second.problem();
+}
+
 }  // namespace
 }  // namespace platform
