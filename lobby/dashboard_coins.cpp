@@ -90,10 +90,11 @@ void Dashboard::listen() {
   rewards.changed = [this] { SetDashBoardData(); };
   rewards.questClaimed = [this] { UpdateQuest(); };
   rewardsHeard_ = ListenToRewards(std::move(rewards));
-  // The counter follows every saved change. The wheel's prize is the
-  // exception: the wheel counts it itself, and its collect refreshes the lobby.
+  // The counter follows every saved change but those of the two games played
+  // over the lobby: the wheel counts its prize itself and refreshes the lobby
+  // at its collect, Hi-Lo once the winning card has turned over.
   chipsHeard_ = GS::Inst->wallet().listen([this](const ChipChange& change) {
-    if (change.reason != ChipReason::Spin) CollectValueUpdate(change.after);
+    if (change.reason != ChipReason::Spin && change.reason != ChipReason::HiLo) CollectValueUpdate(change.after);
   });
 }
 

@@ -89,15 +89,17 @@ TEST_F(CoinFlightTest, LevelUpPopupClosesWhenTheLastCoinLands) {
 }
 
 // Nothing refreshes the lobby by hand here: the counter hears the wallet.
-TEST_F(CoinFlightTest, TheCounterFollowsEverySavedChangeButTheWheelsPrizeWhichTheWheelShows) {
+TEST_F(CoinFlightTest, TheCounterFollowsEverySavedChangeButThoseOfTheWheelAndHiLo) {
   startInLobby();
   auto& counter = *Dashboard::Inst->ChipsText;
   ASSERT_TRUE(gs().wallet().change(1234, ChipReason::Purchase));
   EXPECT_EQ(counter.text(), GS::FormatNumber(101234));
-  ASSERT_TRUE(gs().wallet().change(-234, ChipReason::HiLo));
+  ASSERT_TRUE(gs().wallet().change(-234, ChipReason::Restore));
   EXPECT_EQ(counter.text(), GS::FormatNumber(101000));
+  // Each refreshes the lobby itself when it has shown the result.
   ASSERT_TRUE(gs().wallet().change(500, ChipReason::Spin));
-  EXPECT_EQ(counter.text(), GS::FormatNumber(101000));  // until the wheel's collect
+  ASSERT_TRUE(gs().wallet().change(500, ChipReason::HiLo));
+  EXPECT_EQ(counter.text(), GS::FormatNumber(101000));
 }
 
 TEST_F(CoinFlightTest, LeavingTheLobbyMidFlightKeepsTheChipsAndStopsTheCoins) {
