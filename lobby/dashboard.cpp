@@ -96,7 +96,7 @@ void Dashboard::askToQuit() {
   if (AlertUI::Inst && !AlertUI::Inst->closing() && AlertUI::Inst->title->text() == kQuitTitle) return;
   auto& alert = ShowAlert(*dashboardPrefebUI, kQuitTitle, "Do you want to quit the game?");
   alert.OkBtn->setActive(false);
-  alert.CancleBtn->setActive(true);
+  alert.CancelBtn->setActive(true);
   alert.YesBtn->setActive(true);
   alert.onYes = [] {
     if (GS::Inst && GS::Inst->host().quit) GS::Inst->host().quit();
@@ -247,7 +247,7 @@ void Dashboard::arrive() {
   gs._tableInfo = TableInfo{};
   SetDashBoardData();
   ShowMagicTimers();
-  GenerateiTweePaths();
+  GenerateTweenPaths();
   if (FacebookadsManager::Inst) FacebookadsManager::Inst->HideBanner();
   if (gs.isFromSplash) {
     FreshInstall();

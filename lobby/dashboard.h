@@ -77,7 +77,7 @@ class Dashboard : public platform::Element {
   // balance in 64 bits while 14 coins fly along the path into it. A flight
   // belongs to the lobby and dies with it. False, and nothing flies, when the
   // save failed and the wallet undid the credit.
-  void GenerateiTweePaths();
+  void GenerateTweenPaths();
   bool PathAnimation(int64_t chips, const std::vector<platform::Vec3>& path, ChipReason reason);
   bool CoinAnimations(int64_t chips, std::span<const platform::Vec3> path, ChipReason reason);
   // The flight of chips already credited (the balance was `from`), and its toast.

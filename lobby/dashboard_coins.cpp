@@ -50,7 +50,7 @@ void Dashboard::buildCoinPaths() {
   makeAnchors(anchors, "questAnchor", {{300, 0}, {180, 260}, {-260, 360}, kChipsCoin}, _curvequestRef);
 }
 
-void Dashboard::GenerateiTweePaths() {
+void Dashboard::GenerateTweenPaths() {
   _bonuspath = smoothPath(_curvebonusRef, *collectParent);
   _levelpath = smoothPath(_curveLevelRef, *collectParent);
   _questpath = smoothPath(_curvequestRef, *collectParent);

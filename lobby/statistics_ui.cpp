@@ -134,7 +134,7 @@ void StatisticsUI::confirmReset() {
   });
   alert.OkBtn->setActive(false);
   alert.YesBtn->setActive(true);
-  alert.CancleBtn->setActive(true);
+  alert.CancelBtn->setActive(true);
   alert.Layout();
 }
 

@@ -248,7 +248,7 @@ void PlayingScript::OpenExitAlert(bool quitOnYes) {
   }
   alert.OkBtn->setActive(false);
   alert.YesBtn->setActive(true);
-  alert.CancleBtn->setActive(true);
+  alert.CancelBtn->setActive(true);
   // A stray Enter must not throw the boot away.
   alert.cancelIsDefault = phase_ != Phase::Finished;
   alert.Layout();

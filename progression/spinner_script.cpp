@@ -291,7 +291,7 @@ void SpinnerScript::OnOptionsBtnClick(const std::string& str) {
   auto& alert = ShowAlert(PopupParent(scene()), "Get Free Spin", "Watch video for Free Spin");
   alert.OkBtn->setActive(false);
   alert.watchBtn->setActive(true);
-  alert.CancleBtn->setActive(true);
+  alert.CancelBtn->setActive(true);
   alert.onWatch = [] {
     auto* ads = FacebookadsManager::Inst;
     if (!ads) return false;
@@ -336,11 +336,11 @@ void SpinnerScript::SpinDown() {
 }
 
 void SpinnerScript::GeneratePath() {
-  GenerateiTweePaths();
+  GenerateTweenPaths();
   CoinAnimations(0, wheel->prizeValue, _spinpath);
 }
 
-void SpinnerScript::GenerateiTweePaths() {
+void SpinnerScript::GenerateTweenPaths() {
   std::vector<platform::Vec3> points;
   for (auto* a : _curvespinRef) points.emplace_back(worldToLocal(a->worldPosition()));
   _spinpath = points.size() >= 4 ? GS::AddCurve(points, kPathSegments) : points;

@@ -48,7 +48,7 @@ class SpinnerScript : public platform::Element {
   void CompleteSpin();
   void SpinDown();
   void GeneratePath();
-  void GenerateiTweePaths();
+  void GenerateTweenPaths();
   void CoinAnimations(int64_t first, int64_t last, const std::vector<platform::Vec3>& path);
   void CollectAndLoad();
   void RemoveScreen();

@@ -32,7 +32,7 @@ AlertUI::AlertUI(platform::Scene& scene) : PopupScreen(scene, "AlertUI", kBodySi
   msg->setShadow(ui::palette::kShadow);
 
   OkBtn = &alertButton(body, "ok", "OK", ui::ButtonStyle::Green);
-  CancleBtn = &alertButton(body, "cancel", "Cancel", ui::ButtonStyle::Red);
+  CancelBtn = &alertButton(body, "cancel", "Cancel", ui::ButtonStyle::Red);
   YesBtn = &alertButton(body, "yes", "Yes", ui::ButtonStyle::Green);
   signIn = &alertButton(body, "gsign", "Sign in", ui::ButtonStyle::Blue);
   cancelSignBtn = &alertButton(body, "gcancel", "Decline", ui::ButtonStyle::Grey);
@@ -51,7 +51,7 @@ AlertUI::~AlertUI() {
 
 std::vector<platform::Button*> AlertUI::buttons() const {
   // Affirmative buttons on the right, as players expect.
-  return {CancleBtn, cancelSignBtn, watchBtn, signIn, YesBtn, OkBtn};
+  return {CancelBtn, cancelSignBtn, watchBtn, signIn, YesBtn, OkBtn};
 }
 
 void AlertUI::Init(const std::string& t, const std::string& m) {
@@ -70,7 +70,7 @@ void AlertUI::Layout() {
   for (auto* b : shown) {
     b->setPosition({x, b->position().y});
     // Enter takes the affirmative one, on the right (or cancel, when asked).
-    b->setDefault(cancelIsDefault && CancleBtn->active() ? b == CancleBtn : b == shown.back());
+    b->setDefault(cancelIsDefault && CancelBtn->active() ? b == CancelBtn : b == shown.back());
     x += width + kGap;
   }
 }

@@ -1,6 +1,6 @@
 // The alert popup, made from GS.alertPrefeb each time one is needed. It shows
 // a title, a message and a row of buttons: only "ok" unless the opener shows
-// others (CancleBtn "cancel", YesBtn "yes", signIn "gsign", cancelSignBtn
+// others (CancelBtn "cancel", YesBtn "yes", signIn "gsign", cancelSignBtn
 // "gcancel", watchBtn "watch"; hide OkBtn to drop the default). The visible
 // buttons are laid out in a centred row on the next frame, so openers just
 // switch them on or off. The back key presses "cancel".
@@ -43,7 +43,7 @@ class AlertUI : public ui::PopupScreen {
   platform::Text* title = nullptr;
   platform::Text* msg = nullptr;
   platform::Button* OkBtn = nullptr;
-  platform::Button* CancleBtn = nullptr;
+  platform::Button* CancelBtn = nullptr;
   platform::Button* YesBtn = nullptr;
   platform::Button* signIn = nullptr;
   platform::Button* cancelSignBtn = nullptr;

@@ -122,7 +122,7 @@ TEST_F(AlertTest, YesLoadsTheLobbyWithoutClosingItself) {
   AlertUI& a = open("Exit Table", "Do you want to leave this table !!");
   a.OkBtn->setActive(false);
   a.YesBtn->setActive(true);
-  a.CancleBtn->setActive(true);
+  a.CancelBtn->setActive(true);
   a.Layout();
   EXPECT_EQ(a.visibleButtons(), (std::vector<std::string>{"cancel", "yes"}));
   a.OnAlertButtonClick("yes");
