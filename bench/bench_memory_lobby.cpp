@@ -198,10 +198,10 @@ PictureTally tallyPictures(platform::Scene& scene) {
     auto add = [&](const auto& picture) {
       if (picture && seen.insert(picture->id()).second) all.push_back(picture.get());
     };
-    for (const auto& p : gs->OriginalCard) add(p);
-    for (const auto& p : gs->AvatrList) add(p);
-    add(gs->defaultPic);
-    add(gs->profile_pic);
+    for (const auto& p : gs->cardFacePictures()) add(p);
+    for (const auto& p : gs->avatars()) add(p);
+    add(gs->defaultPicture());
+    add(gs->profilePicture());
     add(gs->gameIcon);
   }
   for (const auto* p : all) {

@@ -117,7 +117,7 @@ void Dashboard::buildHeader() {
   bar.findAs<platform::Image>("frame")->setCornerRadius(0);
   bar.setOpacity(0.6f);
 
-  ProfilePic = &ui.add<platform::Image>("ProfilePic", GS::Inst->profile_pic);
+  ProfilePic = &ui.add<platform::Image>("ProfilePic", GS::Inst->profilePicture());
   ProfilePic->setSize({68, 68});
   ProfilePic->setPosition({-584, kHeaderY});
   auto& ring = ui::MakePicture(ui, "profileRing", "ui/seat_frame", {82, 82});
@@ -316,7 +316,7 @@ void Dashboard::SetDashBoardData() {
   GS& gs = *GS::Inst;
   NameText->setText(gs._profileInfo.myInfo->username);
   ChipsText->setText(GS::FormatNumber(gs._profileInfo.myInfo->chip));
-  ProfilePic->setPicture(gs.profile_pic);
+  ProfilePic->setPicture(gs.profilePicture());
   if (QuestManager::Inst) showQuestBadge(QuestManager::Inst->GetQuestCount());
   UpdateProgress();
 }

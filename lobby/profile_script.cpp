@@ -252,7 +252,7 @@ void ProfileScript::SetProfiledata() {
   const auto& me = *gs._profileInfo.myInfo;
   NameText->setText(me.username);
   ChipsText->setText(GS::FormatNumber(me.chip));
-  ProfilePic->setPicture(gs.profile_pic);
+  ProfilePic->setPicture(gs.profilePicture());
   if (LevelManager::Inst && LevelManager::Inst->CurrentLevelData) {
     levelText->setText(std::to_string(LevelManager::Inst->CurrentLevelData->Level));
     ProgressBar->setFillAmount(static_cast<float>(LevelManager::Inst->GetLevelPer()) / 100.0f);
@@ -357,7 +357,7 @@ void ProfileScript::usePicture(const std::filesystem::path& path, std::shared_pt
     gs.ShowToastMsg("That picture cannot be used: " + why + ".", 2);
     return;
   }
-  gs.profile_pic = picture;
+  gs.useProfilePicture(picture);
   ProfilePic->setPicture(picture);
   gs._profileInfo.myInfo->profileUrl = gs.profilePicturePath();
   refreshLobby();

@@ -14,7 +14,7 @@
 // A chosen picture (camera or gallery, OnImagePath) is read only when its
 // header is a PNG or JPEG within the picture caps; it is decoded off the game
 // loop (by the HTTP client's decoders), cropped to the centre square, scaled
-// to 128 pixels, and then becomes GS.profile_pic, the lobby's and the
+// to 128 pixels, and then becomes GS.profilePicture(), the lobby's and the
 // seat's picture, written atomically as profilepic.png. Anything else leaves
 // the picture as it was ("Couldn't load texture from PATH" in the log, and a
 // toast). The profile record itself is saved by the global save.

@@ -50,7 +50,7 @@ const HandSpot& SpotOf(int32_t seats, int32_t seat) {
 // The faces of the chosen deck by card name.
 std::shared_ptr<const platform::Picture> FaceOf(int32_t card) {
   const std::string_view name = rules::CardNames()[static_cast<size_t>(card)];
-  for (const auto& face : GS::Inst->OriginalCard)
+  for (const auto& face : GS::Inst->cardFacePictures())
     if (face && face->name() == name) return face;
   return nullptr;
 }
@@ -118,7 +118,7 @@ void ReplayViewer::showSeats(platform::Element& layer) {
     ring.setCornerRadius(16);
     ring.setPosition({-kPlate.x / 2 + 22, 0});
     std::shared_ptr<const platform::Picture> portrait =
-        seat == 0 ? gs.profile_pic
+        seat == 0 ? gs.profilePicture()
                   : (static_cast<size_t>(seat) < timeline_.players.size()
                          ? gs.avatarFor(timeline_.players[static_cast<size_t>(seat)].id)
                          : nullptr);

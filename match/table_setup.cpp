@@ -41,7 +41,7 @@ void seatHuman(GS& gs) {
   gs._playersUIInfo.clear();
   TablePlayerUIInfo me;
   me.info = gs._profileInfo.myInfo;
-  me.pp = gs.profile_pic;
+  me.pp = gs.profilePicture();
   gs._playersUIInfo.push_back(std::move(me));
 }
 

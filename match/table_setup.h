@@ -4,7 +4,7 @@
 // gs.deck and gs._tableInfo.boot_amount and turned the waiting indicator on.
 //   1. The choice is copied into gs._tableInfo.
 //   2. The roster is shuffled (gs.Shuffle) and seat 0 is the human player
-//      (myInfo and profile_pic). A robot qualifies when its chips exceed five
+//      (myInfo and profilePicture()). A robot qualifies when its chips exceed five
 //      times the boot (strictly) and no seated player has its id (so id 0,
 //      the human's, never does). With fewer than max(3, seats - 1) qualifying
 //      robots, a fresh copy of the roster resource is appended (gs.AddRobot)

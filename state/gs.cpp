@@ -13,11 +13,11 @@ GS* GS::Inst = nullptr;
 
 GS::GS(GSHost host, GameConfig config)
     : platform::TaskOwner(host.scheduler),
-      Card_Color(&host.log),
       host_(std::move(host)),
       config_(std::move(config)),
       dataFolder_(host_.dataDir),
-      assetsFolder_(host_.assetsDir) {
+      assetsFolder_(host_.assetsDir),
+      cardColors_(&host_.log) {
   assert(Inst == nullptr && "there is one GS per run");
   Inst = this;
   startUp();
@@ -61,15 +61,15 @@ void GS::startUp() {
 
 void GS::loadPictures() {
   auto& audio = host_.audio;
-  soundClips = {audio.clip("sfx_0"), audio.clip("sfx_1"), audio.clip("sfx_2")};
+  soundClips_ = {audio.clip("sfx_0"), audio.clip("sfx_1"), audio.clip("sfx_2")};
   gameIcon = platform::loadPicture(assetsFolder_ / "ui" / "icon.png", &log());
-  defaultPic = platform::loadPicture(assetsFolder_ / "ui" / "default_profile.png", &log());
+  defaultPic_ = platform::loadPicture(assetsFolder_ / "ui" / "default_profile.png", &log());
 }
 
 void GS::loadFacesAndPortraits() {
   loadCardFaces();
-  AvatrList.clear();
-  for (auto& picture : platform::loadPictureFolder(assetsFolder_ / "Avatar", &log())) AvatrList.push_back(picture);
+  avatars_.clear();
+  for (auto& picture : platform::loadPictureFolder(assetsFolder_ / "Avatar", &log())) avatars_.push_back(picture);
 }
 
 void GS::loadCardFaces() {
@@ -86,9 +86,9 @@ void GS::loadCardFaces() {
   }
   if (faces.size() != 52)
     log().warn("expected 52 card faces in " + folder.string() + ", found " + std::to_string(faces.size()));
-  OriginalCard = std::move(faces);
+  faces_ = std::move(faces);
   // The deck starts as the loaded faces.
-  OneDeckCard = OriginalCard;
+  OneDeckCard = faces_;
 }
 
 void GS::afterFirstFrame(std::function<void()> work) {
@@ -117,7 +117,7 @@ void GS::writeIcon() {
 
 PictureRef GS::avatarFor(int32_t id) const {
   const std::string name = "U_" + std::to_string(id);
-  for (const auto& picture : AvatrList) {
+  for (const auto& picture : avatars_) {
     if (picture && picture->name() == name) return picture;
   }
   return nullptr;

@@ -156,14 +156,17 @@ class GS : public platform::TaskOwner {
       HiLoGamePrefeb, moreGamePrefeb, offerPrefeb, rateUsPrefeb, LevelUpPrefeb, QuestPopup;
   Template alertPrefeb;
 
-  // ---- pictures and sounds
-  PictureRef gameIcon;
-  PictureRef defaultPic;
-  std::vector<platform::ClipId> soundClips;  // sound effects by number
-  std::vector<PictureRef> OriginalCard;  // the 52 faces of "Cards/"
-  std::vector<PictureRef> OneDeckCard;   // the deck the deal shuffles in place
-  std::vector<PictureRef> AvatrList;     // "Avatar/": "U_" + robot id
-  PictureRef profile_pic;
+  // ---- pictures and sounds, loaded at start
+  PictureRef gameIcon;  // a web page reads it again once its assets have arrived
+  const PictureRef& defaultPicture() const { return defaultPic_; }
+  // The 52 faces of the chosen deck ("Cards/" for the classic one).
+  const std::vector<PictureRef>& cardFacePictures() const { return faces_; }
+  std::vector<PictureRef> OneDeckCard;  // the deck the deal shuffles in place
+  // The robots' portraits ("Avatar/": "U_" + robot id).
+  const std::vector<PictureRef>& avatars() const { return avatars_; }
+  // The player's picture: the one the profile screen chose, else the default.
+  const PictureRef& profilePicture() const { return profilePic_; }
+  void useProfilePicture(PictureRef picture) { profilePic_ = std::move(picture); }
   // Largest side of the player's picture as loaded: the game shows it smaller
   // everywhere, and a huge photo would cost its full size in memory.
   static constexpr int kProfilePictureSide = 256;
@@ -173,7 +176,8 @@ class GS : public platform::TaskOwner {
   // ---- state
   TableInfo _tableInfo;
   std::vector<TablePlayerUIInfo> _playersUIInfo;
-  CardColor Card_Color;
+  // The hand's card tints (normal, raised, not playable).
+  const CardColor& cardColors() const { return cardColors_; }
   ProfileData _profileInfo;
   // ---- the player's settings (stored at the next save), each changed by its switch
   bool soundOn() const { return sound_; }
@@ -221,7 +225,7 @@ class GS : public platform::TaskOwner {
 
   // The application's version text read as a number (for the quest merge).
   float appVersion() const;
-  // The card faces (OriginalCard, OneDeckCard) and the portraits (AvatrList), read again
+  // The card faces (cardFacePictures(), OneDeckCard) and the portraits (avatars()), read again
   // by a web page once the assets it fetches after the lobby have arrived (so is the icon).
   void loadFacesAndPortraits();
   // gameIcon to iconPath() in the data folder.
@@ -255,6 +259,12 @@ class GS : public platform::TaskOwner {
   std::filesystem::path assetsFolder_;
   std::string iconPath_;
   std::string profilePicturePath_;
+  PictureRef defaultPic_;
+  std::vector<platform::ClipId> soundClips_;  // sound effects by number
+  std::vector<PictureRef> faces_;
+  std::vector<PictureRef> avatars_;
+  PictureRef profilePic_;
+  CardColor cardColors_;
   bool sound_ = true;
   bool vibration_ = true;
   RobotLevel robotLevel_ = RobotLevel::Classic;

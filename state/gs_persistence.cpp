@@ -33,7 +33,7 @@ void GS::LoadData() {
   // soon as the first frame is on screen.
   if (!std::filesystem::exists(profilePicturePath_)) defaultPictureDue_ = true;
   if (defaultPictureDue_) {
-    profile_pic = defaultPic;
+    profilePic_ = defaultPic_;
   } else {
     loadProfilePicture();
   }
@@ -139,7 +139,7 @@ bool GS::AddRobot(ProfileData& data) {
 }
 
 bool GS::writeDefaultPicture() {
-  if (!defaultPic) {
+  if (!defaultPic_) {
     log().error("no default profile picture to write to " + profilePicturePath_);
     return false;
   }
@@ -147,7 +147,7 @@ bool GS::writeDefaultPicture() {
   // encoded again.
   if (const auto shipped = platform::readFile(assetsFolder_ / "ui" / "default_profile.png"))
     return platform::writeFileAtomic(profilePicturePath_, *shipped, &log());
-  return platform::writePng(*defaultPic, profilePicturePath_, &log());
+  return platform::writePng(*defaultPic_, profilePicturePath_, &log());
 }
 
 void GS::loadProfilePicture() {
@@ -163,11 +163,11 @@ void GS::loadProfilePicture() {
   }
   if (picture) {
     picture->setPivot({0.5f, 0.5f});
-    profile_pic = std::move(picture);
+    profilePic_ = std::move(picture);
   } else {
     // The file stays as it is (it may be recoverable); show the default meanwhile.
     log().warn("profile picture " + path + " could not be read; showing the default");
-    profile_pic = defaultPic;
+    profilePic_ = defaultPic_;
   }
 }
 

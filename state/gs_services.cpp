@@ -19,16 +19,16 @@ void GS::cycleCardFaces() {
 
 void GS::PlaySFX(int id) {
   if (!sound_) return;
-  if (id < 0 || static_cast<size_t>(id) >= soundClips.size()) {
+  if (id < 0 || static_cast<size_t>(id) >= soundClips_.size()) {
     log().warn("no sound effect " + std::to_string(id));
     return;
   }
-  host_.audio.play(soundClips[static_cast<size_t>(id)]);
+  host_.audio.play(soundClips_[static_cast<size_t>(id)]);
 }
 
 PictureRef GS::GetProfileImage() {
-  if (AvatrList.empty()) return nullptr;
-  return AvatrList[static_cast<size_t>(random().intRange(0, static_cast<int32_t>(AvatrList.size())))];
+  if (avatars_.empty()) return nullptr;
+  return avatars_[static_cast<size_t>(random().intRange(0, static_cast<int32_t>(avatars_.size())))];
 }
 
 void GS::LoadNextScene(const std::string& scene) {

@@ -86,7 +86,7 @@ void CardCell::CardMove(const CARD& moved) {
 
 void CardCell::OnCardUp() {
   if (isCardThrown) return;
-  if (GS::Inst) setColor(GS::Inst->Card_Color.Selected);
+  if (GS::Inst) setColor(GS::Inst->cardColors().Selected);
   animateHeight(match_layout::kRaiseHeight);
 }
 
@@ -110,5 +110,5 @@ void CardCell::animateHeight(float to) {
 void CardCell::updateCardPosition(float value) { setPosition({position().x, value}); }
 
 void CardCell::onCompleteCardAnim() {
-  if (!isUp && GS::Inst) setColor(GS::Inst->Card_Color.Normal);
+  if (!isUp && GS::Inst) setColor(GS::Inst->cardColors().Normal);
 }

@@ -25,7 +25,7 @@ CardDistribution::CardDistribution(platform::Scene& scene, int32_t seats, MatchA
 
   // The faces of the pool cards, by name.
   if (GS::Inst) {
-    for (const auto& face : GS::Inst->OriginalCard) {
+    for (const auto& face : GS::Inst->cardFacePictures()) {
       if (!face) continue;
       if (const auto index = rules::CardIndexOf(face->name()))
         state.cards[static_cast<size_t>(*index)].card_sprite = face;
@@ -169,7 +169,7 @@ void CardDistribution::notify(const rules::MatchEvent& event) {
 }
 
 void CardDistribution::UpdateUserCards(bool isReset) {
-  const CardColor& colours = GS::Inst->Card_Color;
+  const CardColor& colours = GS::Inst->cardColors();
   const auto required = isReset ? std::nullopt : rules::RequiredSuit(state, 0);
   for (CardCell* cell : UserCards) {
     if (!required) {

@@ -41,7 +41,7 @@ void CardDistribution::DestroyFourDeckCardWithAnimation(int32_t win_id) {
 void CardDistribution::DestroyCards() {
   const rules::TrickOutcome& trick = engine.lastTrick();
   if (trick.pickedUp && trick.winner == 0) {
-    const CardColor& colours = GS::Inst->Card_Color;
+    const CardColor& colours = GS::Inst->cardColors();
     for (CardCell* cell : deckCardCells) {
       cell->reparent(*AllUserCardParent[0]);
       cell->setRotation(0);

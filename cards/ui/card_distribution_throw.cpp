@@ -36,7 +36,7 @@ void CardDistribution::UserThrowCard(CardCell& cell, int32_t id) {
   std::erase(UserCards, &cell);
   cell.bringToFront();
   cell.setRotation(0);
-  cell.setColor(GS::Inst->Card_Color.Normal);
+  cell.setColor(GS::Inst->cardColors().Normal);
   const MatchPace& at = pace();
   auto turn = platform::over(at.throwFlight - at.throwTurnDelay);
   turn.delay = at.throwTurnDelay;

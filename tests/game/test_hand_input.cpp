@@ -49,12 +49,12 @@ TEST_F(HandInput, TwoSlowTapsRaiseAndLower) {
   advance(0.5);
   EXPECT_TRUE(card.isUp);
   EXPECT_NEAR(card.position().y, match_layout::kRaiseHeight, 0.5);
-  EXPECT_EQ(card.color(), gs().Card_Color.Selected);
+  EXPECT_EQ(card.color(), gs().cardColors().Selected);
   card.OnPointerClick(now());
   advance(0.3);
   EXPECT_FALSE(card.isUp);
   EXPECT_NEAR(card.position().y, 0, 0.5);
-  EXPECT_EQ(card.color(), gs().Card_Color.Normal);
+  EXPECT_EQ(card.color(), gs().cardColors().Normal);
   EXPECT_TRUE(inHand(card));
 }
 
@@ -165,7 +165,7 @@ TEST_F(HandInput, TheFollowRuleGreysOtherSuitsAndTheyRefuseInput) {
       for (CardCell* cell : engine().UserCards) {
         const bool follows = cell->card().card_type == *required;
         EXPECT_EQ(cell->interactable(), follows) << cell->card().card_name;
-        EXPECT_EQ(cell->color(), follows ? gs().Card_Color.Normal : gs().Card_Color.NormalDisable);
+        EXPECT_EQ(cell->color(), follows ? gs().cardColors().Normal : gs().cardColors().NormalDisable);
       }
       other->OnPointerClick(now());
       other->OnPointerClick(now() + 0.1);

@@ -26,8 +26,8 @@ TEST_F(LobbyTest, ShowsNamePictureChipsAndLevel) {
   auto& d = *Dashboard::Inst;
   EXPECT_EQ(d.NameText->text(), "Guest");
   EXPECT_EQ(d.ChipsText->text(), GS::FormatNumber(100000));
-  ASSERT_NE(gs().profile_pic, nullptr);
-  EXPECT_EQ(d.ProfilePic->picture(), gs().profile_pic);
+  ASSERT_NE(gs().profilePicture(), nullptr);
+  EXPECT_EQ(d.ProfilePic->picture(), gs().profilePicture());
   EXPECT_EQ(d.levelText->text(), "1");
   EXPECT_FLOAT_EQ(d.ProgressBar->fillAmount(), 0);
   EXPECT_FALSE(gs().isFromSplash);

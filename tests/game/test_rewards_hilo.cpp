@@ -27,9 +27,9 @@ class HiLoGame : public RewardsHarness {
   }
   void narrowDeck() {
     auto face = [&](const char* name) {
-      auto it = std::find_if(gs().OriginalCard.begin(), gs().OriginalCard.end(),
+      auto it = std::find_if(gs().cardFacePictures().begin(), gs().cardFacePictures().end(),
                              [&](const PictureRef& p) { return p && p->name() == name; });
-      return it == gs().OriginalCard.end() ? PictureRef{} : *it;
+      return it == gs().cardFacePictures().end() ? PictureRef{} : *it;
     };
     gs().OneDeckCard = {face("S-2"), face("L-14"), face("K-5")};
     ASSERT_TRUE(gs().OneDeckCard[0] && gs().OneDeckCard[1]);

@@ -76,7 +76,7 @@ TEST_F(RewardsLook, Screenshots) {
 
   // A sure win on a deck of a two and an ace.
   auto face = [&](const char* name) {
-    return *std::find_if(gs().OriginalCard.begin(), gs().OriginalCard.end(),
+    return *std::find_if(gs().cardFacePictures().begin(), gs().cardFacePictures().end(),
                          [&](const PictureRef& p) { return p && p->name() == name; });
   };
   gs().OneDeckCard = {face("S-2"), face("L-14"), face("K-5")};

@@ -52,7 +52,7 @@ TEST_F(SplashTest, AFirstStartWritesNothingBeforeItsFirstFrameIsOnScreen) {
   const auto folder = data.path();
   const auto catalogue = folder / "local-store" / "catalogue.json";
   EXPECT_FALSE(game.storeStarted());
-  EXPECT_TRUE(gs().OriginalCard.empty() && gs().AvatrList.empty()) << "the faces and portraits wait too";
+  EXPECT_TRUE(gs().cardFacePictures().empty() && gs().avatars().empty()) << "the faces and portraits wait too";
   for (const auto& file : {catalogue, folder / "profilepic.png", folder / "icon.png", folder / "prefs.json"})
     EXPECT_FALSE(std::filesystem::exists(file)) << file;
   game.platform().step();
@@ -62,9 +62,9 @@ TEST_F(SplashTest, AFirstStartWritesNothingBeforeItsFirstFrameIsOnScreen) {
   game.platform().step();
   EXPECT_TRUE(std::filesystem::exists(folder / "profilepic.png"));
   EXPECT_TRUE(std::filesystem::exists(folder / "icon.png"));
-  EXPECT_EQ(gs().OriginalCard.size(), 52u);
-  EXPECT_EQ(gs().OneDeckCard, gs().OriginalCard);
-  EXPECT_FALSE(gs().AvatrList.empty());
+  EXPECT_EQ(gs().cardFacePictures().size(), 52u);
+  EXPECT_EQ(gs().OneDeckCard, gs().cardFacePictures());
+  EXPECT_FALSE(gs().avatars().empty());
   EXPECT_FALSE(std::filesystem::exists(folder / "prefs.json"));
   advance(2.0);  // the loading step: the first save
   EXPECT_TRUE(std::filesystem::exists(folder / "prefs.json"));

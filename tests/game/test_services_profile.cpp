@@ -82,7 +82,7 @@ TEST_F(GameProfile, AGalleryPictureIsCroppedScaledSavedAndShownEverywhere) {
   ASSERT_EQ(PicturePickerUI::Inst->files().size(), 1u);
   run("choose-file " + (pictures / "holiday.png").string() + "\nwait 0.6");
   EXPECT_FALSE(PicturePickerUI::Inst);
-  auto shown = gs().profile_pic;
+  auto shown = gs().profilePicture();
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->width(), ProfileScript::kPictureSize);
   EXPECT_EQ(shown->height(), ProfileScript::kPictureSize);
@@ -104,17 +104,17 @@ TEST_F(GameProfile, AGalleryPictureIsCroppedScaledSavedAndShownEverywhere) {
   // The next start shows it too.
   run("quit");
   startInLobby();
-  ASSERT_TRUE(gs().profile_pic);
-  EXPECT_EQ(gs().profile_pic->width(), ProfileScript::kPictureSize);
+  ASSERT_TRUE(gs().profilePicture());
+  EXPECT_EQ(gs().profilePicture()->width(), ProfileScript::kPictureSize);
 }
 
 TEST_F(GameProfile, TheInGamePickerAnswersByTapAndCancels) {
   writePicture(pictures / "a.png", 64, 64);
   run("tap picEdit\ntap gallery\ntap cancel\nwait 0.6");
   EXPECT_FALSE(PicturePickerUI::Inst);
-  EXPECT_NE(gs().profile_pic->width(), 64);
+  EXPECT_NE(gs().profilePicture()->width(), 64);
   run("tap picEdit\ntap gallery\ntap file0\nwait 0.6");
-  EXPECT_EQ(gs().profile_pic->width(), 64);
+  EXPECT_EQ(gs().profilePicture()->width(), 64);
 }
 
 // Fourteen pictures: the picker opens at the first, and the wheel and a drag
@@ -145,7 +145,7 @@ TEST_F(GameProfile, TheInGamePickerOpensAtItsTopAndScrollsToTheLast) {
   input.injectTap(list->find("file13")->worldPosition());
   advance(0.6);
   EXPECT_FALSE(PicturePickerUI::Inst);
-  EXPECT_EQ(gs().profile_pic->width(), 61) << "the last picture, chosen by a click where it shows";
+  EXPECT_EQ(gs().profilePicture()->width(), 61) << "the last picture, chosen by a click where it shows";
 }
 
 // The gallery asks for "image/png" under its title "Select a PNG image": it
@@ -177,10 +177,10 @@ TEST_F(GameProfile, TheRightColumnsRowsShareTheirEdges) {
 }
 
 TEST_F(GameProfile, TheCameraReportsNoneAndNothingChanges) {
-  const auto before = gs().profile_pic;
+  const auto before = gs().profilePicture();
   const auto bytesBefore = platform::readFile(gs().profilePicturePath());
   run("tap picEdit\ntap camera\nwait 0.2");
-  EXPECT_EQ(gs().profile_pic, before);
+  EXPECT_EQ(gs().profilePicture(), before);
   EXPECT_EQ(platform::readFile(gs().profilePicturePath()), bytesBefore);
   EXPECT_EQ(toasts().back().text, "No camera found on this device.");
   EXPECT_TRUE(logged("Permission result: Granted"));
@@ -188,7 +188,7 @@ TEST_F(GameProfile, TheCameraReportsNoneAndNothingChanges) {
 }
 
 TEST_F(GameProfile, PicturesThatMustBeRefusedLeaveEverythingAsItWas) {
-  const auto before = gs().profile_pic;
+  const auto before = gs().profilePicture();
   const auto bytesBefore = platform::readFile(gs().profilePicturePath());
   ASSERT_TRUE(platform::writeFileAtomic(pictures / "notes.png", std::string_view("not a picture at all")));
   // A PNG header claiming 20000 x 20000, with nothing behind it.
@@ -202,7 +202,7 @@ TEST_F(GameProfile, PicturesThatMustBeRefusedLeaveEverythingAsItWas) {
   for (const char* name : {"notes.png", "bomb.png", "missing.png", "scans.jpg", "fifo.png"}) {
     run("tap picEdit\ntap gallery");
     run(std::string("choose-file ") + (pictures / name).string() + "\nwait 0.6");
-    EXPECT_EQ(gs().profile_pic, before) << name;
+    EXPECT_EQ(gs().profilePicture(), before) << name;
     EXPECT_EQ(platform::readFile(gs().profilePicturePath()), bytesBefore) << name;
     EXPECT_TRUE(logged("Couldn't load texture from " + (pictures / name).string())) << name;
   }

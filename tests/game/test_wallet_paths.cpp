@@ -67,9 +67,9 @@ TEST_F(WalletPaths, EveryCreditOfTheLobbyAndTheTableIsOneChainedWalletChange) {
   run("tap hiloGame\nwait 0.6");
   ASSERT_NE(HiLoGameScript::Inst, nullptr);
   auto face = [&](const char* name) {
-    auto it = std::find_if(gs().OriginalCard.begin(), gs().OriginalCard.end(),
+    auto it = std::find_if(gs().cardFacePictures().begin(), gs().cardFacePictures().end(),
                            [&](const PictureRef& p) { return p && p->name() == name; });
-    return it == gs().OriginalCard.end() ? PictureRef{} : *it;
+    return it == gs().cardFacePictures().end() ? PictureRef{} : *it;
   };
   gs().OneDeckCard = {face("S-2"), face("L-14"), face("K-5")};  // the last is never drawn
   run("tap stake\ntype 100\ntap start\nwait 0.6");

@@ -90,7 +90,7 @@ TEST_F(GSServices, HelpersThroughGS) {
   EXPECT_EQ(GS::FormatNumber(1234567), "1.235M");
   EXPECT_EQ(g.HexToColor("FFED55"), (platform::Color{1, 1, 1, 1}));
   EXPECT_TRUE(log.contains("Something Wrong with parse string to Hex !!"));
-  EXPECT_EQ(g.Card_Color.Selected, platform::Color::rgba8(255, 237, 85));
+  EXPECT_EQ(g.cardColors().Selected, platform::Color::rgba8(255, 237, 85));
   EXPECT_EQ(GS::AddCurve({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}}, 20).size(), 20u);
   EXPECT_EQ(GS::betOptions.back(), 1000000);
   EXPECT_EQ(GS::magic_time[3], 480);
@@ -104,10 +104,10 @@ TEST_F(GSServices, ProfileImageIsOneOfTheAvatars) {
   GS& g = start();
   // The portraits are read once the first frame is on screen.
   for (int frame = 1; frame <= 2; ++frame) scheduler.advance(1.0 / 60);
-  ASSERT_FALSE(g.AvatrList.empty());
+  ASSERT_FALSE(g.avatars().empty());
   for (int i = 0; i < 20; ++i) {
     const auto picture = g.GetProfileImage();
-    EXPECT_NE(std::find(g.AvatrList.begin(), g.AvatrList.end(), picture), g.AvatrList.end());
+    EXPECT_NE(std::find(g.avatars().begin(), g.avatars().end(), picture), g.avatars().end());
   }
 }
 

@@ -46,9 +46,9 @@ TEST_F(GSStartUp, FirstRun) {
     EXPECT_EQ(g._profileInfo.RoboPlayerDetails[i]->chip, roster[i]->chip);
   }
 
-  ASSERT_TRUE(g.profile_pic);
-  ASSERT_TRUE(g.defaultPic);
-  EXPECT_EQ(g.profile_pic, g.defaultPic);
+  ASSERT_TRUE(g.profilePicture());
+  ASSERT_TRUE(g.defaultPicture());
+  EXPECT_EQ(g.profilePicture(), g.defaultPicture());
   EXPECT_EQ(g.iconPath(), (data.path() / "icon.png").string());
   // The picture and the icon files wait until the first frame is on screen,
   // and so do the card faces and portraits: its update runs first, they are
@@ -56,7 +56,7 @@ TEST_F(GSStartUp, FirstRun) {
   for (int frame = 1; frame <= 2; ++frame) {
     EXPECT_FALSE(std::filesystem::exists(g.profilePicturePath())) << "frame " << frame;
     EXPECT_FALSE(std::filesystem::exists(g.iconPath())) << "frame " << frame;
-    EXPECT_TRUE(g.OriginalCard.empty() && g.OneDeckCard.empty() && g.AvatrList.empty()) << "frame " << frame;
+    EXPECT_TRUE(g.cardFacePictures().empty() && g.OneDeckCard.empty() && g.avatars().empty()) << "frame " << frame;
     scheduler.advance(1.0 / 60);
   }
   EXPECT_EQ(platform::readFile(g.profilePicturePath()), platform::readFile(assets / "ui" / "default_profile.png"));
@@ -70,8 +70,8 @@ TEST_F(GSStartUp, FirstRun) {
   EXPECT_TRUE(g.soundOn());
   EXPECT_TRUE(g.vibrationOn());
   EXPECT_EQ(g.session, GameSession::None);
-  EXPECT_EQ(g.OriginalCard.size(), 52u);
-  EXPECT_EQ(g.OneDeckCard, g.OriginalCard);
+  EXPECT_EQ(g.cardFacePictures().size(), 52u);
+  EXPECT_EQ(g.OneDeckCard, g.cardFacePictures());
   EXPECT_TRUE(g.avatarFor(roster[0]->id));
   EXPECT_FALSE(g.avatarFor(0));
   EXPECT_EQ(g.numOfPlayer, 0);
@@ -363,15 +363,15 @@ TEST_F(GSStartUp, MissingOrBrokenPictureFile) {
   g.SaveData();
   std::filesystem::remove(g.profilePicturePath());
   GS& again = restart();
-  ASSERT_TRUE(again.profile_pic);
-  EXPECT_EQ(again.profile_pic, again.defaultPic);
+  ASSERT_TRUE(again.profilePicture());
+  EXPECT_EQ(again.profilePicture(), again.defaultPicture());
   runReal(2.0 / 60);
   EXPECT_TRUE(std::filesystem::exists(again.profilePicturePath()));
 
   // An undecodable picture is left on disk and the default is shown.
   { std::ofstream(again.profilePicturePath()) << "not a picture"; }
   GS& third = restart();
-  EXPECT_EQ(third.profile_pic, third.defaultPic);
+  EXPECT_EQ(third.profilePicture(), third.defaultPicture());
   EXPECT_EQ(platform::readFile(third.profilePicturePath()), "not a picture");
 }
 
@@ -384,9 +384,9 @@ TEST_F(GSStartUp, ProfilePictureIsCappedAndBombsShowTheDefault) {
   photo.fill({10, 120, 200, 255});
   ASSERT_TRUE(platform::writePng(photo, path));
   GS& big = restart();
-  ASSERT_TRUE(big.profile_pic);
-  EXPECT_EQ(big.profile_pic->width(), GS::kProfilePictureSide);
-  EXPECT_EQ(big.profile_pic->height(), 192);
+  ASSERT_TRUE(big.profilePicture());
+  EXPECT_EQ(big.profilePicture()->width(), GS::kProfilePictureSide);
+  EXPECT_EQ(big.profilePicture()->height(), 192);
   EXPECT_TRUE(log.contains("scaled down to fit 256"));
 
   // A header claiming 8192 x 8192 in a file of a few bytes, an empty file.
@@ -401,15 +401,15 @@ TEST_F(GSStartUp, ProfilePictureIsCappedAndBombsShowTheDefault) {
     ASSERT_TRUE(platform::writeFileAtomic(path, bytes));
     log.clearRecent();
     GS& third = restart();
-    EXPECT_EQ(third.profile_pic, third.defaultPic);
+    EXPECT_EQ(third.profilePicture(), third.defaultPicture());
     EXPECT_TRUE(log.contains("could not be read; showing the default"));
   }
 
   // A JPEG under the PNG name is read by its content, and said so.
   ASSERT_TRUE(platform::writeFileAtomic(path, platform::testing::makeJpeg(300, 100, 1, 2, 3)));
   GS& fourth = restart();
-  EXPECT_NE(fourth.profile_pic, fourth.defaultPic);
-  EXPECT_EQ(fourth.profile_pic->width(), GS::kProfilePictureSide);
+  EXPECT_NE(fourth.profilePicture(), fourth.defaultPicture());
+  EXPECT_EQ(fourth.profilePicture()->width(), GS::kProfilePictureSide);
   EXPECT_TRUE(log.contains("holds a JPEG, not a PNG"));
 }
 
@@ -425,7 +425,7 @@ TEST_F(GSStartUp, GuestAgain) {
   EXPECT_EQ(g._profileInfo.myInfo->username, "Guest");
   EXPECT_EQ(g._profileInfo.myInfo->profileUrl, g.profilePicturePath());
   EXPECT_TRUE(std::filesystem::exists(g.profilePicturePath()));
-  EXPECT_TRUE(g.profile_pic);
+  EXPECT_TRUE(g.profilePicture());
   EXPECT_EQ(refreshed, 1);
 }
 
