@@ -95,7 +95,7 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   gs_->wallet().countLevelChipsWith({[this](int64_t chips) { if (levels_) levels_->UpdateLevelChips(chips); },
                                      [this] { if (levels_) levels_->LevelDetailUpdated(); }});
   quests_ = std::make_unique<QuestManager>(gs_->DailyQuests, gs_->mileStoneQuests, p.scheduler());
-  quests_->Start(gs_->isFirstInQuest, gs_->version, gs_->appVersion());
+  quests_->Start(gs_->firstInQuest(), gs_->storedVersion(), gs_->appVersion());
   services_ = std::make_unique<GameServices>(p, *gs_);
   timer_ = std::make_unique<TimerController>(p.scheduler(), p.prefs(), p.clock(), p.audio());
   timer_->Start();

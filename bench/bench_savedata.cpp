@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     GSHost host{log, prefs, audio, scheduler, random, network, clock, folder, THOLA_ASSETS_DIR, {}, {}};
     GS gs(host);
     QuestManager quests(gs.DailyQuests, gs.mileStoneQuests, scheduler);
-    quests.Start(gs.isFirstInQuest, gs.version, gs.appVersion());
+    quests.Start(gs.firstInQuest(), gs.storedVersion(), gs.appVersion());
     for (size_t i = 0; i < gs._profileInfo.RoboPlayerDetails.size(); ++i)
       gs._profileInfo.RoboPlayerDetails[i]->chip += static_cast<int64_t>(i) * 12345 - 60000;
     for (auto& quest : gs.DailyQuests) quest.AchievedValue = quest.TargetValue / 3;

@@ -249,15 +249,15 @@ void Dashboard::arrive() {
   ShowMagicTimers();
   GenerateTweenPaths();
   if (FacebookadsManager::Inst) FacebookadsManager::Inst->HideBanner();
-  if (gs.isFromSplash) {
+  if (gs.fromSplash()) {
     FreshInstall();
     // A level-up the last run left uncollected is offered at once.
     if (LevelManager::Inst && LevelManager::Inst->isLevelUp) LevelManager::Inst->displayLevelUpScreen();
   } else {
     ChooseArrivalPopup();
   }
-  if (!gs.isFromSplash && LeaderboardManager::Inst) LeaderboardManager::Inst->WriteUpdateData();
-  gs.isFromSplash = false;
+  if (!gs.fromSplash() && LeaderboardManager::Inst) LeaderboardManager::Inst->WriteUpdateData();
+  gs.leaveSplash();
 }
 
 void Dashboard::ChooseArrivalPopup() {

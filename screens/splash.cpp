@@ -21,7 +21,7 @@ Splash::Splash(platform::Scene& scene) : Element(scene, "Splash") {
   preloader_->place({0, -302}, false, 92);
   _loader = preloader_->child;
   _loader->setActive(false);
-  const bool firstRun = GS::Inst && GS::Inst->session == GameSession::None;
+  const bool firstRun = GS::Inst && GS::Inst->session() == GameSession::None;
   after(firstRun ? kFirstRunWait : kReturningWait, [this] { loadingStep(); }, platform::TimeKind::Game,
         "loading");
 }
@@ -33,14 +33,14 @@ Splash::~Splash() {
 void Splash::loadingStep() {
   GS& gs = *GS::Inst;
   auto& prefs = gs.host().prefs;
-  if (gs.session != GameSession::None) {
+  if (gs.session() != GameSession::None) {
     if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(true);
-    gs.session = static_cast<GameSession>(prefs.getInt("session", 2));
+    gs.startSession(static_cast<GameSession>(prefs.getInt("session", 2)));
   } else {
     prefs.setInt("session", static_cast<int32_t>(GameSession::Guest));
     prefs.save();
     if (Preloader::Inst) Preloader::Inst->PreloaderOnOff(true);
-    gs.session = GameSession::Guest;
+    gs.startSession(GameSession::Guest);
   }
   after(kToLobby, [] { GS::Inst->LoadNextScene("Dashboard"); }, platform::TimeKind::Game, "toLobby");
 }

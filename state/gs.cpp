@@ -46,7 +46,7 @@ void GS::startUp() {
   loadPictures();
   iconPath_ = (dataFolder_ / "icon.png").string();
   profilePicturePath_ = (dataFolder_ / "profilepic.png").string();
-  session = static_cast<GameSession>(prefs().getInt("session", 0));
+  session_ = static_cast<GameSession>(prefs().getInt("session", 0));
   LoadData();
   // What the first frame does not need waits until it is on screen: the
   // card faces and portraits (82 files whose headers are read), and the

@@ -204,8 +204,12 @@ class GS : public platform::TaskOwner {
   int32_t deck = 0;
   int32_t numOfPlayer = 0;
   Varient Mode = Varient::Classic;
-  GameSession session = GameSession::None;
-  bool isFromSplash = true;
+  // The session the splash started (stored "session"; None on a first run).
+  GameSession session() const { return session_; }
+  void startSession(GameSession session) { session_ = session; }
+  // Until the first lobby has shown, the game comes from the splash.
+  bool fromSplash() const { return fromSplash_; }
+  void leaveSplash() { fromSplash_ = false; }
   int32_t specialOfferIndex = 0;
   std::vector<OfferDetail> offerDetail;  // the promotions service's offers, in its order
   int32_t hintCount = 0;
@@ -217,8 +221,9 @@ class GS : public platform::TaskOwner {
   int32_t pendingLevelUp = 0;
   std::vector<QuestVo> DailyQuests;
   std::vector<QuestVo> mileStoneQuests;
-  bool isFirstInQuest = true;
-  float version = 0;
+  // No quest list stored yet, and the version of the stored game (for the quest merge).
+  bool firstInQuest() const { return firstInQuest_; }
+  float storedVersion() const { return storedVersion_; }
 
   // Set by the lobby: refreshes its data (Dashboard.SetDashBoardData).
   std::function<void()> onProfileChanged;
@@ -265,6 +270,10 @@ class GS : public platform::TaskOwner {
   std::vector<PictureRef> avatars_;
   PictureRef profilePic_;
   CardColor cardColors_;
+  GameSession session_ = GameSession::None;
+  bool fromSplash_ = true;
+  bool firstInQuest_ = true;
+  float storedVersion_ = 0;
   bool sound_ = true;
   bool vibration_ = true;
   RobotLevel robotLevel_ = RobotLevel::Classic;

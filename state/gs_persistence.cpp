@@ -42,9 +42,9 @@ void GS::LoadData() {
   loadStatistics();
   const std::string versionText = prefs().getString("version", "0");
   if (const auto stored = parseNumber<float>(versionText)) {
-    version = *stored;
+    storedVersion_ = *stored;
   } else {
-    version = 0;
+    storedVersion_ = 0;
     log().warn("stored version " + platform::quotedForLog(versionText) + " is not a number; read as 0");
   }
   if (currentLevel < 2) currentLevel = 1;
@@ -200,7 +200,7 @@ void GS::loadQuests() {
   DailyQuests.clear();
   mileStoneQuests.clear();
   if (!prefs().hasKey("Quest")) return;
-  isFirstInQuest = false;
+  firstInQuest_ = false;
   auto data = questDataFromText(prefs().getString("Quest"));
   if (!data) {
     log().warn("stored Quest is not readable; fresh quests follow shortly");
@@ -259,7 +259,7 @@ void GS::OnApplicationPause(bool paused) {
 void GS::OnApplicationQuit() { SaveData(); }
 
 void GS::FBLogOutGuestLogin() {
-  session = GameSession::Guest;
+  session_ = GameSession::Guest;
   _profileInfo.myInfo->username = "Guest";
   writeDefaultPicture();
   _profileInfo.myInfo->profileUrl = profilePicturePath_;

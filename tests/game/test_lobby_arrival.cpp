@@ -89,7 +89,7 @@ TEST_F(ArrivalTest, ALevelUpWaitingIsThePopupOfANonSplashArrival) {
   app->levels().LastLevelUpData = app->levels().CurrentLevelData;
   gs().LoadNextScene("Dashboard");
   run("wait 0.7");
-  EXPECT_EQ(gs().isFromSplash, false);
+  EXPECT_EQ(gs().fromSplash(), false);
   const auto popups = state()["popups"];
   EXPECT_NE(std::find(popups.begin(), popups.end(), "LevelUpPopup"), popups.end());
   EXPECT_FALSE(app->levels().isLevelUp);

@@ -30,7 +30,7 @@ TEST_F(LobbyTest, ShowsNamePictureChipsAndLevel) {
   EXPECT_EQ(d.ProfilePic->picture(), gs().profilePicture());
   EXPECT_EQ(d.levelText->text(), "1");
   EXPECT_FLOAT_EQ(d.ProgressBar->fillAmount(), 0);
-  EXPECT_FALSE(gs().isFromSplash);
+  EXPECT_FALSE(gs().fromSplash());
   // A change of the profile reaches the header.
   setChips(2500);
   gs().onProfileChanged();

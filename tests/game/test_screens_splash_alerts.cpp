@@ -14,13 +14,13 @@ using SplashTest = GameHarness;
 
 TEST_F(SplashTest, FirstRunWaitsTwoSecondsStoresGuestThenLobbyOneSecondLater) {
   start();
-  EXPECT_EQ(gs().session, GameSession::None);
+  EXPECT_EQ(gs().session(), GameSession::None);
   advance(1.95);
   EXPECT_EQ(screen(), "Splash");
   EXPECT_FALSE(plat().prefs().hasKey("session"));
   advance(0.1);  // the loading step at 2.0 s
   EXPECT_EQ(plat().prefs().getInt("session"), 2);
-  EXPECT_EQ(gs().session, GameSession::Guest);
+  EXPECT_EQ(gs().session(), GameSession::Guest);
   ASSERT_NE(Preloader::Inst, nullptr);
   EXPECT_TRUE(Preloader::Inst->isOn());
   advance(0.9);
@@ -34,7 +34,7 @@ TEST_F(SplashTest, ReturningPlayerWaitsOneAndAHalfSeconds) {
   advance(3.5);
   ASSERT_EQ(screen(), "Dashboard");
   start();  // a new run: session 2 is stored
-  EXPECT_EQ(gs().session, GameSession::Guest);
+  EXPECT_EQ(gs().session(), GameSession::Guest);
   advance(1.45);
   EXPECT_FALSE(Preloader::Inst && Preloader::Inst->isOn());
   advance(0.1);

@@ -64,12 +64,12 @@ TEST_F(GSStartUp, FirstRun) {
 
   EXPECT_EQ(g.currentLevel, 1);
   EXPECT_EQ(g.CurrentLevelChips, 0);
-  EXPECT_TRUE(g.isFirstInQuest);
+  EXPECT_TRUE(g.firstInQuest());
   EXPECT_TRUE(g.DailyQuests.empty());
-  EXPECT_FLOAT_EQ(g.version, 0.0f);
+  EXPECT_FLOAT_EQ(g.storedVersion(), 0.0f);
   EXPECT_TRUE(g.soundOn());
   EXPECT_TRUE(g.vibrationOn());
-  EXPECT_EQ(g.session, GameSession::None);
+  EXPECT_EQ(g.session(), GameSession::None);
   EXPECT_EQ(g.cardFacePictures().size(), 52u);
   EXPECT_EQ(g.OneDeckCard, g.cardFacePictures());
   EXPECT_TRUE(g.avatarFor(roster[0]->id));
@@ -296,13 +296,13 @@ TEST_F(GSStartUp, SaveAndRestartGiveTheSameState) {
   EXPECT_EQ(profileToText(again._profileInfo), profileText);
   EXPECT_EQ(again.currentLevel, 12);
   EXPECT_EQ(again.CurrentLevelChips, 4321);
-  EXPECT_FALSE(again.isFirstInQuest);
+  EXPECT_FALSE(again.firstInQuest());
   ASSERT_EQ(again.DailyQuests.size(), 1u);
   EXPECT_EQ(again.DailyQuests[0], quest);
   EXPECT_TRUE(again.mileStoneQuests.empty());
   EXPECT_FALSE(again.soundOn());
   EXPECT_FALSE(again.vibrationOn());
-  EXPECT_FLOAT_EQ(again.version, 1.0f);
+  EXPECT_FLOAT_EQ(again.storedVersion(), 1.0f);
   EXPECT_EQ(prefs->getString("version"), "1.0");
   EXPECT_EQ(prefs->getString("currentLevel"), "12");
   EXPECT_EQ(prefs->getString("CurrentLevelChips"), "4321");
@@ -418,10 +418,10 @@ TEST_F(GSStartUp, GuestAgain) {
   int refreshed = 0;
   g.onProfileChanged = [&] { ++refreshed; };
   g._profileInfo.myInfo->username = "Noor";
-  g.session = GameSession::FB;
+  g.startSession(GameSession::FB);
   std::filesystem::remove(g.profilePicturePath());
   g.FBLogOutGuestLogin();
-  EXPECT_EQ(g.session, GameSession::Guest);
+  EXPECT_EQ(g.session(), GameSession::Guest);
   EXPECT_EQ(g._profileInfo.myInfo->username, "Guest");
   EXPECT_EQ(g._profileInfo.myInfo->profileUrl, g.profilePicturePath());
   EXPECT_TRUE(std::filesystem::exists(g.profilePicturePath()));
