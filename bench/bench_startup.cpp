@@ -6,7 +6,9 @@
 // on a fresh data folder (the first start, which sets everything up) and then
 // again on that folder (a returning start).
 // Each video driver is measured: a real X window when DISPLAY is set (run it
-// under xvfb-run -a) and SDL's dummy driver.
+// under xvfb-run -a) and SDL's dummy driver. Beside the time to the picture,
+// the CPU time each start used up to it (user and system, which a busy
+// machine's waits do not inflate).
 //   bench_startup [rounds] [--game PATH]...
 // Several --game binaries (say the build before a change and after it) are
 // measured in the same rounds; the default is this build's thola.
@@ -21,15 +23,34 @@
 
 namespace {
 
-struct Measured {
-  std::vector<double> first, returning;
+// Seconds to the first present, and of CPU.
+struct Sample {
+  std::vector<double> wall, cpu;
 };
 
-std::optional<double> timeToFirstFrame(const std::vector<std::string>& argv, const bench::EnvChanges& env) {
+struct Measured {
+  Sample first, returning;
+};
+
+bool timeToFirstFrame(const std::vector<std::string>& argv, const bench::EnvChanges& env, Sample& into) {
   bench::Child child(argv, env, true);
   const auto seconds = child.firstPresent();
-  child.wait();
-  return seconds;
+  double cpu = 0;
+  child.wait(&cpu);
+  if (!seconds) return false;
+  into.wall.push_back(*seconds);
+  into.cpu.push_back(cpu);
+  return true;
+}
+
+void printAgainstFloor(const char* label, const Sample& s, const Sample& floor) {
+  const bench::Spread w = bench::spread(s.wall), c = bench::spread(s.cpu);
+  const bench::Spread fw = bench::spread(floor.wall), fc = bench::spread(floor.cpu);
+  std::printf("    %-16s %s ms, %.2fx the floor (aim <= 1.1x); CPU %s ms, %.2fx the floor's\n", label,
+              bench::spreadText({w.min * 1e3, w.median * 1e3, w.max * 1e3}, "%.1f").c_str(),
+              fw.median > 0 ? w.median / fw.median : 0.0,
+              bench::spreadText({c.min * 1e3, c.median * 1e3, c.max * 1e3}, "%.1f").c_str(),
+              fc.median > 0 ? c.median / fc.median : 0.0);
 }
 
 }  // namespace
@@ -49,7 +70,7 @@ int main(int argc, char** argv) {
 
   bool failed = false;
   for (const Driver& driver : drivers) {
-    std::vector<double> floor;
+    Sample floor;
     std::vector<Measured> game(games.size());
     for (int round = 0; round < rounds; ++round) {
       // The floor and each game take turns being first, so drift on a busy
@@ -58,32 +79,26 @@ int main(int argc, char** argv) {
       for (size_t k = 0; k < n; ++k) {
         const size_t which = (k + static_cast<size_t>(round)) % n;
         if (which == games.size()) {
-          if (auto s = timeToFirstFrame({THOLA_FLOOR_BINARY}, driver.env)) floor.push_back(*s);
-          else failed = true;
+          if (!timeToFirstFrame({THOLA_FLOOR_BINARY}, driver.env, floor)) failed = true;
           continue;
         }
         std::filesystem::remove_all(data);
         const std::vector<std::string> args = {games[which], "--window", "--data-dir", data.string()};
-        for (std::vector<double>* into : {&game[which].first, &game[which].returning}) {
-          if (auto s = timeToFirstFrame(args, driver.env)) into->push_back(*s);
-          else failed = true;
+        for (Sample* into : {&game[which].first, &game[which].returning}) {
+          if (!timeToFirstFrame(args, driver.env, *into)) failed = true;
         }
       }
     }
     std::filesystem::remove_all(data);
-    const bench::Spread f = bench::spread(floor);
+    const bench::Spread f = bench::spread(floor.wall), fc = bench::spread(floor.cpu);
     std::printf("%s, %d interleaved rounds (min / median / max)\n", driver.name.c_str(), rounds);
-    std::printf("  floor (bare SDL window, software renderer): %s ms\n",
-                bench::spreadText({f.min * 1e3, f.median * 1e3, f.max * 1e3}, "%.1f").c_str());
+    std::printf("  floor (bare SDL window, software renderer): %s ms; CPU %s ms\n",
+                bench::spreadText({f.min * 1e3, f.median * 1e3, f.max * 1e3}, "%.1f").c_str(),
+                bench::spreadText({fc.min * 1e3, fc.median * 1e3, fc.max * 1e3}, "%.1f").c_str());
     for (size_t g = 0; g < games.size(); ++g) {
       std::printf("  %s\n", games[g].c_str());
-      for (const auto& [label, v] : {std::pair<const char*, const std::vector<double>*>{"first start", &game[g].first},
-                                     {"returning start", &game[g].returning}}) {
-        const bench::Spread s = bench::spread(*v);
-        std::printf("    %-16s %s ms, %.2fx the floor (aim <= 1.5x)\n", label,
-                    bench::spreadText({s.min * 1e3, s.median * 1e3, s.max * 1e3}, "%.1f").c_str(),
-                    f.median > 0 ? s.median / f.median : 0.0);
-      }
+      printAgainstFloor("first start", game[g].first, floor);
+      printAgainstFloor("returning start", game[g].returning, floor);
     }
   }
   if (failed) std::printf("some runs ended without presenting a frame\n");

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -107,12 +108,18 @@ class Child {
     return static_cast<double>(std::atoll(text.c_str()) - started_) / 1e9;
   }
 
-  // Exit status (-1 when killed or never started).
-  int wait() {
+  // Exit status (-1 when killed or never started); `cpuSeconds`, when given,
+  // gets the CPU time (user and system) the child used.
+  int wait(double* cpuSeconds = nullptr) {
     if (pid_ <= 0) return -1;
     int status = 0;
-    waitpid(pid_, &status, 0);
+    rusage usage{};
+    wait4(pid_, &status, 0, &usage);
     pid_ = -1;
+    if (cpuSeconds) {
+      *cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
