@@ -208,13 +208,24 @@ void ReplayViewer::show() {
   stepLayer_ = &_rect->add<platform::Element>("step");
   stepLayer_->setSiblingIndex(1);  // over the felt, under the header and footer
   showSeats(*stepLayer_);
-  if (const rules::ReplayTrick* trick = trickShown()) showTrick(*stepLayer_, *trick);
+  // A step on throws the trick's cards in; a step back or a jump lays them down at once.
+  double landed = 0;
+  if (const rules::ReplayTrick* trick = trickShown()) landed = showTrick(*stepLayer_, *trick, step_ == shownStep_ + 1);
+  shownStep_ = step_;
   if (atResult()) showResult(*stepLayer_);
 
   if (step_ == 0) trickText_->setText("The deal");
   else if (atResult()) trickText_->setText("Result");
   else trickText_->setText("Trick " + std::to_string(step_) + " of " + std::to_string(tricks()));
   captionText_->setText(caption());
+  // What became of the trick shows once its last card is down.
+  captionText_->kill(captionFade_);
+  captionText_->setOpacity(landed > 0 ? 0.f : 1.f);
+  if (landed > 0) {
+    platform::TweenSpec fade = platform::over(0.2, platform::Ease::OutExpo);
+    fade.delay = landed;
+    captionFade_ = platform::fadeTo(*captionText_, 1, fade);
+  }
   const rules::ReplayTrick* trick = trickShown();
   captionText_->setColor(!trick ? pal::kCream : trick->pickedUp ? match_ui::kLoss : match_ui::kWin);
   const float done = static_cast<float>(step_) / static_cast<float>(stepCount() - 1);

@@ -18,6 +18,7 @@
 
 #include "cards/replay.h"
 #include "platform/json.h"
+#include "platform/tween.h"
 #include "screens/ui_kit.h"
 
 class ReplayViewer : public ui::PopupScreen {
@@ -52,7 +53,9 @@ class ReplayViewer : public ui::PopupScreen {
   void buildFrame();
   void show();
   void showSeats(platform::Element& layer);
-  void showTrick(platform::Element& layer, const rules::ReplayTrick& trick);
+  // `thrown`: the cards come from their throwers' hands one after another (a
+  // step on). Returns when the last one lands (0: laid down at once).
+  double showTrick(platform::Element& layer, const rules::ReplayTrick& trick, bool thrown);
   void showResult(platform::Element& layer);
   std::string caption() const;
   std::string seatName(int32_t seat) const;
@@ -62,9 +65,11 @@ class ReplayViewer : public ui::PopupScreen {
   std::string title_;
   size_t step_ = 0;
   bool playing_ = false;
+  size_t shownStep_ = 0;  // the step the table showed before the last show()
   platform::Element* stepLayer_ = nullptr;  // rebuilt at each step
   platform::Text* trickText_ = nullptr;
   platform::Text* captionText_ = nullptr;
+  platform::TweenId captionFade_;
   platform::Image* progressFill_ = nullptr;
   platform::Button* playButton_ = nullptr;
   platform::Button* backButton_ = nullptr;

@@ -7,9 +7,11 @@
 
 #include "cards/card.h"
 #include "cards/ui/match_art.h"
+#include "cards/ui/match_pace.h"
 #include "cards/ui/match_widgets.h"
 #include "cards/ui/table_layout.h"
 #include "lobby/replay_viewer.h"
+#include "platform/element_tweens.h"
 #include "platform/picture.h"
 #include "platform/scene.h"
 #include "state/gs.h"
@@ -153,7 +155,10 @@ void ReplayViewer::showSeats(platform::Element& layer) {
   }
 }
 
-void ReplayViewer::showTrick(platform::Element& layer, const rules::ReplayTrick& trick) {
+double ReplayViewer::showTrick(platform::Element& layer, const rules::ReplayTrick& trick, bool thrown) {
+  // Half a throw's flight at the chosen card speed, one card after another; Instant lays them down.
+  const MatchPace& pace = PaceFor(GS::Inst->matchSpeed);
+  const double flight = thrown ? pace.throwFlight / 2 : 0;
   MatchArt art(scene());
   const int32_t seats = timeline_.result.seats;
   const auto slots = match_layout::ThrowSlots(seats);
@@ -166,6 +171,15 @@ void ReplayViewer::showTrick(platform::Element& layer, const rules::ReplayTrick&
     auto& holder = table.add<platform::Element>("throw" + std::to_string(i));
     holder.setPosition(at);
     holder.setRotation(slot.angle * 0.6f);
+    if (flight > 0) {
+      // From the thrower's hand to its place, growing from nothing as it leaves.
+      holder.setPosition(SpotOf(seats, seat).centre - kTrickCentre);
+      holder.setScale(0);
+      platform::TweenSpec fly = platform::over(flight, platform::Ease::OutExpo);
+      fly.delay = static_cast<double>(i) * flight * 0.6;
+      platform::moveTo(holder, at, fly);
+      platform::scaleTo(holder, {1, 1}, fly);
+    }
     const bool thola = trick.thola && i + 1 == trick.throws.size();
     // Each seat throws once a trick, and a Thola never wins it.
     const bool winning = seat == trick.winner;
@@ -190,7 +204,9 @@ void ReplayViewer::showTrick(platform::Element& layer, const rules::ReplayTrick&
       match_ui::AddLabel(tag, "THOLA", 18, match_ui::kLoss, {90, 24}, {0, 0}, true, "tholaText");
     }
   }
+  return flight > 0 ? static_cast<double>(trick.throws.size() - 1) * flight * 0.6 + flight : 0;
 }
+
 
 void ReplayViewer::showResult(platform::Element& layer) {
   MatchArt art(scene());

@@ -150,7 +150,7 @@ TEST_F(Replays, TheViewerStepsThroughTheTricksAsTheMatchsEngineHadThem) {
     ASSERT_EQ(viewer["trick"], trick);
     EXPECT_EQ(viewer["hands"], seen[trick - 1].hands) << "trick " << trick;
     EXPECT_EQ(viewer["cards"], seen[trick - 1].cards) << "trick " << trick;
-    if (viewer["pickedUp"]) run("expect-text THOLA\nexpect-text picks up the trick");
+    if (viewer["pickedUp"]) run("wait 1.5\nexpect-text THOLA\nexpect-text picks up the trick");
     // Back and on again are each other's undoing.
     run("tap replayBack");
     EXPECT_EQ(state()["replay"], before) << "back from trick " << trick;
