@@ -157,7 +157,7 @@ void ReplayViewer::showSeats(platform::Element& layer) {
 
 double ReplayViewer::showTrick(platform::Element& layer, const rules::ReplayTrick& trick, bool thrown) {
   // Half a throw's flight at the chosen card speed, one card after another; Instant lays them down.
-  const MatchPace& pace = PaceFor(GS::Inst->matchSpeed);
+  const MatchPace& pace = PaceFor(GS::Inst->matchSpeed());
   const double flight = thrown ? pace.throwFlight / 2 : 0;
   MatchArt art(scene());
   const int32_t seats = timeline_.result.seats;
