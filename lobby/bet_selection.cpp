@@ -77,7 +77,7 @@ BetSelection::BetSelection(platform::Scene& scene) : PopupScreen(scene, "BetSele
     const auto level = static_cast<RobotLevel>(i);
     auto& b = ui::MakeButton(body, "robots" + std::string(RobotLevelName(level)), std::string(RobotLevelName(level)),
                              ui::ButtonStyle::Blue, {150, 50});
-    b.setPosition({-100 + static_cast<float>(i) * 170, -180});
+    b.setPosition({-170 + static_cast<float>(i) * 170, -180});  // centred under the modes
     b.setOnClick([this, level] { SelectRobots(level); });
     auto& line = b.add<platform::Image>("line", nullptr, pal::kGold);
     line.setSize({120, 5});
