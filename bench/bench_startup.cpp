@@ -3,8 +3,9 @@
 // and exits. The game and the floor are spawned alike, in interleaved rounds,
 // each with the present probe preloaded: the time from the spawn to the end of
 // the first present, after which the probe ends the process. The game starts
-// on a fresh data folder (the first start, which sets everything up) and then
-// again on that folder (a returning start).
+// on a fresh data folder (the first start, which sets everything up) and on a
+// copy of a folder a player left at the lobby (a returning start: settings,
+// profile and log already there), made once by a headless scripted run.
 // Each video driver is measured: a real X window when DISPLAY is set (run it
 // under xvfb-run -a) and SDL's dummy driver. Beside the time to the picture,
 // the CPU time each start used up to it (user and system, which a busy
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,16 @@ int main(int argc, char** argv) {
   if (display && *display) drivers.push_back({std::string("x11 window on DISPLAY=") + display, {{"SDL_VIDEODRIVER", "x11"}}});
   drivers.push_back({"dummy video driver", {{"SDL_VIDEODRIVER", "dummy"}}});
 
+  // A folder each game left after a first start played to the lobby.
+  const auto played = [&](size_t g) { return data.string() + "-played-" + std::to_string(g); };
+  const auto script = data.string() + "-to-lobby.txt";
+  std::ofstream(script) << "until-screen Dashboard 30\n";
+  for (size_t g = 0; g < games.size(); ++g) {
+    std::filesystem::remove_all(played(g));
+    bench::Child run({games[g], "--data-dir", played(g), "--script", script}, {}, false);
+    run.wait();
+  }
+
   bool failed = false;
   for (const Driver& driver : drivers) {
     Sample floor;
@@ -82,11 +94,13 @@ int main(int argc, char** argv) {
           if (!timeToFirstFrame({THOLA_FLOOR_BINARY}, driver.env, floor)) failed = true;
           continue;
         }
-        std::filesystem::remove_all(data);
         const std::vector<std::string> args = {games[which], "--window", "--data-dir", data.string()};
-        for (Sample* into : {&game[which].first, &game[which].returning}) {
-          if (!timeToFirstFrame(args, driver.env, *into)) failed = true;
-        }
+        std::filesystem::remove_all(data);
+        if (!timeToFirstFrame(args, driver.env, game[which].first)) failed = true;
+        std::filesystem::remove_all(data);
+        std::filesystem::copy(played(which), data, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(data / "thola.lock");  // as a game that ended left it: no holder
+        if (!timeToFirstFrame(args, driver.env, game[which].returning)) failed = true;
       }
     }
     std::filesystem::remove_all(data);
@@ -101,6 +115,8 @@ int main(int argc, char** argv) {
       printAgainstFloor("returning start", game[g].returning, floor);
     }
   }
+  for (size_t g = 0; g < games.size(); ++g) std::filesystem::remove_all(played(g));
+  std::filesystem::remove(script);
   if (failed) std::printf("some runs ended without presenting a frame\n");
   return failed ? 1 : 0;
 }
