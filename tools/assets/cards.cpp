@@ -178,6 +178,7 @@ void drawAce(Canvas& c, Context& ctx, int suit) {
 // drawn this much smaller about the card's centre, so the corners' glyphs
 // lie over the edge of the picture instead of over the figures.
 constexpr float kLargeIndexArt = 0.74f;
+constexpr float kLargeIndexAceOfSpades = 0.6f;
 
 void drawArt(Canvas& c, Context& ctx, int suit, int value) {
   if (value == 14) {
@@ -196,7 +197,9 @@ Canvas drawFace(Context& ctx, int suit, int value, float indexScale = 1) {
     Canvas art(kCardW, kCardH);
     drawArt(art, ctx, suit, value);
     const float cx = kCardW / 2.f, cy = kCardH / 2.f;
-    c.draw(art, Affine::translate(cx, cy) * Affine::scale(kLargeIndexArt) * Affine::translate(-cx, -cy));
+    // The ace of spades' medallion is the widest picture: a little smaller still, clear of the big pips.
+    const float scale = value == 14 && suit == kSpades ? kLargeIndexAceOfSpades : kLargeIndexArt;
+    c.draw(art, Affine::translate(cx, cy) * Affine::scale(scale) * Affine::translate(-cx, -cy));
   } else {
     drawArt(c, ctx, suit, value);
   }
