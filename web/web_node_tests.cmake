@@ -10,7 +10,8 @@ file(GLOB RULES_TEST_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/rules/*.cpp
 add_executable(test_rules_node ${RULES_SRC} ${RULES_TEST_SRC}
   ${THOLA_GTEST_SOURCES}/googletest/src/gtest-all.cc ${THOLA_GTEST_SOURCES}/googlemock/src/gmock-all.cc
   ${THOLA_GTEST_SOURCES}/googletest/src/gtest_main.cc)
-target_include_directories(test_rules_node PRIVATE ${CMAKE_SOURCE_DIR}
+# The rules' own include root, as for the rules library (see CMakeLists.txt).
+target_include_directories(test_rules_node PRIVATE ${THOLA_ROOTS}/rules
   ${THOLA_GTEST_SOURCES}/googletest/include ${THOLA_GTEST_SOURCES}/googletest
   ${THOLA_GTEST_SOURCES}/googlemock/include ${THOLA_GTEST_SOURCES}/googlemock)
 target_link_libraries(test_rules_node PRIVATE nlohmann_json::nlohmann_json)
