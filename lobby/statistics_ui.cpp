@@ -127,7 +127,7 @@ void StatisticsUI::confirmReset() {
   alert.YesBtn->setOnClick([this, &alert] {
     GS& gs = *GS::Inst;
     gs.PlaySFX(0);
-    gs.statistics = {};
+    gs.resetStatistics();
     gs.SaveData();
     alert.onCloseScreen();
     refresh();
@@ -139,7 +139,7 @@ void StatisticsUI::confirmReset() {
 }
 
 void StatisticsUI::refresh() {
-  const MatchStatistics& stats = GS::Inst->statistics;
+  const MatchStatistics& stats = GS::Inst->statistics();
   tableLabel_->setText(tableShown());
   StatisticsLine line = stats.all;
   if (choice_ > 0) {
@@ -155,7 +155,7 @@ void StatisticsUI::refresh() {
 }
 
 void StatisticsUI::drawChart() {
-  const auto& chips = GS::Inst->statistics.chips;
+  const auto& chips = GS::Inst->statistics().chips;
   chartLines_->destroy();
   chartLines_ = &chart_->add<platform::Element>("chartLines");
   points_.clear();

@@ -226,7 +226,7 @@ void WinnerPopupScript::SetWinner(bool) {
   result.lost = row == 2;
   result.payout = result.paid ? humanPayout_ : 0;
   result.chipsAfter = gs._profileInfo.myInfo->chip;
-  gs.statistics.record(result);
+  gs.recordMatch(result);
   // Saved at once: the pause and quit saves alone would lose this payout in a crash.
   gs.SaveData();
 }

@@ -200,7 +200,9 @@ class GS : public platform::TaskOwner {
   // Loads the faces of `cardFaces` (the hand, the trick and the histories read them).
   void loadCardFaces();
   // The player's match statistics (stored "statistics"), counted at each settlement.
-  MatchStatistics statistics;
+  const MatchStatistics& statistics() const { return statistics_; }
+  void recordMatch(const MatchResult& result) { statistics_.record(result); }
+  void resetStatistics() { statistics_ = {}; }
   int32_t deck = 0;
   int32_t numOfPlayer = 0;
   Varient Mode = Varient::Classic;
@@ -270,6 +272,7 @@ class GS : public platform::TaskOwner {
   std::vector<PictureRef> avatars_;
   PictureRef profilePic_;
   CardColor cardColors_;
+  MatchStatistics statistics_;
   GameSession session_ = GameSession::None;
   bool fromSplash_ = true;
   bool firstInQuest_ = true;

@@ -211,11 +211,11 @@ void GS::loadQuests() {
 }
 
 void GS::loadStatistics() {
-  statistics = {};
+  statistics_ = {};
   if (!prefs().hasKey("statistics")) return;
   const std::string text = prefs().getString("statistics");
   std::vector<std::string> damaged;
-  statistics = statisticsFromText(text, damaged);
+  statistics_ = statisticsFromText(text, damaged);
   if (damaged.empty()) return;
   for (const auto& part : damaged) log().warn("stored statistics: " + part + " did not read; counted again from zero");
   // The stored text is kept beside them before the next save replaces it.
@@ -248,7 +248,7 @@ void GS::stageData() {
   store.setInt("speed", static_cast<int32_t>(matchSpeed_));
   store.setInt("faces", static_cast<int32_t>(cardFaces_));
   // Written once there is something to keep (or a reset to keep).
-  if (statistics.all.matches > 0 || store.hasKey("statistics")) store.setString("statistics", statisticsToText(statistics));
+  if (statistics_.all.matches > 0 || store.hasKey("statistics")) store.setString("statistics", statisticsToText(statistics_));
   store.setString("playerInfo", profileToText(_profileInfo));
 }
 

@@ -23,7 +23,7 @@ TEST_F(Statistics, ASettledMatchIsCountedAndSavedWithTheChips) {
   std::vector<std::string> damaged;
   const MatchStatistics onDisk = statisticsFromText(stored.getString("statistics"), damaged);
   EXPECT_TRUE(damaged.empty());
-  EXPECT_EQ(onDisk, gs().statistics);
+  EXPECT_EQ(onDisk, gs().statistics());
   const StatisticsLine& line = onDisk.tables.at("Pro 4");
   EXPECT_EQ(line, onDisk.all);
   EXPECT_EQ(line.matches, 1);
@@ -38,9 +38,9 @@ TEST_F(Statistics, TheScreenShowsEachTableAndResetsOnlyAfterYes) {
   startInLobby();
   MatchResult won{Varient::Classic, 4, true, false, 300, 100300};
   MatchResult lost{Varient::Challenging, 3, false, true, 0, 99000};
-  gs().statistics.record(won);
-  gs().statistics.record(won);
-  gs().statistics.record(lost);
+  gs().recordMatch(won);
+  gs().recordMatch(won);
+  gs().recordMatch(lost);
   run("tap statistics\nwait 0.7\nexpect-text All tables");
   // All tables: 3 matches, 2 paid, 1 lost, 67 %, streak 0, best 2, biggest pot 300.
   run("expect-text 67%\nexpect-text 300");
@@ -56,9 +56,9 @@ TEST_F(Statistics, TheScreenShowsEachTableAndResetsOnlyAfterYes) {
   run("tap statsPrev\ntap statsPrev\ntap statsPrev\nexpect-text Pro 6");
 
   run("tap resetStats\nwait 0.7\nexpect-text Reset statistics\ntap cancel\nwait 0.6");
-  EXPECT_EQ(gs().statistics.all.matches, 3);
+  EXPECT_EQ(gs().statistics().all.matches, 3);
   run("tap resetStats\nwait 0.7\ntap yes\nwait 0.6");
-  EXPECT_EQ(gs().statistics, MatchStatistics{});
+  EXPECT_EQ(gs().statistics(), MatchStatistics{});
   EXPECT_TRUE(screen->chartPoints().empty());
   run("expect-text Play a match to start the chart");
   platform::Prefs stored(plat().log());
