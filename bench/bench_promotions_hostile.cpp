@@ -118,7 +118,7 @@ Figures run(const Case& c) {
     offer.offer_id = "o1";
     gs.offerDetail.push_back(offer);
   }
-  gs.specialOfferIndex = 0;
+  gs.chooseSpecialOffer(0);
   app.promotions().RequestMoreGames();
   app.promotions().RequestOffers();
   if (gs.offerPrefeb) gs.offerPrefeb(PopupParent(p.scene()));

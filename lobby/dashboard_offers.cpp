@@ -20,7 +20,7 @@ void Dashboard::CheckSpecialOffer() {
   auto& random = gs.host().random;
   const int32_t won = DrawSpecialOffer(chances, [&random] { return random.intRange(0, 100); });
   if (won < 0) return;
-  gs.specialOfferIndex = won;
+  gs.chooseSpecialOffer(won);
   gs.FabricCustomeEvents("SpecialOffer");
   if (gs.offerPrefeb) gs.offerPrefeb(*dashboardPrefebUI);
 }

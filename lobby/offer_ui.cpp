@@ -21,7 +21,7 @@ OfferUI::OfferUI(platform::Scene& scene) : PopupScreen(scene, "OfferUI", kBanner
   Inst = this;
   GS& gs = *GS::Inst;
   gs.FabricCustomeEvents("Offers");
-  const auto index = static_cast<size_t>(std::max(0, gs.specialOfferIndex));
+  const auto index = static_cast<size_t>(std::max(0, gs.specialOffer()));
   if (index < gs.offerDetail.size()) _detail = gs.offerDetail[index];
   _offerCheckURL = gs.config().offerCheckURL;
 

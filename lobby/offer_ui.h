@@ -1,5 +1,5 @@
 // The special-offer popup, opened by the lobby's offer draw for
-// GS.offerDetail[GS.specialOfferIndex]: the offer's banner and close-button
+// GS.offerDetail[GS.specialOffer()]: the offer's banner and close-button
 // pictures (shown at once when they came before, downloaded with a spinner
 // otherwise), the offer's chips and the "buyOffer" button. Buying checks with
 // the promotions service that the offer still holds first (see

@@ -212,9 +212,13 @@ class GS : public platform::TaskOwner {
   // Until the first lobby has shown, the game comes from the splash.
   bool fromSplash() const { return fromSplash_; }
   void leaveSplash() { fromSplash_ = false; }
-  int32_t specialOfferIndex = 0;
+  // The offer the special-offer popup shows (an index into offerDetail), as the lobby's draw chose it.
+  int32_t specialOffer() const { return specialOffer_; }
+  void chooseSpecialOffer(int32_t index) { specialOffer_ = index; }
   std::vector<OfferDetail> offerDetail;  // the promotions service's offers, in its order
-  int32_t hintCount = 0;
+  // How many single taps on a card of the hand this run has seen (the throw hint waits for a few).
+  int32_t hintsShown() const { return hintsShown_; }
+  void countHintShown() { ++hintsShown_; }
   int32_t currentLevel = 0;
   int64_t CurrentLevelChips = 0;
   // The completed level whose bonus the lobby still offers (0: none). Stored
@@ -273,6 +277,8 @@ class GS : public platform::TaskOwner {
   PictureRef profilePic_;
   CardColor cardColors_;
   MatchStatistics statistics_;
+  int32_t specialOffer_ = 0;
+  int32_t hintsShown_ = 0;
   GameSession session_ = GameSession::None;
   bool fromSplash_ = true;
   bool firstInQuest_ = true;

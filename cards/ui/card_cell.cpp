@@ -50,12 +50,12 @@ void CardCell::showHint() {
   auto& prefs = gs->host().prefs;
   const int32_t shown = prefs.getInt("showCount", 0);
   const int32_t draw = gs->host().random.intRange(0, 10);
-  if (draw <= 3 && shown <= 4 && gs->hintCount > 3) {
+  if (draw <= 3 && shown <= 4 && gs->hintsShown() > 3) {
     prefs.setInt("showCount", shown + 1);
     gs->ShowToastMsg("Double tap or Swipe to throw card.", 2);
     prefs.save();
   }
-  gs->hintCount += 1;
+  gs->countHintShown();
 }
 
 void CardCell::OnEndDrag() {

@@ -77,7 +77,7 @@ TEST_F(ArrivalTest, ASureOfferIsShownAndAnEmptyListShowsNothing) {
   gs().offerDetail[1].prob = 100;
   Dashboard::Inst->CheckSpecialOffer();
   EXPECT_EQ(opened, 1);
-  EXPECT_EQ(gs().specialOfferIndex, 1);
+  EXPECT_EQ(gs().specialOffer(), 1);
   gs().offerDetail.clear();
   Dashboard::Inst->CheckSpecialOffer();
   EXPECT_EQ(opened, 1);

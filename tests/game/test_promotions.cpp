@@ -118,7 +118,7 @@ TEST_F(Promotions, MoreGamesShowsEachGameWithItsIconAndOpensItsPage) {
 
 TEST_F(Promotions, TheOfferPopupShowsItsPicturesAndChecksTheOfferBeforeBuying) {
   startWithServer();
-  gs().specialOfferIndex = 0;
+  gs().chooseSpecialOffer(0);
   gs().offerPrefeb(PopupParent(scene()));
   run("wait 0.5");
   ASSERT_NE(OfferUI::Inst, nullptr);
@@ -139,7 +139,7 @@ TEST_F(Promotions, TheOfferPopupShowsItsPicturesAndChecksTheOfferBeforeBuying) {
 
   // The second offer of the sample is no longer valid.
   Preloader::Inst->PreloaderOnOff(false);
-  gs().specialOfferIndex = 1;
+  gs().chooseSpecialOffer(1);
   gs().offerPrefeb(PopupParent(scene()));
   run("wait 0.5\ntap buyOffer");
   ASSERT_TRUE(settle([this] { return AlertUI::Inst != nullptr; }));

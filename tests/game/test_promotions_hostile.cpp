@@ -96,7 +96,7 @@ TEST_F(PromotionsHostile, EveryBadReplyLeavesTheListsAsTheyWereAndTheGameIdle) {
     EXPECT_EQ(gs().offerDetail.size(), 1u);
 
     // The offer check answered badly: the waiting indicator goes, nothing else.
-    gs().specialOfferIndex = 0;
+    gs().chooseSpecialOffer(0);
     auto& popup = gs().offerPrefeb(PopupParent(scene()));
     run("wait 0.5\ntap buyOffer");
     ASSERT_TRUE(httpIdle());
@@ -117,7 +117,7 @@ TEST_F(PromotionsHostile, APictureOverTheCapsIsAFailedDownloadAndTheSpinnerStays
   offer.background_image = offer.close_button = server.url("/huge.png");
   offer._offerMainTex = offer._closeTex = nullptr;
   gs().offerDetail.push_back(offer);
-  gs().specialOfferIndex = 1;
+  gs().chooseSpecialOffer(1);
   gs().offerPrefeb(PopupParent(scene()));
   run("wait 0.2");
   ASSERT_TRUE(httpIdle());

@@ -60,12 +60,12 @@ TEST_F(PromoHarness, PromotionsLookScreenshots) {
   gs()._moreGames = games;
   closeAll();
 
-  gs().specialOfferIndex = 0;
+  gs().chooseSpecialOffer(0);
   gs().offerPrefeb(PopupParent(scene()));
   run("wait 0.6");
   shot("offer_weekend");
   closeAll();
-  gs().specialOfferIndex = 1;
+  gs().chooseSpecialOffer(1);
   gs().offerPrefeb(PopupParent(scene()));
   run("wait 0.6");
   shot("offer_mega");
@@ -79,7 +79,7 @@ TEST_F(PromoHarness, PromotionsLookScreenshots) {
   loading._offerMainTex = loading._closeTex = nullptr;
   loading.background_image = loading.close_button = never.url("/banner.png");
   gs().offerDetail.push_back(loading);
-  gs().specialOfferIndex = 2;
+  gs().chooseSpecialOffer(2);
   gs().offerPrefeb(PopupParent(scene()));
   run("wait 0.6");
   shot("offer_loading");

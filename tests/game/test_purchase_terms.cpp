@@ -42,7 +42,7 @@ TEST_F(PurchaseTerms, APendingPurchaseCreditsItsOwnPackWhateverPopupIsOpenWhenPa
   run(buyScript(1) + "tap confirm\nwait 1\ntap close\nwait 0.7");
   ASSERT_EQ(chips(), before);
   // The pack 3 offer's popup is showing when the payment lands.
-  gs().specialOfferIndex = 0;
+  gs().chooseSpecialOffer(0);
   gs().offerPrefeb(*Dashboard::Inst->dashboardPrefebUI);
   ASSERT_NE(OfferUI::Inst, nullptr);
   run("until Congratulations 5");
@@ -213,7 +213,7 @@ TEST_F(PurchaseTerms, AnOfferEndsOnItsCellAndItsPopupAtItsExpiryDate) {
 
   // The popup fades out at its offer's end.
   gs().offerDetail = {ending(1, "popup", 10)};
-  gs().specialOfferIndex = 0;
+  gs().chooseSpecialOffer(0);
   gs().offerPrefeb(PopupParent(scene()));
   run("wait 9");
   EXPECT_NE(OfferUI::Inst, nullptr);
