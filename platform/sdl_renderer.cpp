@@ -599,7 +599,9 @@ bool SdlRenderer::stretchRawIntoFrame(const Picture& picture, int width, int hei
   // pixels a stretched copy of its texture would give (the same stretch, and
   // an opaque copy blends as a plain one), with no texture made for it.
   const int w = picture.width(), h = picture.height();
-  const int bandRows = std::clamp(kScratchPixels / std::max(1, w), 2, h);
+  // Rows enough that the file is opened a dozen times or so, not once a few rows.
+  constexpr int kBandPixels = 1 << 16;
+  const int bandRows = std::clamp(kBandPixels / std::max(1, w), 2, h);
   std::vector<uint32_t> band(static_cast<size_t>(w) * static_cast<size_t>(bandRows));
   int bandTop = -1;
   const auto rowAt = [&](int y) -> const uint32_t* {
