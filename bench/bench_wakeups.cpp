@@ -94,14 +94,13 @@ Sample measure(bench::Child& child, const Counts& counts, double seconds) {
   Sample s;
   const pid_t pid = child.pid();
   const uint64_t w0 = counts.wakes(), p0 = counts.presents();
-  const double cpu0 = bench::cpuSeconds(pid);
   const long long t0 = bench::monotonicNs();
   const bench::SwitchCount c = bench::countSwitches(pid, seconds);
   const double wall = static_cast<double>(bench::monotonicNs() - t0) / 1e9;
   s.wakes = static_cast<double>(counts.wakes() - w0) / wall;
   s.presents = static_cast<double>(counts.presents() - p0) / wall;
   s.switches = static_cast<double>(c.switches) / wall;
-  s.cpu = 100.0 * (bench::cpuSeconds(pid) - cpu0) / wall;
+  s.cpu = 100.0 * c.cpuSeconds / wall;
   s.ok = child.running();
   return s;
 }

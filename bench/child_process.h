@@ -160,17 +160,19 @@ inline long long contextSwitches(pid_t pid) {
   return total;
 }
 
-// Context switches of every thread of a process over a stretch of time, read
-// every tenth of a second, so a thread that ends in between loses at most the
-// last tenth of its count; the names of the threads seen come with it.
+// Context switches and CPU time of every thread of a process over a stretch
+// of time, read every tenth of a second, so a thread that ends in between
+// loses at most the last tenth of its count; the names of the threads seen
+// come with it.
 struct SwitchCount {
   long long switches = 0;
+  double cpuSeconds = 0;  // from the scheduler's nanosecond counts
   std::set<std::string> threads;
 };
 
 inline SwitchCount countSwitches(pid_t pid, double seconds) {
   SwitchCount out;
-  std::map<std::string, long long> last;
+  std::map<std::string, long long> last, lastNs;
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   auto sample = [&](bool first) {
     if (DIR* dir = opendir(tasks.c_str())) {
@@ -183,6 +185,14 @@ inline SwitchCount countSwitches(pid_t pid, double seconds) {
         if (seen != last.end()) out.switches += std::max(0LL, now - seen->second);
         else if (!first) out.switches += now;  // born during the count
         last[e->d_name] = now;
+        std::ifstream sched(task + "/schedstat");
+        long long ns = 0;
+        if (sched >> ns) {
+          const auto seenNs = lastNs.find(e->d_name);
+          if (seenNs != lastNs.end()) out.cpuSeconds += static_cast<double>(std::max(0LL, ns - seenNs->second)) / 1e9;
+          else if (!first) out.cpuSeconds += static_cast<double>(ns) / 1e9;
+          lastNs[e->d_name] = ns;
+        }
         std::ifstream comm(task + "/comm");
         std::string name;
         if (std::getline(comm, name)) out.threads.insert(name);
@@ -197,23 +207,6 @@ inline SwitchCount countSwitches(pid_t pid, double seconds) {
     sample(false);
   }
   return out;
-}
-
-// CPU seconds so far of every thread of `pid` (the scheduler's nanosecond
-// count, finer than the process's clock ticks).
-inline double cpuSeconds(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  long long ns = 0;
-  if (DIR* dir = opendir(tasks.c_str())) {
-    while (dirent* e = readdir(dir)) {
-      if (e->d_name[0] == '.') continue;
-      std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
-      long long run = 0;
-      if (in >> run) ns += run;
-    }
-    closedir(dir);
-  }
-  return static_cast<double>(ns) / 1e9;
 }
 
 inline int threadCount(pid_t pid) {

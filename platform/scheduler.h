@@ -76,6 +76,7 @@ class Scheduler {
   // Real seconds until something is due: 0 when a tween, per-frame task or a
   // sequence waiting for the next frame is active; nullopt when nothing is
   // scheduled (or only timed game-time work while the time scale is 0).
+  // End-of-frame calls are never due by themselves.
   std::optional<double> nextDueIn() const;
   // The same, leaving out the tasks that do not wake a real-time loop: when
   // such a loop has to make its next frame.
