@@ -117,7 +117,7 @@ GameApp::GameApp(platform::PlatformOptions options, std::optional<GameConfig> co
   RegisterRewardTemplates(*gs_, *levels_, p.scene());
   RegisterLobbyTemplates(*gs_);
   RegisterRulesTemplate(*gs_);
-  gs_->openUrl = [&skin](const std::string& url) { skin.openUrl(url); };
+  gs_->setUrlOpener([&skin](const std::string& url) { skin.openUrl(url); });
   RegisterShellScreens(p.screens());
   RegisterMatchScreens(p.screens());
 

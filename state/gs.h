@@ -124,9 +124,9 @@ class GS : public platform::TaskOwner {
   // The more-games popup under `parent`, or the maker's store page when the list is empty.
   void OpenMoreGames(platform::Element& parent);
   std::vector<MoreGames> _moreGames;  // the maker's other games; replaced by each good reply
-  // Opens an address in the browser or store app (set by the app; without one it is only logged).
-  std::function<void(const std::string& url)> openUrl;
+  // Opens an address in the browser or store app, with the opener the app sets (without one it is only logged).
   void OpenUrl(const std::string& url);
+  void setUrlOpener(std::function<void(const std::string& url)> opener) { urlOpener_ = std::move(opener); }
 
   // The one way the player's chips change (state/wallet.h).
   Wallet& wallet() { return *wallet_; }
@@ -276,6 +276,7 @@ class GS : public platform::TaskOwner {
   std::vector<PictureRef> avatars_;
   PictureRef profilePic_;
   CardColor cardColors_;
+  std::function<void(const std::string& url)> urlOpener_;
   MatchStatistics statistics_;
   int32_t specialOffer_ = 0;
   int32_t hintsShown_ = 0;

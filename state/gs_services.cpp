@@ -69,8 +69,8 @@ void GS::OpenMoreGames(platform::Element& parent) {
 
 void GS::OpenUrl(const std::string& url) {
   if (url.empty()) return;
-  if (openUrl) {
-    openUrl(url);
+  if (urlOpener_) {
+    urlOpener_(url);
   } else {
     log().info("would open " + url);
   }
