@@ -54,7 +54,11 @@ std::vector<ScreenShown> screensShown;
 // Called by the page's script (and its tests). The texts live until the next call.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void thola_web_rest_arrived() { restArrived = true; }
+// A frame comes for it even on a still screen: the faces are read in the next one.
+EMSCRIPTEN_KEEPALIVE void thola_web_rest_arrived() {
+  restArrived = true;
+  if (theApp) theApp->platform().scene().markDirty();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* thola_web_state() {
   static std::string text;
@@ -76,21 +80,24 @@ EMSCRIPTEN_KEEPALIVE const char* thola_web_screens() {
   return text.c_str();
 }
 
-// The game's clock: {"game": seconds of game time, "frames": frames run}.
+// The game's clock: {"game": seconds of game time, "frames": frames run}. A still screen
+// runs no frames, yet its time passes (the next frame takes it in): counted here.
 EMSCRIPTEN_KEEPALIVE const char* thola_web_clock() {
   static std::string text;
   if (!theApp) return "{}";
   auto& p = theApp->platform();
-  text = nlohmann::json{{"game", p.scheduler().time(platform::TimeKind::Game)}, {"frames", p.frameStats().frames}}.dump();
+  text = nlohmann::json{{"game", p.scheduler().time(platform::TimeKind::Game) + p.restedFor()},
+                        {"frames", p.frameStats().frames}}.dump();
   return text.c_str();
 }
 
 namespace {
 
 // Where a finger would press the element (the centre of what of it shows and a press
-// reaches), in the canvas's CSS pixels, with the game's frame count and the element's box
-// on screen, so a caller can wait until it stands still: {"x","y","frame","box"} plus
-// `more`; "{}" when nothing of it can be reached (or there is none).
+// reaches), in the canvas's CSS pixels, with the game's frame count, the element's box on
+// screen and whether the game wants a frame at all, so a caller can wait until it stands
+// still: {"x","y","frame","box","still"} plus `more`; "{}" when nothing of it can be
+// reached (or there is none).
 const char* placeOf(platform::Element* element, const std::string& more = "") {
   static std::string text;
   text = "{}";
@@ -107,7 +114,8 @@ const char* placeOf(platform::Element* element, const std::string& more = "") {
   const platform::Vec2 b = toPixels.apply(element->localToWorld({half.x, half.y})) * (1.0f / cssPixel);
   std::ostringstream json;
   json << "{\"x\":" << at.x << ",\"y\":" << at.y << ",\"frame\":" << p.frameStats().frames << ",\"box\":[" << a.x
-       << "," << a.y << "," << b.x << "," << b.y << "]" << more << "}";
+       << "," << a.y << "," << b.x << "," << b.y << "],\"still\":" << (p.nextWake().frame ? "false" : "true") << more
+       << "}";
   text = json.str();
   return text.c_str();
 }
@@ -175,7 +183,7 @@ int main(int argc, char** argv) {
   bool lobbyTold = false;
   bool facesRead = false;
   platform::web::RunBrowserLoop([&p, lobbyTold, facesRead]() mutable {
-    p.stepRealTime();
+    if (!p.stepRealTime()) return;
     const std::string& screen = p.screens().current();
     if (!lobbyTold && screen == "Dashboard" && p.firstPresented()) {
       lobbyTold = true;

@@ -248,12 +248,23 @@ void Platform::runLoop(const std::function<bool()>& keepGoing, std::optional<dou
   }
 }
 
-void Platform::stepRealTime() {
+bool Platform::stepRealTime() {
   if (!loopClock_) loopClock_ = MakeSdlLoopClock();
   const double now = loopClock_->now();
-  const double measured = lastRealStep_ < 0 ? kFrameSeconds : std::max(0.0, now - lastRealStep_);
+  const double since = lastRealStep_ < 0 ? kFrameSeconds : std::max(0.0, now - lastRealStep_);
+  if (lastRealStep_ >= 0) {
+    const Wake next = nextWake();
+    const bool timerDue = next.timerIn && *next.timerIn <= since;
+    if (!next.frame && !timerDue && !next.network && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+      restedFor_ = since;
+      return false;
+    }
+  }
   lastRealStep_ = now;
-  frame(std::min(measured, kFrameSeconds + kMaxStall), measured);
+  const double dt = std::min(since, restedFor_ + kFrameSeconds + kMaxStall);
+  restedFor_ = 0;
+  frame(dt, since);
+  return true;
 }
 
 Platform::Wake Platform::nextWake() const {

@@ -119,9 +119,13 @@ class Platform {
   // change: a still screen then sleeps until that moment instead of waking
   // every kMaxIdleWait to ask it.
   void runLoop(const std::function<bool()>& keepGoing, std::optional<double> until = std::nullopt);
-  // One frame of a loop someone else drives (the browser's frames): the time since the
-  // last such frame, a stall beyond a frame (a hidden tab gets none) counted as kMaxStall.
-  void stepRealTime();
+  // One frame of a loop someone else drives (the browser's frames), or none when nothing
+  // would change (nextWake wants no frame, no timer is due, no transfer is in flight and no
+  // event waits): false then. A frame takes in the time since the last one: the time it
+  // rested on purpose in full, a stall beyond a frame (a hidden tab gets none) as kMaxStall.
+  bool stepRealTime();
+  // How long stepRealTime has rested since its last frame (0 right after one).
+  double restedFor() const { return restedFor_; }
   // Gives the real loop another clock and event wait (tests); it then runs on
   // real time whatever the backend.
   void setLoopClock(std::unique_ptr<LoopClock> clock) { loopClock_ = std::move(clock); }
@@ -208,6 +212,7 @@ class Platform {
   bool quitRaised_ = false;
   bool noDisplay_ = false;
   double lastRealStep_ = -1;  // stepRealTime's clock at its last frame (-1: none yet)
+  double restedFor_ = 0;      // since then, on purpose
   FrameStats stats_;
   SdlExposes exposes_;
   bool exposed_ = false;  // the window asked for its picture again this frame

@@ -125,14 +125,15 @@ export async function where(tab, name) {
   return 'x' in p ? p : null;
 }
 
-// Where `name` is once it stands still: the same place and box on two different frames
-// (a player waits for a popup to finish opening before touching it).
+// Where `name` is once it stands still: the same place and box on two different frames, or
+// on a screen where nothing moves (the game runs no frames then). A player waits for a
+// popup to finish opening before touching it.
 async function settled(tab, name, seconds) {
   const until = Date.now() + seconds * 1000;
   let before = null;
   for (;;) {
     const p = await where(tab, name);
-    if (p && before && p.frame > before.frame) {
+    if (p && before && (p.frame > before.frame || (p.still && before.still))) {
       const same = Math.abs(p.x - before.x) < 0.5 && Math.abs(p.y - before.y) < 0.5 &&
         p.box.every((v, i) => Math.abs(v - before.box[i]) < 0.5);
       if (same) return p;
