@@ -101,9 +101,27 @@ cmake_lib "$(dir_of harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_
   -DHB_HAVE_GLIB=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_ICU=OFF -DHB_BUILD_TESTS=OFF \
   -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
 
+# SDL2: its sources with the configuration SDL ships for Emscripten
+# (include/SDL_config_emscripten.h, which SDL_config.h picks there), the way Emscripten's own
+# port builds it. SDL's CMake would take minutes here: it probes the compiler some 300 times.
+d=$(dir_of libsdl2)
 log "SDL2"
-cmake_lib "$(dir_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-  -DSDL_PTHREADS=OFF
+(cd "$d" && {
+  ls src/*.c src/hidapi/SDL_hidapi.c
+  for sub in atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file filesystem/emscripten \
+    haptic haptic/dummy joystick joystick/emscripten joystick/virtual libm loadso/dlopen locale locale/emscripten \
+    misc misc/emscripten power power/emscripten render render/opengles2 render/software sensor sensor/dummy \
+    stdlib thread thread/generic timer timer/unix video video/emscripten video/yuv2rgb; do
+    ls src/$sub/*.c
+  done
+} >web-sources.txt && mkdir -p web-objects \
+  && xargs -P "$jobs" -I{} sh -c 'emcc -O2 -fno-strict-aliasing -Iinclude -idirafter src/video/khronos -DNDEBUG \
+    -c "$1" -o "web-objects/$(echo "$1" | tr / _).o"' _ {} <web-sources.txt >web-build.log 2>&1 \
+  && emar rcs "$prefix/lib/libSDL2.a" web-objects/*.o \
+  && emcc -O2 -Iinclude -c src/main/dummy/SDL_dummy_main.c -o web-objects/main.o >>web-build.log 2>&1 \
+  && emar rcs "$prefix/lib/libSDL2main.a" web-objects/main.o \
+  && mkdir -p "$prefix/include/SDL2" && cp include/*.h "$prefix/include/SDL2/") \
+  || { tail -40 "$d/web-build.log" >&2; log "failed in $d"; exit 1; }
 
 # SDL2_ttf is one file: built here against the FreeType and HarfBuzz above.
 d=$(dir_of libsdl2-ttf)
@@ -120,12 +138,17 @@ log "libjpeg"
 cmake_lib "$(dir_of libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
   -DSIZE_T=4 -DUNSIGNED_LONG=4 -DCMAKE_INSTALL_LIBDIR="$prefix/lib"
 
-# libcrypto: OpenSSL's Configure run with emcc directly (under emconfigure it fails).
+# libcrypto: OpenSSL's Configure run with emcc directly (under emconfigure it fails). The
+# store signs with RSA and SHA-1 and reads its keys as PEM: every other algorithm and
+# protocol is left out (a third less to compile, and a smaller page).
 d=$(dir_of openssl)
 log "libcrypto"
 (cd "$d" && ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine no-tests no-ui-console \
-  no-sock no-afalgeng no-secure-memory --prefix="$prefix" --libdir=lib CC=emcc AR=emar RANLIB=emranlib \
-  CFLAGS=-O2 >web-build.log 2>&1 \
+  no-sock no-afalgeng no-secure-memory no-aria no-bf no-blake2 no-camellia no-cast no-chacha no-cmac no-cms \
+  no-comp no-ct no-des no-dh no-dsa no-ec no-ec2m no-idea no-md4 no-mdc2 no-ocb no-ocsp no-poly1305 no-rc2 \
+  no-rc4 no-rmd160 no-scrypt no-seed no-siphash no-siv no-sm2 no-sm3 no-sm4 no-srp no-srtp no-ts no-whirlpool \
+  no-cmp no-legacy no-multiblock no-dgram no-err no-filenames no-autoload-config \
+  --prefix="$prefix" --libdir=lib CC=emcc AR=emar RANLIB=emranlib CFLAGS=-O2 >web-build.log 2>&1 \
   && make -j "$jobs" build_generated >>web-build.log 2>&1 && make -j "$jobs" libcrypto.a >>web-build.log 2>&1 \
   && cp libcrypto.a "$prefix/lib/" && cp -r include/openssl "$prefix/include/") \
   || { tail -40 "$d/web-build.log" >&2; exit 1; }

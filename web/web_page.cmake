@@ -2,8 +2,10 @@
 # its assets in two packs (what the splash and the lobby need first, the rest after) and
 # the service worker's list, assembled in ${CMAKE_BINARY_DIR}/page by tools/web_pack.mjs.
 # The assets are drawn by the desktop build's tool first: THOLA_WEB_ASSETS names its folder.
+# It may still be being drawn while the program compiles (test.sh builds both at once): only
+# the packing step needs it.
 set(THOLA_WEB_ASSETS "" CACHE PATH "The assets folder of a desktop build (make_assets' output)")
-if(NOT EXISTS "${THOLA_WEB_ASSETS}/.stamp")
+if(NOT THOLA_WEB_ASSETS)
   message(FATAL_ERROR "The web build needs -DTHOLA_WEB_ASSETS=<a desktop build's assets folder>")
 endif()
 
