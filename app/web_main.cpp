@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <iostream>
@@ -93,8 +94,47 @@ EMSCRIPTEN_KEEPALIVE const char* thola_web_clock() {
 
 namespace {
 
+// A browser hands the game a touch rounded to its own pixels: a point within a CSS pixel or
+// so of the edge of what shows of an element (a card half under its neighbour, whose centre
+// is that edge) may land on the neighbour. `at` when a press a little to either side of it
+// still reaches the element, else the middle of the points of its box that are so; nullopt
+// when there are none.
+std::optional<platform::Vec2> firmPoint(const platform::Input& input, const platform::Element& element,
+                                        platform::Vec2 at, const platform::Viewport& viewport) {
+  const platform::Vec2 a = viewport.windowPointToWorld({0, 0});
+  const platform::Vec2 b = viewport.windowPointToWorld({1, 1});
+  const float mx = 1.5f * std::abs(b.x - a.x);
+  const float my = 1.5f * std::abs(b.y - a.y);
+  const auto firm = [&](platform::Vec2 q) {
+    for (const platform::Vec2 d : {platform::Vec2{0, 0}, platform::Vec2{-mx, 0}, platform::Vec2{mx, 0},
+                                   platform::Vec2{0, -my}, platform::Vec2{0, my}}) {
+      if (input.hitTest(q + d) != &element) return false;
+    }
+    return true;
+  };
+  if (firm(at)) return at;
+  constexpr int kSteps = 24;
+  const platform::Vec2 half = element.size() * 0.5f;
+  std::vector<platform::Vec2> open;
+  for (int i = 0; i < kSteps; ++i) {
+    for (int j = 0; j < kSteps; ++j) {
+      const platform::Vec2 local{-half.x + element.size().x * (static_cast<float>(i) + 0.5f) / kSteps,
+                                 -half.y + element.size().y * (static_cast<float>(j) + 0.5f) / kSteps};
+      const platform::Vec2 q = element.localToWorld(local);
+      if (firm(q)) open.push_back(q);
+    }
+  }
+  if (open.empty()) return std::nullopt;
+  platform::Vec2 mid;
+  for (const platform::Vec2 q : open) mid = mid + q;
+  mid = mid * (1.0f / static_cast<float>(open.size()));
+  return *std::min_element(open.begin(), open.end(), [&](platform::Vec2 l, platform::Vec2 r) {
+    return (l - mid).length() < (r - mid).length();
+  });
+}
+
 // Where a finger would press the element (the centre of what of it shows and a press
-// reaches), in the canvas's CSS pixels, with the game's frame count, the element's box on
+// reaches, away from its edges), in the canvas's CSS pixels, with the game's frame count, the element's box on
 // screen and whether the game wants a frame at all, so a caller can wait until it stands
 // still: {"x","y","frame","box","still"} plus `more`; "{}" when nothing of it can be
 // reached (or there is none).
@@ -106,9 +146,11 @@ const char* placeOf(platform::Element* element, const std::string& more = "") {
   const platform::FingerReach reach = platform::reachByFinger(p.input(), *element);
   if (reach.kind != platform::FingerReach::Kind::Reached) return text.c_str();
   const platform::Viewport viewport = p.renderer().viewport();
+  const std::optional<platform::Vec2> firm = firmPoint(p.input(), *element, reach.at, viewport);
+  if (!firm) return text.c_str();
   const platform::Affine toPixels = viewport.worldToPixels();
   const float cssPixel = viewport.pointsToPixels;
-  const platform::Vec2 at = toPixels.apply(reach.at) * (1.0f / cssPixel);
+  const platform::Vec2 at = toPixels.apply(*firm) * (1.0f / cssPixel);
   const platform::Vec2 half = element->size() * 0.5f;
   const platform::Vec2 a = toPixels.apply(element->localToWorld({-half.x, -half.y})) * (1.0f / cssPixel);
   const platform::Vec2 b = toPixels.apply(element->localToWorld({half.x, half.y})) * (1.0f / cssPixel);
@@ -200,3 +242,4 @@ int main(int argc, char** argv) {
     }
   });
 }
+

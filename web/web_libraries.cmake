@@ -43,7 +43,8 @@ set(CURL_INCLUDE_DIRS ${CMAKE_BINARY_DIR}/web_include)
 
 # What libc++ 14 lacks of C++20 (platform/web_compat.h) before every source, and a
 # <coroutine> that is that header; the coroutines need WebAssembly tail calls.
-file(WRITE ${CMAKE_BINARY_DIR}/web_std/coroutine "#pragma once\n#include \"platform/web_compat.h\"\n")
+# Written only when it differs: a new file each configure would build every source again.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/web_std/coroutine CONTENT "#pragma once\n#include \"platform/web_compat.h\"\n")
 # The project is kept warning-free with g++; clang's warnings differ (-Woverloaded-virtual,
 # -Wunused-private-field...): shown, not fatal, in this build alone, as in the fuzz build. The
 # experimental coroutines' deprecation is what the stand-in is for.

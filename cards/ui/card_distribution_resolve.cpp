@@ -48,6 +48,11 @@ void CardDistribution::DestroyCards() {
       cell->setScale(1);
       cell->setSize(match_layout::kHandCardSize);
       cell->setColor(colours.Normal);
+      // An ordinary hand card again: neither thrown nor raised, no first tap of a double tap
+      // pending (a card thrown earlier came back marked thrown, so a tap no longer raised it).
+      cell->isCardThrown = false;
+      cell->isUp = false;
+      cell->lastTimeClick = -1000;
       UserCards.push_back(cell);
     }
     rules::SortCardListBy(UserCards, [](const CardCell* cell) -> const CARD& { return cell->card(); });

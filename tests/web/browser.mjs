@@ -125,24 +125,27 @@ export async function where(tab, name) {
   return 'x' in p ? p : null;
 }
 
-// Where `name` is once it stands still: the same place and box on two different frames, or
-// on a screen where nothing moves (the game runs no frames then). A player waits for a
-// popup to finish opening before touching it.
-async function settled(tab, name, seconds) {
+// What `read` names (a place as where() gives it, or null) once it stands still: the same
+// place and box on two different frames, or on a screen where nothing moves (the game runs
+// no frames then). A player waits for a popup to finish opening, or a hand to close up,
+// before touching it.
+async function settledPlace(read, what, seconds) {
   const until = Date.now() + seconds * 1000;
   let before = null;
   for (;;) {
-    const p = await where(tab, name);
+    const p = await read();
     if (p && before && (p.frame > before.frame || (p.still && before.still))) {
-      const same = Math.abs(p.x - before.x) < 0.5 && Math.abs(p.y - before.y) < 0.5 &&
+      const same = p.card === before.card && Math.abs(p.x - before.x) < 0.5 && Math.abs(p.y - before.y) < 0.5 &&
         p.box.every((v, i) => Math.abs(v - before.box[i]) < 0.5);
       if (same) return p;
     }
     if (!p || !before || p.frame > before.frame) before = p;
-    if (Date.now() > until) throw new Error(`no "${name}" standing still to tap within ${seconds} s (last: ${JSON.stringify(p)})`);
+    if (Date.now() > until) throw new Error(`no ${what} standing still within ${seconds} s (last: ${JSON.stringify(p)})`);
     await sleep(20);
   }
 }
+
+const settled = (tab, name, seconds) => settledPlace(() => where(tab, name), `"${name}"`, seconds);
 
 // A finger's tap on the element of that name once it stands still on screen: the game
 // decides what the finger lands on (something covering it takes the tap).
@@ -190,10 +193,21 @@ export async function playMatchByTouch(tab, seconds = 600) {
   const until = Date.now() + seconds * 1000;
   while (!(await where(tab, 'playAgain'))) {
     if (Date.now() > until) throw new Error(`the match did not end within ${seconds} s`);
-    const card = JSON.parse(await tab.evaluate(() => UTF8ToString(Module._thola_web_playable())));
-    if (!('x' in card)) {
+    const playable = async () => {
+      const p = JSON.parse(await tab.evaluate(() => UTF8ToString(Module._thola_web_playable())));
+      return 'x' in p ? p : null;
+    };
+    if (!(await playable())) {
       await sleep(50);
       continue;
+    }
+    // Where the card is once the hand has stopped moving (it closes up after every throw
+    // and opens out after a pick-up): a point taken mid-slide lands on its neighbour.
+    let card;
+    try {
+      card = await settledPlace(playable, 'playable card', 10);
+    } catch {
+      continue;  // the turn passed meanwhile
     }
     tries = card.card === lastCard ? tries + 1 : 1;
     lastCard = card.card;
@@ -211,6 +225,8 @@ export async function playMatchByTouch(tab, seconds = 600) {
       const st = await state(tab);
       if (st && gone(st)) {
         throws++;
+        // A card picked up with its trick comes back: thrown again later, not tried again.
+        lastCard = '';
         break;
       }
       if ((await clock(tab)).game - from > 0.8) break;
