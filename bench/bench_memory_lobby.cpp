@@ -45,33 +45,51 @@ namespace {
 
 constexpr double kLobbySeconds = 3.0;  // how long each run stays at the lobby
 
-// Resident kilobytes of a process by what is mapped: each library by its
-// file name, the heap, shared memory (the window's image), the program, and
-// the rest as anonymous memory (large blocks, thread stacks).
-std::map<std::string, long long> residentKbByMapping(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+// Resident kilobytes of the process whose smaps file is `smaps`, summed by
+// the name `nameOf(path)` gives each mapping (its path, "" for anonymous memory).
+template <class NameOf>
+std::map<std::string, long long> residentKb(const std::string& smaps, NameOf nameOf) {
+  std::ifstream in(smaps);
   std::map<std::string, long long> kb;
   std::string line, name;
   while (std::getline(in, line)) {
+    // Field lines start with "Name:"; a mapping's line with its address range.
     const std::string first = line.substr(0, line.find(' '));
     if (!first.empty() && first.back() == ':') {
       if (first == "Rss:") kb[name] += std::atoll(line.c_str() + 4);
       continue;
     }
+    // address perms offset dev inode [path]
     std::istringstream fields(line);
     std::string address, perms, offset, dev, inode, path;
     fields >> address >> perms >> offset >> dev >> inode;
     std::getline(fields, path);
     path.erase(0, path.find_first_not_of(' '));
-    if (path.empty()) name = "anonymous (large blocks, thread stacks)";
-    else if (path == "[heap]") name = "heap (brk)";
-    else if (path.rfind("/SYSV", 0) == 0 || path.rfind("/dev/shm", 0) == 0 || path.rfind("/memfd", 0) == 0) name = "shared memory (window image)";
-    else if (path[0] == '[') name = path;
-    else if (path.find(".so") != std::string::npos) name = fs::path(path).filename().string();
-    else if (path.find("/thola") != std::string::npos || path.find("bench_") != std::string::npos) name = "the program";
-    else name = "other files";
+    name = nameOf(path);
   }
   return kb;
+}
+
+bool sharedMemory(const std::string& path) {
+  return path.rfind("/SYSV", 0) == 0 || path.rfind("/dev/shm", 0) == 0 || path.rfind("/memfd", 0) == 0;
+}
+bool theProgram(const std::string& path) {
+  return path.find("/thola") != std::string::npos || path.find("bench_") != std::string::npos;
+}
+
+// A process by what is mapped: each library by its file name, the heap,
+// shared memory (the window's image), the program, and the rest as
+// anonymous memory (large blocks, thread stacks).
+std::map<std::string, long long> residentKbByMapping(pid_t pid) {
+  return residentKb("/proc/" + std::to_string(pid) + "/smaps", [](const std::string& path) -> std::string {
+    if (path.empty()) return "anonymous (large blocks, thread stacks)";
+    if (path == "[heap]") return "heap (brk)";
+    if (sharedMemory(path)) return "shared memory (window image)";
+    if (path[0] == '[') return path;
+    if (path.find(".so") != std::string::npos) return fs::path(path).filename().string();
+    if (theProgram(path)) return "the program";
+    return "other files";
+  });
 }
 
 size_t libraryCount(const std::map<std::string, long long>& kb) {
@@ -141,37 +159,19 @@ void printMappingTable(const ChildPeak& floor, const ChildPeak& game) {
 
 double mb(double bytes) { return bytes / (1024.0 * 1024.0); }
 
-// Resident memory by kind of mapping, from /proc/self/smaps.
-std::map<std::string, double> residentByMapping() {
-  std::map<std::string, double> kb;
-  std::ifstream in("/proc/self/smaps");
-  std::string line, kind;
-  while (std::getline(in, line)) {
-    if (line.empty()) continue;
-    // Field lines start with "Name:"; a mapping's line starts with its address range.
-    const std::string first = line.substr(0, line.find(' '));
-    const bool header = first.empty() || first.back() != ':';
-    if (header) {
-      // address perms offset dev inode [path]
-      std::istringstream fields(line);
-      std::string address, perms, offset, dev, inode, path;
-      fields >> address >> perms >> offset >> dev >> inode;
-      std::getline(fields, path);
-      path.erase(0, path.find_first_not_of(' '));
-      if (path.empty()) kind = "anonymous maps (large blocks: pixels, textures, surfaces; stacks)";
-      else if (path == "[heap]") kind = "heap (brk)";
-      else if (path == "[stack]") kind = "main stack";
-      else if (path.rfind("/SYSV", 0) == 0 || path.rfind("/dev/shm", 0) == 0 || path.rfind("/memfd", 0) == 0) kind = "shared memory (X server images)";
-      else if (path[0] == '[') kind = "kernel pages (" + path + ")";
-      else if (path.find(".so") != std::string::npos) kind = "libraries (code and data)";
-      else if (path.find(".ttf") != std::string::npos) kind = "mapped font files";
-      else if (path.find("/thola") != std::string::npos || path.find("bench_") != std::string::npos) kind = "the program (code and data)";
-      else kind = "other files (" + fs::path(path).filename().string() + ")";
-      continue;
-    }
-    if (line.rfind("Rss:", 0) == 0) kb[kind] += std::atof(line.c_str() + 4);
-  }
-  return kb;
+// Resident memory of this process by kind of mapping.
+std::map<std::string, long long> residentByKind() {
+  return residentKb("/proc/self/smaps", [](const std::string& path) -> std::string {
+    if (path.empty()) return "anonymous maps (large blocks: pixels, textures, surfaces; stacks)";
+    if (path == "[heap]") return "heap (brk)";
+    if (path == "[stack]") return "main stack";
+    if (sharedMemory(path)) return "shared memory (X server images)";
+    if (path[0] == '[') return "kernel pages (" + path + ")";
+    if (path.find(".so") != std::string::npos) return "libraries (code and data)";
+    if (path.find(".ttf") != std::string::npos) return "mapped font files";
+    if (theProgram(path)) return "the program (code and data)";
+    return "other files (" + fs::path(path).filename().string() + ")";
+  });
 }
 
 // Every picture the game holds that this can reach: the screens' and popups'
@@ -255,8 +255,8 @@ void printTable() {
     std::printf("  peak %.1f MB, resident now %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0,
                 static_cast<double>(rssKb) / 1024.0);
     std::printf("  resident now, by mapping:\n");
-    for (const auto& [kind, kb] : residentByMapping()) {
-      if (kb >= 64) std::printf("    %-62s %6.1f MB\n", kind.c_str(), kb / 1024.0);
+    for (const auto& [kind, kb] : residentByKind()) {
+      if (kb >= 64) std::printf("    %-62s %6.1f MB\n", kind.c_str(), static_cast<double>(kb) / 1024.0);
     }
     const struct mallinfo2 heap = mallinfo2();
     std::printf("  heap (malloc): %.1f MB in use in the arena, %.1f MB free in it, %.1f MB in %zu mapped blocks\n",
