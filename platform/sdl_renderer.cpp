@@ -45,6 +45,12 @@ Frame frameOf(const Affine& t) {
   return f;
 }
 
+// A length a float rounding error away from whole pixels, made whole.
+float wholeIfNear(float v) {
+  const float whole = std::round(v);
+  return std::fabs(v - whole) < 1e-3f ? whole : v;
+}
+
 // An unturned local rect's edges snapped to whole pixels. Each edge is
 // mapped from its own local coordinate, so pieces that share an edge
 // (9-slices, a round rect's corners and flats, fills side by side) share its
@@ -484,6 +490,12 @@ void SdlRenderer::copy(SDL_Texture* texture, const Affine& toPixels, Rect local,
     const PixelBox at{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x0) + w, static_cast<int>(y0) + h};
     stretchedCopy(texture, src, at, Rgba8{r, g, b, byte(color.a)});
   } else {
+    // A turned frame's axis lengths come out a hair short of whole (a text
+    // block at scale 1 is 15.999999 pixels wide), and SDL cuts the size to
+    // whole pixels: the copy would be squeezed a pixel narrower and lower,
+    // smearing small glyphs. A size within a rounding error of whole is whole.
+    dst.w = wholeIfNear(dst.w);
+    dst.h = wholeIfNear(dst.h);
     // SDL scales a turned copy into a temporary surface before turning it:
     // the region already at the size it is drawn at skips that.
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
