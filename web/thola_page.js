@@ -224,6 +224,36 @@
     };
   }
 
+  // The local store signs purchases with an RSA key of its own, kept in the data folder and
+  // made once. Made by the game it would hold one frame for a second or more; the browser
+  // makes one off the page's thread (WebCrypto) while the first assets download, in the
+  // form the store reads (PKCS #8 in PEM). A folder that has one, good or damaged, keeps it.
+  var storeKey = dataFolder + '/local-store/store-key.pem';
+  function makeStoreKey() {
+    if (FS.analyzePath(storeKey).exists) return Promise.resolve();
+    if (!window.crypto || !crypto.subtle) {
+      console.warn('thola: no WebCrypto here (the page is not on https): the store makes its key itself');
+      return Promise.resolve();
+    }
+    var made = performance.now();
+    return crypto.subtle.generateKey({ name: 'RSASSA-PKCS1-v1_5', modulusLength: 2048,
+      publicExponent: new Uint8Array([1, 0, 1]), hash: 'SHA-1' }, true, ['sign', 'verify'])
+      .then(function (pair) { return crypto.subtle.exportKey('pkcs8', pair.privateKey); })
+      .then(function (der) {
+        var base64 = toBase64(new Uint8Array(der));
+        var lines = ['-----BEGIN PRIVATE KEY-----'];
+        for (var i = 0; i < base64.length; i += 64) lines.push(base64.substring(i, i + 64));
+        lines.push('-----END PRIVATE KEY-----', '');
+        if (FS.analyzePath(storeKey).exists) return;
+        FS.mkdirTree(dataFolder + '/local-store');
+        FS.writeFile(storeKey, lines.join('\n'));
+        FS.chmod(storeKey, 384);  // 0600, as the store itself keeps it
+        page.storeKeyMs = performance.now() - made;
+      }, function (err) {
+        console.warn('thola: the browser could not make the store\'s key (the store makes it itself):', err);
+      });
+  }
+
   function start() {
     addRunDependency('thola-data');
     addRunDependency('thola-assets');
@@ -235,8 +265,10 @@
       remember(timesNow());
       var replayed = replayJournal();
       watchSaves();
-      if (replayed) page.syncData();
-      removeRunDependency('thola-data');
+      makeStoreKey().then(function () {
+        if (replayed || page.storeKeyMs) page.syncData();
+        removeRunDependency('thola-data');
+      });
     });
     loadPack('assets-first.pack').then(function () {
       removeRunDependency('thola-assets');

@@ -52,6 +52,10 @@ test('a purchase through the local store is credited once, and a reload keeps th
   await session(async (browser, server) => {
     const tab = await b.phoneTab(browser);
     const before = await lobby(tab, server.url);
+    // The store's signing key was made by the browser before the game started (the game
+    // making it would hold a frame for a second or more), once: the purchase signs with it.
+    assert.ok(await tab.evaluate(() => FS.analyzePath('/data/local-store/store-key.pem').exists),
+      'no store key before the first purchase');
     // The browser's back (a phone's back gesture) closes the store as the back key does.
     await b.tap(tab, 'chipsStore');
     await b.waitFor(tab, (s) => s.store.open, 'the store open');
@@ -63,6 +67,8 @@ test('a purchase through the local store is credited once, and a reload keeps th
     const amount = before.store.amounts[pack - 1];
     assert.equal(bought.profile.myInfo.chip, before.profile.myInfo.chip + amount, 'not credited exactly once');
     assert.equal(bought.purchase.granted, 1);
+    const gameLog = await tab.evaluate(() => FS.readFile('/data/thola.log', { encoding: 'utf8' }));
+    assert.doesNotMatch(gameLog, /made a new signing key/, 'the game made the store key itself');
     // The congratulations, back to the lobby and a setting changed by touch.
     await b.waitFor(tab, (s) => s.alerts.length > 0, 'the congratulations');
     await b.tap(tab, 'ok');
