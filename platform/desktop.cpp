@@ -1,5 +1,9 @@
 #include "platform/desktop.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web_page.h"
+#endif
+
 #include <SDL.h>
 
 #if !defined(__EMSCRIPTEN__)
@@ -74,6 +78,10 @@ DesktopOpener::DesktopOpener(Scheduler& scheduler, Log& log, std::function<void(
 DesktopOpener::~DesktopOpener() = default;
 
 void DesktopOpener::open(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+  // In a page: a new tab of the browser.
+  if (!web::OpenInBrowser(url) && onFailed_) onFailed_(url);
+#else
   auto process = OpenerProcess::start(url, log_);
   if (!process) {
     if (onFailed_) onFailed_(url);
@@ -81,6 +89,7 @@ void DesktopOpener::open(const std::string& url) {
   }
   pending_.push_back({std::move(process), url, scheduler().realTime()});
   schedulePoll();
+#endif
 }
 
 void DesktopOpener::schedulePoll() {

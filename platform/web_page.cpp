@@ -52,6 +52,34 @@ bool OpenFilePicker(const std::string& mimeType) {
                     mimeType.c_str()) != 0;
 }
 
+bool OpenInBrowser(const std::string& url) {
+  return EM_ASM_INT({
+    // With noopener the browser hands back no window, opened or not.
+    try {
+      window.open(UTF8ToString($0), '_blank', 'noopener');
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  }, url.c_str()) != 0;
+}
+
+// The player closing the browser's sheet is no failure.
+bool ShareThroughBrowser(const std::string& subject, const std::string& text, const std::string& link) {
+  return EM_ASM_INT({
+    if (!navigator.share) return 0;
+    var data = {};
+    data.title = UTF8ToString($0);
+    data.text = UTF8ToString($1);
+    data.url = UTF8ToString($2);
+    if (navigator.canShare && !navigator.canShare(data)) return 0;
+    navigator.share(data).catch(function (err) {
+      if (err && err.name !== 'AbortError') console.warn('thola: the browser could not share:', err);
+    });
+    return 1;
+  }, subject.c_str(), text.c_str(), link.c_str()) != 0;
+}
+
 void TellPage(const std::string& what) {
   EM_ASM({
     if (Module.tholaPage) Module.tholaPage.told(UTF8ToString($0));

@@ -29,6 +29,11 @@ void SyncDataFolder();
 // copied into the page's memory and handed to PictureSources::answer (nullopt when the
 // player cancels). False when the page cannot show one.
 bool OpenFilePicker(const std::string& mimeType);
+// The address in a new tab of the browser (window.open); false when the browser refused it.
+bool OpenInBrowser(const std::string& url);
+// The browser's own share sheet (the Web Share API) for `text` with `link`; false where the
+// browser has none (the game shows its own then).
+bool ShareThroughBrowser(const std::string& subject, const std::string& text, const std::string& link);
 // A word to the page ("lobby": the lobby is on screen; "faces": the assets that came after
 // it have been read).
 void TellPage(const std::string& what);

@@ -1,5 +1,9 @@
 #include "screens/share_sheet.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web_page.h"
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -191,9 +195,13 @@ void ShareSheet::OnShareClick(const std::string& name) {
   }
 }
 
-ShareSheet& OpenShareSheet(platform::Element& parent, std::string subject, std::string text, std::string link,
+ShareSheet* OpenShareSheet(platform::Element& parent, std::string subject, std::string text, std::string link,
                            std::filesystem::path file) {
+#ifdef __EMSCRIPTEN__
+  // In a page: the browser's own share sheet where it has one.
+  if (platform::web::ShareThroughBrowser(subject, text, link)) return nullptr;
+#endif
   auto& sheet = parent.add<ShareSheet>(std::move(subject), std::move(text), std::move(link), std::move(file));
   sheet.open();
-  return sheet;
+  return &sheet;
 }

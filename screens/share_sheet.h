@@ -35,7 +35,9 @@ class ShareSheet : public ui::PopupScreen {
   std::filesystem::path file_;
 };
 
-ShareSheet& OpenShareSheet(platform::Element& parent, std::string subject, std::string text, std::string link,
+// In a page with the browser's own share sheet (the Web Share API) that one is shown
+// instead (the text, the link; no picture): null then.
+ShareSheet* OpenShareSheet(platform::Element& parent, std::string subject, std::string text, std::string link,
                            std::filesystem::path file);
 
 // `address` in lines no wider than `width` as `measure` sees them, broken after

@@ -97,3 +97,44 @@ test('quick play by touch: tapped in the lobby, every turn thrown by a finger (d
     assert.deepEqual(end.match.seats[0].cards, [], 'the player\'s hand is not empty at the end');
   });
 });
+
+test('the store link opens in a new tab of the browser; sharing goes to the browser\'s own sheet, else to the game\'s', async () => {
+  await withBrowser(async (browser) => {
+    const tab = await b.phoneTab(browser);
+    // What the page hands the browser, noted instead of a new tab or a system sheet.
+    await tab.evaluateOnNewDocument(() => {
+      window.tholaOpened = [];
+      window.tholaShared = [];
+      window.open = (url, target, features) => {
+        window.tholaOpened.push({ url, target, features });
+        return null;
+      };
+      Object.defineProperty(navigator, 'share', { configurable: true, writable: true,
+        value: (data) => { window.tholaShared.push(data); return Promise.resolve(); } });
+    });
+    await tab.goto(server.url);
+    await b.onScreen(tab, 'Dashboard');
+    await b.restArrived(tab);
+    const noted = (what) => tab.evaluate((w) => window[w], what);
+
+    await b.tap(tab, 'rateUs');
+    await tab.waitForFunction(() => window.tholaOpened.length > 0, { timeout: 30000, polling: 50 });
+    const [opened] = await noted('tholaOpened');
+    assert.match(opened.url, /^https:\/\/play\.google\.com\/store\/apps\/details\?id=/);
+    assert.equal(opened.target, '_blank');
+
+    await b.tap(tab, 'share');
+    await tab.waitForFunction(() => window.tholaShared.length > 0, { timeout: 30000, polling: 50 });
+    const [shared] = await noted('tholaShared');
+    assert.equal(shared.url, opened.url, 'the shared link is the store link');
+    assert.match(shared.text, /Come and play Thola with me!/);
+    assert.equal(await b.where(tab, 'copyText'), null, 'the game\'s own sheet opened as well');
+
+    // A browser without the Web Share API: the game's own sheet.
+    await tab.evaluate(() => { navigator.share = undefined; });
+    await b.tap(tab, 'share');
+    await b.waitFor(tab, (s) => s.popups.length > 0, 'the game\'s share sheet');
+    assert.ok(await b.where(tab, 'copyText'), 'no "copyText" on the game\'s share sheet');
+    assert.equal((await noted('tholaShared')).length, 1);
+  });
+});
