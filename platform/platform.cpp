@@ -261,9 +261,18 @@ bool Platform::stepRealTime() {
     }
   }
   lastRealStep_ = now;
-  const double dt = std::min(since, restedFor_ + kFrameSeconds + kMaxStall);
+  double dt = std::min(since, restedFor_ + kFrameSeconds + kMaxStall);
+  double dateDt = since;
+  // The rest passes before this frame reads its events: a tap after a rest is stamped with
+  // its own time, not the last frame's (two taps seconds apart are no double tap).
+  if (const double rested = std::min(restedFor_, dt); rested > 0) {
+    clock_.advance(rested);
+    advanceInOrder(rested);
+    dt -= rested;
+    dateDt -= rested;
+  }
   restedFor_ = 0;
-  frame(dt, since);
+  frame(dt, dateDt);
   return true;
 }
 
