@@ -207,6 +207,7 @@ void Platform::runLoop(const std::function<bool()>& keepGoing, std::optional<dou
   double last = clock.now();
   double planned = 0;  // how long the last frame meant to take, its sleep included
   double deadline = 0;  // when the next animated frame is due (0: none)
+  bool stillSleep = false;  // the last wait was not for an animated frame
   while (!quitRequested_ && (!keepGoing || keepGoing())) {
     const double start = clock.now();
     const double measured = std::max(0.0, start - last);
@@ -214,7 +215,15 @@ void Platform::runLoop(const std::function<bool()>& keepGoing, std::optional<dou
     // Time that passed while the loop slept on purpose counts in full; a
     // stall beyond that (a debugger, a suspended machine) counts kMaxStall.
     const double dt = std::min(measured, planned + kMaxStall);
-    frame(dt, measured);
+    // After a still sleep the time slept passes before this frame reads its
+    // events: a tap that woke the loop is stamped with its own moment, not the
+    // last frame's (two taps seconds apart on a still hand are no double tap).
+    const double rested = stillSleep ? std::max(0.0, dt - kFrameSeconds) : 0.0;
+    if (rested > 0) {
+      clock_.advance(rested);
+      advanceInOrder(rested);
+    }
+    frame(dt - rested, measured - rested);
     // Asked again before sleeping: what it waits for may have come this frame.
     if (quitRequested_ || (keepGoing && !keepGoing())) break;
     // Sleep until the next frame while animating, until the next timer when
@@ -244,6 +253,7 @@ void Platform::runLoop(const std::function<bool()>& keepGoing, std::optional<dou
     }
     if (next.network) wait = wait < 0 ? kHttpIdleWait : std::min(wait, kHttpIdleWait);
     planned = wait < 0 ? std::numeric_limits<double>::infinity() : worked + wait;
+    stillSleep = !next.frame;
     clock.waitEvent(wait);
   }
 }
